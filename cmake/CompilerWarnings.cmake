@@ -1,0 +1,34 @@
+# Project-wide compiler settings shared by every target.
+
+if(MSVC)
+    add_compile_options(/W4 /permissive- /utf-8)
+else()
+    add_compile_options(-Wall -Wextra -Werror=return-type -Werror=undef)
+endif()
+
+if(VELMORA_SANITIZE AND NOT MSVC)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Qt safety switches: no silent ASCII casts, no implicit QUrl from strings.
+set(VELMORA_QT_DEFINITIONS
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_KEYWORDS)
+
+# Links an executable against a read_qr_ffi library. On Linux the bridge finds
+# read_qr_ffi among the program's own symbols, so the library must stay linked
+# even though no code refers to it by name; on Windows and macOS the bridge
+# loads it at run time and the link only orders the build.
+function(velmora_link_reader target library)
+    if(WIN32 OR APPLE)
+        add_dependencies(${target} ${library})
+    else()
+        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:VELMORA_NO_AS_NEEDED,${library}>")
+    endif()
+endfunction()
+
+set(CMAKE_LINK_LIBRARY_USING_VELMORA_NO_AS_NEEDED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_VELMORA_NO_AS_NEEDED_SUPPORTED TRUE)

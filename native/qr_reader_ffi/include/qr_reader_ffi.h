@@ -1,0 +1,43 @@
+/*
+ * qr_reader_ffi: finds a QR code in an image file and returns its text.
+ *
+ * Ownership: both arguments stay the caller's. The returned string belongs to
+ * the library; it lives in a buffer of the calling thread and stays valid
+ * until that same thread calls read_qr_ffi again. Never free or write it.
+ *
+ * The function is safe to call from several threads at once.
+ */
+#ifndef QR_READER_FFI_H
+#define QR_READER_FFI_H
+
+#if defined(_WIN32)
+#if defined(QR_READER_FFI_BUILDING)
+#define QR_READER_FFI_EXPORT __declspec(dllexport)
+#else
+#define QR_READER_FFI_EXPORT __declspec(dllimport)
+#endif
+#else
+#define QR_READER_FFI_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * path:  the image file, NUL-terminated UTF-8 (on Windows too).
+ * limit: NUL-terminated decimal text.
+ *        "1500" (the default mode): the image is decoded at the smallest size
+ *        whose long side is at or above that many pixels, then searched.
+ *        "0" (maximize accuracy): full resolution and the most thorough search.
+ *
+ * Returns the text of the QR code found, NUL-terminated UTF-8, or the empty
+ * string when there is none or the file cannot be read. Never NULL.
+ */
+QR_READER_FFI_EXPORT const char* read_qr_ffi(const char* path, const char* limit);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QR_READER_FFI_H */

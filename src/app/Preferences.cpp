@@ -1,0 +1,24 @@
+#include "Preferences.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPreferences, "velmora.preferences")
+
+static const QString formatKey = QStringLiteral("format");
+
+std::optional<QString> Preferences::format() const
+{
+    if (!_settings.contains(formatKey))
+        return std::nullopt;
+    const QVariant value = _settings.value(formatKey);
+    if (value.typeId() != QMetaType::QString) {
+        qCWarning(lcPreferences) << "Ignoring a stored format that is not text:" << value;
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+void Preferences::setFormat(const QString& format)
+{
+    _settings.setValue(formatKey, format);
+}

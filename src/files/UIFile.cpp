@@ -1,0 +1,65 @@
+#include "UIFile.h"
+
+#include "PathTerms.h"
+
+#include <limits>
+
+UIFile::UIFile(const QString& path)
+{
+    setPath(path);
+}
+
+static bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+QString UIFile::_extractFileNumber(const QString& path)
+{
+    const QString stem = PathTerms::baseNameWithoutExtension(PathTerms::baseName(path));
+    qsizetype end = stem.size();
+    while (end > 0 && !isAsciiDigit(stem[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isAsciiDigit(stem[start - 1]))
+        --start;
+    return stem.mid(start, end - start);
+}
+
+static qint64 saturatedValue(const QString& digits)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (QChar c : digits) {
+        const int digit = c.unicode() - u'0';
+        if (value > (max - digit) / 10)
+            return max;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+void UIFile::setPath(const QString& path)
+{
+    _path = path;
+    name = PathTerms::baseName(path);
+    fileNumberText = _extractFileNumber(path);
+    fileNumber = saturatedValue(fileNumberText);
+}
+
+static QStringView withoutLeadingZeros(const QString& digits)
+{
+    qsizetype start = 0;
+    while (start < digits.size() && digits[start] == u'0')
+        ++start;
+    return QStringView(digits).mid(start);
+}
+
+int compareFileNumbers(const QString& a, const QString& b)
+{
+    const QStringView x = withoutLeadingZeros(a);
+    const QStringView y = withoutLeadingZeros(b);
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    return x.compare(y);
+}

@@ -1,0 +1,12 @@
+#include "app/MyApp.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const std::unique_ptr<QWidget> window = MyApp().build(application);
+    window->show();
+    return application.exec();
+}

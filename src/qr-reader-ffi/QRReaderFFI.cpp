@@ -1,0 +1,72 @@
+#include "QRReaderFFI.h"
+
+#include "ReaderPool.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcReader, "velmora.reader")
+
+QRReaderFFI::QRReaderFFI()
+{
+    const NativeLibrary::Lookup lookup = NativeLibrary::findReadQrFfi();
+    _read_qr_ffi_func = lookup.function;
+    if (!lookup.error.isEmpty()) {
+        _loadError = QStringLiteral("The QR reader library %1 could not be used. It was looked for in %2: %3.")
+                         .arg(lookup.fileName, lookup.location, lookup.error);
+        qCWarning(lcReader).noquote() << _loadError;
+    }
+}
+
+thread_local std::unique_ptr<QRReaderFFI> QRReaderFFI::_instance;
+
+QRReaderFFI& QRReaderFFI::instance()
+{
+    if (!_instance)
+        _instance = std::make_unique<QRReaderFFI>();
+    return *_instance;
+}
+
+QFuture<QString> QRReaderFFI::read_qr(const QString& path, qint64 qrLimit) const
+{
+    // The worker gets copies of its arguments and nothing of this object.
+    return QtConcurrent::run(ReaderPool::pool(), &QRReaderFFI::read_qr_isolate, path, qrLimit);
+}
+
+QString QRReaderFFI::read_qr_isolate(const QString& path, qint64 qrLimit)
+{
+    ReadResult result;
+    try {
+        result = read_qr_ffi(path, qrLimit);
+    } catch (const std::exception& e) {
+        result.error = QString::fromUtf8(e.what());
+    } catch (...) {
+        result.error = QStringLiteral("unknown failure");
+    }
+    if (!result.error.isEmpty())
+        qCWarning(lcReader).noquote() << "Reading" << path << "failed:" << result.error;
+    return result.text;
+}
+
+ReadResult QRReaderFFI::read_qr_ffi(const QString& path, qint64 qrLimit)
+{
+    const QByteArray pathArgument = path.toUtf8();
+    const QByteArray limitArgument = QByteArray::number(qrLimit);
+
+    const QRReaderFFI& bridge = instance();
+    if (!bridge.isLoaded())
+        return { {}, bridge.loadError() };
+
+    const char* answer = bridge._read_qr_ffi_func(pathArgument.constData(), limitArgument.constData());
+    if (!answer)
+        return { {}, QStringLiteral("the reader returned no result") };
+
+    QStringDecoder strictUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = strictUtf8.decode(QByteArrayView(answer, qsizetype(std::strlen(answer))));
+    if (strictUtf8.hasError())
+        return { {}, QStringLiteral("the reader's answer is not valid UTF-8") };
+    return { text, {} };
+}
