@@ -9,8 +9,8 @@
 #include <QStyleFactory>
 
 // The blue swatch of the light theme; shade 500 is the primary colour.
-static constexpr QRgb primarySwatch[] = { 0xFFE3F2FD, 0xFFBBDEFB, 0xFF90CAF9, 0xFF64B5F6, 0xFF42A5F5,
-                                          0xFF2196F3, 0xFF1E88E5, 0xFF1976D2, 0xFF1565C0, 0xFF0D47A1 };
+static constexpr QRgb primarySwatch[] = { 0xFFE3F2FD, 0xFFBBDEFB, 0xFF90CAF9, 0xFF64B5F6, 0xFF42A5F5, 0xFF2196F3,
+    0xFF1E88E5, 0xFF1976D2, 0xFF1565C0, 0xFF0D47A1 };
 static constexpr QRgb primaryColor = primarySwatch[5];
 
 std::unique_ptr<QWidget> MyApp::build(QApplication& application) const

@@ -5,9 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-MyHomePage::MyHomePage(QWidget* parent)
-    : QWidget(parent)
-    , _state(new MyHomePageState(this))
+MyHomePage::MyHomePage(QWidget* parent) : QWidget(parent), _state(new MyHomePageState(this))
 {
     auto* layout = new QVBoxLayout(this);
     auto* body = new QLabel(this);

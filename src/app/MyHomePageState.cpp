@@ -2,21 +2,18 @@
 
 #include <QTimer>
 
-MyHomePageState::MyHomePageState(QObject* parent)
-    : MyHomePageState(Services {}, parent)
-{
-}
+MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {}, parent) { }
 
 MyHomePageState::MyHomePageState(Services services, QObject* parent)
     : QObject(parent)
     , imageExtensions { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
-                        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
-                        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
-                        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
-                        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
-                        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
-                        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
-                        QStringLiteral("cr2"), QStringLiteral("ari") }
+        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
+        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
+        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
+        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
+        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
+        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
+        QStringLiteral("cr2"), QStringLiteral("ari") }
     , _services(std::move(services))
 {
     if (!_services.readQr) {
@@ -39,6 +36,5 @@ void MyHomePageState::setState(const std::function<void()>& change)
 void MyHomePageState::loadPreferences()
 {
     preferences.emplace();
-    if (const std::optional<QString> stored = preferences->format())
-        formatController.setText(*stored);
+    if (const std::optional<QString> stored = preferences->format()) formatController.setText(*stored);
 }

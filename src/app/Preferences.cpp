@@ -8,8 +8,7 @@ static const QString formatKey = QStringLiteral("format");
 
 std::optional<QString> Preferences::format() const
 {
-    if (!_settings.contains(formatKey))
-        return std::nullopt;
+    if (!_settings.contains(formatKey)) return std::nullopt;
     const QVariant value = _settings.value(formatKey);
     if (value.typeId() != QMetaType::QString) {
         qCWarning(lcPreferences) << "Ignoring a stored format that is not text:" << value;

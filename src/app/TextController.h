@@ -14,8 +14,7 @@ public:
     const QString& text() const { return _text; }
     void setText(const QString& text)
     {
-        if (text == _text)
-            return;
+        if (text == _text) return;
         _text = text;
         Q_EMIT textChanged(_text);
     }

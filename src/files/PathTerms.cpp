@@ -37,8 +37,7 @@ QString baseName(const QString& path)
 QString extension(const QString& baseName)
 {
     const qsizetype dot = baseName.lastIndexOf(u'.');
-    if (dot <= 0)
-        return {};
+    if (dot <= 0) return {};
     return baseName.mid(dot);
 }
 
@@ -60,10 +59,8 @@ QString directoryPart(const QString& path)
 
 QString join(const QString& directory, const QString& name)
 {
-    if (directory.isEmpty())
-        return name;
-    if (isSeparator(directory.back()))
-        return directory + name;
+    if (directory.isEmpty()) return name;
+    if (isSeparator(directory.back())) return directory + name;
 #ifdef Q_OS_WIN
     return directory + u'\\' + name;
 #else

@@ -32,8 +32,7 @@ static qint64 saturatedValue(const QString& digits)
     qint64 value = 0;
     for (QChar c : digits) {
         const int digit = c.unicode() - u'0';
-        if (value > (max - digit) / 10)
-            return max;
+        if (value > (max - digit) / 10) return max;
         value = value * 10 + digit;
     }
     return value;
@@ -59,7 +58,6 @@ int compareFileNumbers(const QString& a, const QString& b)
 {
     const QStringView x = withoutLeadingZeros(a);
     const QStringView y = withoutLeadingZeros(b);
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
+    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
     return x.compare(y);
 }

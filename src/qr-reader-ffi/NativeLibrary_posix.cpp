@@ -18,7 +18,7 @@ Lookup findReadQrFfi()
     // The executable links the library, so its symbol is among the program's own.
     lookup.fileName = QStringLiteral("libqr_reader_ffi.so");
     lookup.location = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                    : QStringLiteral("the running program");
+                                                   : QStringLiteral("the running program");
     void* handle = dlopen(nullptr, RTLD_NOW);
 #endif
     if (!handle) {
@@ -26,8 +26,7 @@ Lookup findReadQrFfi()
         return lookup;
     }
     lookup.function = reinterpret_cast<ReadQrFfi>(dlsym(handle, "read_qr_ffi"));
-    if (!lookup.function)
-        lookup.error = QStringLiteral("read_qr_ffi is not exported");
+    if (!lookup.function) lookup.error = QStringLiteral("read_qr_ffi is not exported");
     // A loaded library is never unloaded: the handle stays open on purpose.
     return lookup;
 }

@@ -25,17 +25,16 @@ Lookup findReadQrFfi()
     Lookup lookup;
     lookup.fileName = QStringLiteral("qr_reader_ffi.dll");
     lookup.location = QDir::toNativeSeparators(QFileInfo(resolvedExecutablePath()).absolutePath());
-    const QString libraryPath = QDir::toNativeSeparators(QFileInfo(resolvedExecutablePath()).absolutePath()
-                                                         + QStringLiteral("/qr_reader_ffi.dll"));
-    HMODULE module = LoadLibraryExW(reinterpret_cast<LPCWSTR>(libraryPath.utf16()), nullptr,
-                                    LOAD_WITH_ALTERED_SEARCH_PATH);
+    const QString libraryPath = QDir::toNativeSeparators(
+        QFileInfo(resolvedExecutablePath()).absolutePath() + QStringLiteral("/qr_reader_ffi.dll"));
+    HMODULE module
+        = LoadLibraryExW(reinterpret_cast<LPCWSTR>(libraryPath.utf16()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         lookup.error = QStringLiteral("cannot load %1 (error %2)").arg(libraryPath).arg(GetLastError());
         return lookup;
     }
     lookup.function = reinterpret_cast<ReadQrFfi>(GetProcAddress(module, "read_qr_ffi"));
-    if (!lookup.function)
-        lookup.error = QStringLiteral("read_qr_ffi is not exported");
+    if (!lookup.function) lookup.error = QStringLiteral("read_qr_ffi is not exported");
     return lookup;
 }
 

@@ -25,8 +25,7 @@ thread_local std::unique_ptr<QRReaderFFI> QRReaderFFI::_instance;
 
 QRReaderFFI& QRReaderFFI::instance()
 {
-    if (!_instance)
-        _instance = std::make_unique<QRReaderFFI>();
+    if (!_instance) _instance = std::make_unique<QRReaderFFI>();
     return *_instance;
 }
 
@@ -46,8 +45,7 @@ QString QRReaderFFI::read_qr_isolate(const QString& path, qint64 qrLimit)
     } catch (...) {
         result.error = QStringLiteral("unknown failure");
     }
-    if (!result.error.isEmpty())
-        qCWarning(lcReader).noquote() << "Reading" << path << "failed:" << result.error;
+    if (!result.error.isEmpty()) qCWarning(lcReader).noquote() << "Reading" << path << "failed:" << result.error;
     return result.text;
 }
 
@@ -57,16 +55,13 @@ ReadResult QRReaderFFI::read_qr_ffi(const QString& path, qint64 qrLimit)
     const QByteArray limitArgument = QByteArray::number(qrLimit);
 
     const QRReaderFFI& bridge = instance();
-    if (!bridge.isLoaded())
-        return { {}, bridge.loadError() };
+    if (!bridge.isLoaded()) return { {}, bridge.loadError() };
 
     const char* answer = bridge._read_qr_ffi_func(pathArgument.constData(), limitArgument.constData());
-    if (!answer)
-        return { {}, QStringLiteral("the reader returned no result") };
+    if (!answer) return { {}, QStringLiteral("the reader returned no result") };
 
     QStringDecoder strictUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = strictUtf8.decode(QByteArrayView(answer, qsizetype(std::strlen(answer))));
-    if (strictUtf8.hasError())
-        return { {}, QStringLiteral("the reader's answer is not valid UTF-8") };
+    if (strictUtf8.hasError()) return { {}, QStringLiteral("the reader's answer is not valid UTF-8") };
     return { text, {} };
 }

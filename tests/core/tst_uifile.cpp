@@ -36,16 +36,16 @@ void TestUIFile::derivesNameAndNumber_data()
     QTest::newRow("all zeros") << u"/p/000.jpg"_qs << u"000.jpg"_qs << u"000"_qs << qint64(0);
     QTest::newRow("no extension") << u"/p/scan7"_qs << u"scan7"_qs << u"7"_qs << qint64(7);
     QTest::newRow("trailing separator") << u"/p/IMG_5.jpg/"_qs << u"IMG_5.jpg"_qs << u"5"_qs << qint64(5);
-    QTest::newRow("full-width digits do not count") << u"/p/IMG_\uFF11\uFF12.jpg"_qs << u"IMG_\uFF11\uFF12.jpg"_qs
-                                                    << QString() << qint64(0);
+    QTest::newRow("full-width digits do not count")
+        << u"/p/IMG_\uFF11\uFF12.jpg"_qs << u"IMG_\uFF11\uFF12.jpg"_qs << QString() << qint64(0);
     QTest::newRow("nineteen digits, largest value")
         << u"/p/IMG_9223372036854775807.jpg"_qs << u"IMG_9223372036854775807.jpg"_qs << u"9223372036854775807"_qs
         << max;
     QTest::newRow("one past the largest value saturates")
         << u"/p/IMG_9223372036854775808.jpg"_qs << u"IMG_9223372036854775808.jpg"_qs << u"9223372036854775808"_qs
         << max;
-    QTest::newRow("twenty nines saturate") << u"/p/99999999999999999999.jpg"_qs << u"99999999999999999999.jpg"_qs
-                                           << u"99999999999999999999"_qs << max;
+    QTest::newRow("twenty nines saturate")
+        << u"/p/99999999999999999999.jpg"_qs << u"99999999999999999999.jpg"_qs << u"99999999999999999999"_qs << max;
     QTest::newRow("twenty-five zeros and a one")
         << u"/p/00000000000000000000000001.jpg"_qs << u"00000000000000000000000001.jpg"_qs
         << u"00000000000000000000000001"_qs << qint64(1);
@@ -54,8 +54,8 @@ void TestUIFile::derivesNameAndNumber_data()
                                         << qint64(42);
     QTest::newRow("windows directory digits") << u"C:\\2023\\scan.jpg"_qs << u"scan.jpg"_qs << QString() << qint64(0);
 #else
-    QTest::newRow("backslash is a name character here") << u"/p/a\\IMG_3.jpg"_qs << u"a\\IMG_3.jpg"_qs << u"3"_qs
-                                                         << qint64(3);
+    QTest::newRow("backslash is a name character here")
+        << u"/p/a\\IMG_3.jpg"_qs << u"a\\IMG_3.jpg"_qs << u"3"_qs << qint64(3);
 #endif
 }
 

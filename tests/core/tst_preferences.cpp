@@ -1,0 +1,85 @@
+#include "app/MyHomePageState.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <optional>
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void storedFormatReplacesDefault_data();
+    void storedFormatReplacesDefault();
+    void storedFormatReplacesWhatWasTyped();
+    void savedFormatSurvivesARestart();
+};
+
+void TestPreferences::initTestCase()
+{
+    // Keep the tests away from the user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(u"VelmoraTests"_qs);
+    QCoreApplication::setApplicationName(u"tst_preferences"_qs);
+}
+
+void TestPreferences::init()
+{
+    QSettings().clear();
+}
+
+void TestPreferences::storedFormatReplacesDefault_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("nothing stored") << std::optional<QString>() << u"{qr} {file-name}"_qs;
+    QTest::newRow("file number") << std::optional<QString>(u"{file-number}"_qs) << u"{file-number}"_qs;
+    QTest::newRow("empty text") << std::optional<QString>(QString()) << QString();
+    QTest::newRow("spaces kept") << std::optional<QString>(u"  {qr}  "_qs) << u"  {qr}  "_qs;
+}
+
+void TestPreferences::storedFormatReplacesDefault()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(QString, shown);
+
+    if (stored) QSettings().setValue(u"format"_qs, *stored);
+
+    MyHomePageState state;
+    // The store arrives after construction, never during it.
+    QVERIFY(!state.preferences);
+    QCOMPARE(state.formatController.text(), u"{qr} {file-name}"_qs);
+
+    QVERIFY(QTest::qWaitFor([&] { return state.preferences.has_value(); }));
+    QCOMPARE(state.formatController.text(), shown);
+}
+
+void TestPreferences::storedFormatReplacesWhatWasTyped()
+{
+    QSettings().setValue(u"format"_qs, u"{qr}"_qs);
+    MyHomePageState state;
+    state.formatController.setText(u"typed before the store arrived"_qs);
+    QVERIFY(QTest::qWaitFor([&] { return state.preferences.has_value(); }));
+    QCOMPARE(state.formatController.text(), u"{qr}"_qs);
+}
+
+void TestPreferences::savedFormatSurvivesARestart()
+{
+    {
+        Preferences preferences;
+        preferences.setFormat(QString());
+    }
+    QCOMPARE(Preferences().format(), std::optional<QString>(QString()));
+    {
+        Preferences preferences;
+        preferences.setFormat(u"{file-number} {qr}"_qs);
+    }
+    QCOMPARE(Preferences().format(), std::optional<QString>(u"{file-number} {qr}"_qs));
+}
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
