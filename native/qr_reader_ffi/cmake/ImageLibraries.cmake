@@ -1,0 +1,33 @@
+# Finds the image and barcode libraries of the reader. vcpkg (Windows, macOS)
+# ships CMake packages for all of them; Debian ships some only as pkg-config
+# files or bare libraries, so those fall back to a plain search.
+
+find_package(ZXing REQUIRED)
+find_package(libjpeg-turbo REQUIRED)
+find_package(PNG REQUIRED)
+find_package(TIFF 4.5 REQUIRED)
+find_package(GIF REQUIRED)
+
+# velmora_image_library(<alias> <package> <package target> <header> <library names>...)
+# Makes Velmora::<alias>: the package's target where its CMake package exists,
+# else the header and library found on the system.
+function(velmora_image_library alias package packageTarget header)
+    if(TARGET Velmora::${alias})
+        return()
+    endif()
+    find_package(${package} CONFIG QUIET)
+    add_library(velmora_${alias} INTERFACE)
+    add_library(Velmora::${alias} ALIAS velmora_${alias})
+    if(TARGET ${packageTarget})
+        target_link_libraries(velmora_${alias} INTERFACE ${packageTarget})
+    else()
+        find_path(VELMORA_${alias}_INCLUDE_DIR ${header} REQUIRED)
+        find_library(VELMORA_${alias}_LIBRARY NAMES ${ARGN} REQUIRED)
+        target_include_directories(velmora_${alias} INTERFACE ${VELMORA_${alias}_INCLUDE_DIR})
+        target_link_libraries(velmora_${alias} INTERFACE ${VELMORA_${alias}_LIBRARY})
+    endif()
+endfunction()
+
+velmora_image_library(webp WebP WebP::webp webp/decode.h webp libwebp)
+# The reentrant build (raw_r): the reader runs on several threads at once.
+velmora_image_library(libraw libraw libraw::raw_r libraw/libraw.h raw_r)

@@ -1,0 +1,36 @@
+#include "ImageDecoder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qrreader {
+
+namespace {
+// Camera RAW before TIFF: most RAW files are TIFF inside, and LibRaw refuses
+// plain TIFF pictures, which then fall through to the TIFF unit. TGA has no
+// magic number, so it comes last and checks its header fields instead.
+constexpr std::array<const ImageDecoder*, 8> kDecoders = {
+    &jpegDecoder,
+    &pngDecoder,
+    &bmpDecoder,
+    &gifDecoder,
+    &webpDecoder,
+    &rawDecoder,
+    &tiffDecoder,
+    &tgaDecoder,
+};
+} // namespace
+
+std::span<const ImageDecoder* const> imageDecoders()
+{
+    return kDecoders;
+}
+
+bool startsWith(Bytes data, std::string_view magic)
+{
+    return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin(), [](char m, uint8_t b) {
+        return static_cast<uint8_t>(m) == b;
+    });
+}
+
+} // namespace qrreader

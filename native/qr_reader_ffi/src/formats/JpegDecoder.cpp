@@ -1,0 +1,91 @@
+// JPEG through TurboJPEG: the DCT scaling of libjpeg-turbo decodes straight to
+// the reduced size and to grayscale (the chroma planes are never transformed).
+#include "ImageDecoder.h"
+
+#include <turbojpeg.h>
+
+#include <memory>
+
+namespace qrreader {
+
+namespace {
+struct TjCloser
+{
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, TjCloser>;
+
+bool canDecode(Bytes data)
+{
+    return startsWith(data, "\xFF\xD8\xFF"sv);
+}
+
+// The smallest of TurboJPEG's scaling factors (1/8 ... 1) whose long side
+// stays at or above `limit`; full size when limit <= 0.
+tjscalingfactor pickScale(int width, int height, int limit)
+{
+    tjscalingfactor best = { 1, 1 };
+    if (limit <= 0) return best;
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom) continue;
+        const int side = longSide(TJSCALED(width, f), TJSCALED(height, f));
+        if (side >= limit && f.num * best.denom < best.num * f.denom) best = f;
+    }
+    return best;
+}
+
+// Adobe CMYK JPEGs store inverted inks; libjpeg cannot turn them into gray.
+std::optional<GrayImage> decodeCmyk(void* handle, Bytes data, int width, int height, int flags)
+{
+    std::vector<uint8_t> cmyk(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (tjDecompress2(handle, data.data(), static_cast<unsigned long>(data.size()), cmyk.data(), width, 0, height,
+            TJPF_CMYK, flags)
+            != 0
+        && tjGetErrorCode(handle) != TJERR_WARNING)
+        return std::nullopt;
+    GrayImage image = makeGrayImage(width, height);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const uint8_t* p = &cmyk[i * 4];
+        image.pixels[i] = luma(p[0] * p[3] / 255u, p[1] * p[3] / 255u, p[2] * p[3] / 255u);
+    }
+    return image;
+}
+
+std::optional<GrayImage> decode(Bytes data, int limit)
+{
+    TjHandle handle(tjInitDecompress());
+    if (!handle) return std::nullopt;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(handle.get(), data.data(), static_cast<unsigned long>(data.size()), &width, &height,
+            &subsampling, &colorspace)
+        != 0)
+        return std::nullopt;
+    if (!acceptableSize(width, height)) return std::nullopt;
+
+    const tjscalingfactor scale = pickScale(width, height, limit);
+    const int outWidth = TJSCALED(width, scale);
+    const int outHeight = TJSCALED(height, scale);
+    // LIMITSCANS stops progressive files built to make the decoder loop
+    // over thousands of scans.
+    const int flags = TJFLAG_LIMITSCANS | TJFLAG_FASTDCT;
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return decodeCmyk(handle.get(), data, outWidth, outHeight, flags);
+
+    GrayImage image = makeGrayImage(outWidth, outHeight, 128);
+    // A warning (typically a truncated file, whose missing rows come out
+    // gray) still leaves the decoded part usable; only errors are fatal.
+    if (tjDecompress2(handle.get(), data.data(), static_cast<unsigned long>(data.size()), image.pixels.data(), outWidth,
+            outWidth, outHeight, TJPF_GRAY, flags)
+            != 0
+        && tjGetErrorCode(handle.get()) != TJERR_WARNING)
+        return std::nullopt;
+    return image;
+}
+} // namespace
+
+const ImageDecoder jpegDecoder = { "jpeg", canDecode, decode };
+
+} // namespace qrreader

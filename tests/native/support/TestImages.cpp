@@ -1,0 +1,263 @@
+#include "TestImages.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace testimages {
+
+namespace {
+struct Random
+{
+    uint32_t state;
+    uint32_t next() { return state = state * 1664525u + 1013904223u; }
+    int below(int n) { return static_cast<int>((next() >> 8) % static_cast<uint32_t>(n)); }
+};
+
+uint8_t clampByte(double v)
+{
+    return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+}
+
+void paintScene(RgbImage& image, uint32_t seed)
+{
+    Random random { seed };
+    const double phase = random.below(628) / 100.0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const double u = double(x) / image.width, v = double(y) / image.height;
+            uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+            p[0] = clampByte(90 + 80 * u + 30 * std::sin(9 * v + phase));
+            p[1] = clampByte(110 + 60 * v + 25 * std::cos(7 * u + phase));
+            p[2] = clampByte(70 + 50 * (1 - u) * v);
+        }
+    }
+    // Blotches: the texture of leaves, stones and shadows.
+    for (int i = 0; i < 40; ++i) {
+        const int cx = random.below(image.width), cy = random.below(image.height);
+        const int r = 5 + random.below(std::max(6, image.width / 12));
+        const int shade = random.below(160);
+        for (int y = std::max(0, cy - r); y < std::min(image.height, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x < std::min(image.width, cx + r); ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r) {
+                    uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+                    p[0] = uint8_t((p[0] + shade) / 2), p[1] = uint8_t((p[1] + shade) / 2);
+                }
+    }
+    for (auto& c : image.rgb)
+        c = clampByte(c + random.below(17) - 8);
+}
+} // namespace
+
+RgbImage sceneWithoutQr(int width, int height, uint32_t seed)
+{
+    RgbImage image { width, height, std::vector<uint8_t>(size_t(width) * height * 3) };
+    paintScene(image, seed);
+    return image;
+}
+
+RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
+{
+    RgbImage image = sceneWithoutQr(width, height, seed);
+    const ZXing::BitMatrix modules
+        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(text, 0, 0);
+    const int quiet = 4;
+    const int cardModules = modules.width() + 2 * quiet;
+    const int side = cardModules * placement.moduleSize;
+    if (side > width || side > height) throw std::invalid_argument("QR card larger than the scene");
+    const int left = int(placement.left * (width - side));
+    const int top = int(placement.top * (height - side));
+    const uint8_t ink = placement.inverted ? 235 : 25, paper = placement.inverted ? 30 : 240;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
+            const bool dark
+                = mx >= 0 && my >= 0 && mx < modules.width() && my < modules.height() && modules.get(mx, my);
+            uint8_t* p = &image.rgb[(size_t(top + y) * width + left + x) * 3];
+            p[0] = p[1] = p[2] = dark ? ink : paper;
+            p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card
+        }
+    }
+    return image;
+}
+
+Bytes toJpeg(const RgbImage& image, int quality, bool progressive)
+{
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int flags = progressive ? TJFLAG_PROGRESSIVE : 0;
+    const int status = tjCompress2(
+        handle, image.rgb.data(), image.width, 0, image.height, TJPF_RGB, &out, &size, TJSAMP_420, quality, flags);
+    Bytes bytes;
+    if (status == 0) bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
+Bytes toPng(const RgbImage& image)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = image.width;
+    png.height = image.height;
+    png.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) return {};
+    Bytes bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+namespace {
+void put16(Bytes& b, unsigned v)
+{
+    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v)
+{
+    put16(b, v & 0xFFFF), put16(b, v >> 16);
+}
+} // namespace
+
+Bytes toBmp(const RgbImage& image)
+{
+    const uint32_t stride = (uint32_t(image.width) * 3 + 3) / 4 * 4;
+    Bytes b;
+    b.push_back('B'), b.push_back('M');
+    put32(b, 54 + stride * image.height), put32(b, 0), put32(b, 54);
+    put32(b, 40), put32(b, uint32_t(image.width)), put32(b, uint32_t(image.height));
+    put16(b, 1), put16(b, 24), put32(b, 0), put32(b, stride * image.height);
+    put32(b, 2835), put32(b, 2835), put32(b, 0), put32(b, 0);
+    for (int y = image.height - 1; y >= 0; --y) {
+        const uint8_t* row = &image.rgb[size_t(y) * image.width * 3];
+        for (int x = 0; x < image.width; ++x)
+            b.push_back(row[3 * x + 2]), b.push_back(row[3 * x + 1]), b.push_back(row[3 * x]);
+        b.resize(b.size() + (stride - image.width * 3));
+    }
+    return b;
+}
+
+Bytes toWebp(const RgbImage& image)
+{
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeRGB(image.rgb.data(), image.width, image.height, image.width * 3, 92, &out);
+    Bytes bytes(out, out + size);
+    WebPFree(out);
+    return bytes;
+}
+
+namespace {
+int collect(GifFileType* gif, const GifByteType* data, int length)
+{
+    auto* bytes = static_cast<Bytes*>(gif->UserData);
+    bytes->insert(bytes->end(), data, data + length);
+    return length;
+}
+} // namespace
+
+Bytes toGif(const RgbImage& image)
+{
+    Bytes bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, collect, &error);
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = { GifByteType(i), GifByteType(i), GifByteType(i) };
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map) != GIF_ERROR
+        && EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_ERROR;
+    std::vector<GifPixelType> line(size_t(image.width));
+    for (int y = 0; ok && y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
+            line[size_t(x)] = GifPixelType((p[0] * 306 + p[1] * 601 + p[2] * 117) >> 10);
+        }
+        ok = EGifPutLine(gif, line.data(), image.width) != GIF_ERROR;
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return ok ? bytes : Bytes();
+}
+
+Bytes toTga(const RgbImage& image, bool runLength)
+{
+    Bytes b { 0, 0, uint8_t(runLength ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    put16(b, unsigned(image.width)), put16(b, unsigned(image.height));
+    b.push_back(24), b.push_back(0); // bottom-up rows
+    for (int y = image.height - 1; y >= 0; --y) {
+        const uint8_t* row = &image.rgb[size_t(y) * image.width * 3];
+        for (int x = 0; x < image.width;) {
+            int run = 1;
+            while (runLength && x + run < image.width && run < 128
+                && std::memcmp(row + 3 * x, row + 3 * (x + run), 3) == 0)
+                ++run;
+            if (runLength) b.push_back(uint8_t(run > 1 ? 0x80 | (run - 1) : 0));
+            b.push_back(row[3 * x + 2]), b.push_back(row[3 * x + 1]), b.push_back(row[3 * x]);
+            x += runLength ? run : 1;
+        }
+    }
+    return b;
+}
+
+Bytes toTiff(const RgbImage& image)
+{
+    // libtiff writes through a file; a temporary one next to the system's.
+    const std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("velmora-tiff-" + std::to_string(std::random_device()()) + ".tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff) return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 32);
+    bool ok = true;
+    for (int y = 0; ok && y < image.height; ++y)
+        ok = TIFFWriteScanline(tiff, const_cast<uint8_t*>(&image.rgb[size_t(y) * image.width * 3]), uint32_t(y)) == 1;
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return ok ? bytes : Bytes();
+}
+
+bool writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+uint32_t crc32(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace testimages

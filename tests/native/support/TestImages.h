@@ -1,0 +1,50 @@
+// Pictures for the reader's tests: a photo-like scene with a printed QR card
+// on it, and writers for every format the reader takes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testimages {
+
+struct RgbImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // rows top to bottom, 3 bytes per pixel
+};
+
+struct QrPlacement
+{
+    int moduleSize = 6; // pixels per module at full resolution
+    double left = 0.3; // card position as a fraction of the free space
+    double top = 0.4;
+    bool inverted = false; // light modules on a dark card
+};
+
+// A scene of gradients, blotches and noise (seeded, so every run is alike)
+// with a white card carrying the QR code of `text`.
+RgbImage sceneWithQr(
+    const std::string& text, int width, int height, const QrPlacement& placement = {}, uint32_t seed = 1);
+
+// The same scene without any code.
+RgbImage sceneWithoutQr(int width, int height, uint32_t seed = 1);
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes toJpeg(const RgbImage& image, int quality = 90, bool progressive = false);
+Bytes toPng(const RgbImage& image);
+Bytes toBmp(const RgbImage& image);
+Bytes toWebp(const RgbImage& image);
+Bytes toGif(const RgbImage& image);
+Bytes toTga(const RgbImage& image, bool runLength);
+Bytes toTiff(const RgbImage& image);
+
+// Writes the bytes to a file; false on failure.
+bool writeFile(const std::string& path, const Bytes& bytes);
+
+// PNG chunk CRC, to forge headers that pass libpng's own checks.
+uint32_t crc32(const uint8_t* data, size_t size);
+
+} // namespace testimages

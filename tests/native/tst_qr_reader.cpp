@@ -1,0 +1,342 @@
+// The native reader end to end: real files of every format made by the test,
+// both modes, files chosen by content, hostile files and concurrent callers.
+#include "GrayImage.h"
+#include "QrReader.h"
+#include "TestImages.h"
+#include "qr_reader_ffi.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <thread>
+
+using namespace testimages;
+
+namespace {
+const std::string kText = "VELMORA-0017";
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+std::string readQr(const QString& path, const char* limit)
+{
+    const char* answer = read_qr_ffi(utf8(path).c_str(), limit);
+    return answer ? std::string(answer) : std::string("<null>");
+}
+
+Bytes encode(const QString& format, const RgbImage& image)
+{
+    if (format == u"jpeg") return toJpeg(image);
+    if (format == u"progressive jpeg") return toJpeg(image, 90, true);
+    if (format == u"png") return toPng(image);
+    if (format == u"bmp") return toBmp(image);
+    if (format == u"gif") return toGif(image);
+    if (format == u"tga") return toTga(image, false);
+    if (format == u"rle tga") return toTga(image, true);
+    if (format == u"tiff") return toTiff(image);
+    if (format == u"webp") return toWebp(image);
+    return {};
+}
+
+Bytes randomBytes(size_t size, uint32_t seed)
+{
+    Bytes bytes(size);
+    for (auto& b : bytes)
+        b = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    return bytes;
+}
+
+void put32be(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+}
+} // namespace
+
+class TestQrReader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    RgbImage _scene;
+    std::map<QString, QString> _scenePaths; // format -> file holding _scene
+
+    QString write(const QString& name, const Bytes& bytes)
+    {
+        const QString path = _dir.filePath(name);
+        if (!writeFile(utf8(path), bytes)) qFatal("cannot write a fixture");
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(_dir.isValid());
+        // 3 px modules once the default mode has shrunk it to 1500 x 1000.
+        _scene = sceneWithQr(kText, 3000, 2000, { .moduleSize = 6, .left = 0.7, .top = 0.2 });
+    }
+
+    void readsEveryFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("decoder");
+        QTest::addColumn<QByteArray>("limit");
+        const std::pair<const char16_t*, const char16_t*> formats[] = { { u"jpeg", u"jpeg" },
+            { u"progressive jpeg", u"jpeg" }, { u"png", u"png" }, { u"bmp", u"bmp" }, { u"gif", u"gif" },
+            { u"tga", u"tga" }, { u"rle tga", u"tga" }, { u"tiff", u"tiff" }, { u"webp", u"webp" } };
+        for (const auto& [format, decoder] : formats)
+            for (const char* limit : { "1500", "0" })
+                QTest::addRow("%s at %s", qPrintable(QString::fromUtf16(format)), limit)
+                    << QString::fromUtf16(format) << QString::fromUtf16(decoder) << QByteArray(limit);
+    }
+
+    void readsEveryFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, decoder);
+        QFETCH(QByteArray, limit);
+        QString& path = _scenePaths[format];
+        if (path.isEmpty()) {
+            const Bytes bytes = encode(format, _scene);
+            QVERIFY(!bytes.empty());
+            QCOMPARE(QString::fromUtf8(qrreader::formatOf(bytes.data(), bytes.size())), decoder);
+            path = write(u"scene-%1.img"_qs.arg(_scenePaths.size()), bytes);
+        }
+        QCOMPARE(readQr(path, limit.constData()), kText);
+    }
+
+    void readsLargePhotograph_data()
+    {
+        QTest::addColumn<QByteArray>("limit");
+        QTest::newRow("default mode") << QByteArray("1500");
+        QTest::newRow("maximize accuracy") << QByteArray("0");
+    }
+
+    void readsLargePhotograph()
+    {
+        QFETCH(QByteArray, limit);
+        // 24 megapixels, as a camera writes them; 3 px modules at 1500 px.
+        static const QString path = write(u"large.jpg"_qs,
+            toJpeg(sceneWithQr("LARGE-24MP", 6000, 4000, { .moduleSize = 12, .left = 0.25, .top = 0.6 }, 7), 92));
+        QCOMPARE(readQr(path, limit.constData()), std::string("LARGE-24MP"));
+    }
+
+    void findsNothingWithoutCode_data() { readsLargePhotograph_data(); }
+
+    void findsNothingWithoutCode()
+    {
+        QFETCH(QByteArray, limit);
+        static const QString path = write(u"nocode.jpg"_qs, toJpeg(sceneWithoutQr(2000, 1500, 3)));
+        QCOMPARE(readQr(path, limit.constData()), std::string());
+    }
+
+    void readsInvertedCodeWhenMaximizingAccuracy()
+    {
+        const QString path = write(u"inverted.png"_qs,
+            toPng(sceneWithQr("LIGHT-ON-DARK", 1600, 1200, { .moduleSize = 5, .inverted = true }, 5)));
+        QCOMPARE(readQr(path, "0"), std::string("LIGHT-ON-DARK"));
+    }
+
+    void choosesDecoderByContent_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png named .jpg") << u"png"_qs << u"photo.jpg"_qs;
+        QTest::newRow("jpeg named .png") << u"jpeg"_qs << u"photo.png"_qs;
+        QTest::newRow("bmp named .tif") << u"bmp"_qs << u"photo.tif"_qs;
+        QTest::newRow("tiff named .nef") << u"tiff"_qs << u"photo.nef"_qs;
+        QTest::newRow("webp without extension") << u"webp"_qs << u"photo"_qs;
+    }
+
+    void choosesDecoderByContent()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        const RgbImage small = sceneWithQr(kText, 900, 700, { .moduleSize = 4 }, 2);
+        QCOMPARE(readQr(write(name, encode(format, small)), "1500"), kText);
+    }
+
+    void readsNonAsciiPath()
+    {
+        QDir(_dir.path()).mkdir(u"Fotos \u00e9t\u00e9 \u65e5\u672c"_qs);
+        const QString path = write(u"Fotos \u00e9t\u00e9 \u65e5\u672c/\u00e7a \u00e4\u00f6.jpg"_qs,
+            toJpeg(sceneWithQr("\u00dcBER-\u00c7A", 800, 600, { .moduleSize = 4 }, 4)));
+        QCOMPARE(readQr(path, "1500"), std::string("\u00dcBER-\u00c7A"));
+    }
+
+    void refusesHostileFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        const RgbImage small = sceneWithQr(kText, 640, 480, { .moduleSize = 4, .top = 0.95 }, 9);
+        const Bytes jpeg = toJpeg(small);
+        const Bytes png = toPng(small);
+
+        QTest::newRow("zero bytes") << write(u"empty.jpg"_qs, {});
+        QTest::newRow("jpeg headers only") << write(u"head.jpg"_qs, Bytes(jpeg.begin(), jpeg.begin() + 620));
+        QTest::newRow("jpeg cut before the code")
+            << write(u"cut.jpg"_qs, Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 3));
+        QTest::newRow("png cut in half") << write(u"cut.png"_qs, Bytes(png.begin(), png.begin() + png.size() / 2));
+        QTest::newRow("random bytes") << write(u"noise.jpg"_qs, randomBytes(1 << 16, 11));
+        QTest::newRow("text file") << write(u"notes.png"_qs, Bytes { 'h', 'e', 'l', 'l', 'o', '\n' });
+
+        // Decompression bombs: headers promising more pixels than any camera makes.
+        Bytes jpegBomb = jpeg;
+        for (size_t i = 2; i + 9 < jpegBomb.size(); ++i)
+            if (jpegBomb[i] == 0xFF && jpegBomb[i + 1] == 0xC0) { // SOF0: height, width at +5, +7
+                jpegBomb[i + 5] = jpegBomb[i + 7] = 0xFD, jpegBomb[i + 6] = jpegBomb[i + 8] = 0xE8;
+                break;
+            }
+        QTest::newRow("jpeg claiming 65000 x 65000") << write(u"bomb.jpg"_qs, jpegBomb);
+        Bytes pngBomb = png; // IHDR data at 16, its CRC at 29
+        put32be(pngBomb, 16, 100000), put32be(pngBomb, 20, 100000);
+        put32be(pngBomb, 29, crc32(&pngBomb[12], 17));
+        QTest::newRow("png claiming 100000 x 100000") << write(u"bomb.png"_qs, pngBomb);
+        Bytes bmpBomb = toBmp(sceneWithoutQr(8, 8));
+        bmpBomb[18] = 0xA0, bmpBomb[19] = 0x86, bmpBomb[20] = 0x01; // 100000
+        bmpBomb[22] = 0xA0, bmpBomb[23] = 0x86, bmpBomb[24] = 0x01;
+        QTest::newRow("bmp claiming 100000 x 100000") << write(u"bomb.bmp"_qs, bmpBomb);
+        Bytes gifBomb = toGif(sceneWithoutQr(8, 8));
+        gifBomb[6] = gifBomb[7] = gifBomb[8] = gifBomb[9] = 0xFF;
+        QTest::newRow("gif claiming 65535 x 65535") << write(u"bomb.gif"_qs, gifBomb);
+        Bytes tgaBomb = toTga(sceneWithoutQr(8, 8), false);
+        tgaBomb[12] = tgaBomb[13] = tgaBomb[14] = tgaBomb[15] = 0xFF;
+        QTest::newRow("tga claiming 65535 x 65535") << write(u"bomb.tga"_qs, tgaBomb);
+        const Bytes tiffBomb = { 'I', 'I', 42, 0, 8, 0, 0, 0, // header, IFD at 8
+            4, 0, // four entries: width, length, bits per sample, strip offsets
+            0x00, 0x01, 4, 0, 1, 0, 0, 0, 0xA0, 0x86, 0x01, 0, //
+            0x01, 0x01, 4, 0, 1, 0, 0, 0, 0xA0, 0x86, 0x01, 0, //
+            0x02, 0x01, 3, 0, 1, 0, 0, 0, 8, 0, 0, 0, //
+            0x11, 0x01, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0, //
+            0, 0, 0, 0 };
+        QTest::newRow("tiff claiming 100000 x 100000") << write(u"bomb.tif"_qs, tiffBomb);
+        Bytes webpBomb = { 'R', 'I', 'F', 'F', 22, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0, 0, 0, 0,
+            0, 0, 0xFF, 0x3F, 0, 0xFF, 0x3F, 0 }; // 16384 x 16384 canvas
+        QTest::newRow("webp claiming 16384 x 16384") << write(u"bomb.webp"_qs, webpBomb);
+
+        // Camera RAW look-alikes: right magic, garbage body.
+        Bytes raf = randomBytes(4096, 5);
+        std::copy_n("FUJIFILMCCD-RAW 0201FF383501", 28, raf.begin());
+        QTest::newRow("raf header, garbage body") << write(u"garbage.raf"_qs, raf);
+        Bytes orf = randomBytes(4096, 6);
+        std::copy_n("IIRO\x08\0\0\0", 8, orf.begin());
+        QTest::newRow("orf header, garbage body") << write(u"garbage.orf"_qs, orf);
+        Bytes nef = randomBytes(4096, 7);
+        std::copy_n("MM\0*\0\0\0\x08", 8, nef.begin());
+        QTest::newRow("tiff-based raw header, garbage body") << write(u"garbage.nef"_qs, nef);
+
+        const QString folder = _dir.filePath(u"folder.jpg"_qs);
+        QDir().mkpath(folder);
+        QTest::newRow("directory") << folder;
+        QTest::newRow("missing file") << _dir.filePath(u"missing.jpg"_qs);
+    }
+
+    void refusesHostileFiles()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(readQr(path, "1500"), std::string());
+        QCOMPARE(readQr(path, "0"), std::string());
+    }
+
+    void answersEachThreadItsOwnCode()
+    {
+        const QString formats[] = { u"jpeg"_qs, u"png"_qs, u"webp"_qs, u"bmp"_qs };
+        std::vector<std::string> texts;
+        std::vector<QString> paths;
+        for (int i = 0; i < 4; ++i) {
+            texts.push_back("THREAD-" + std::to_string(i));
+            paths.push_back(write(u"thread-%1"_qs.arg(i),
+                encode(
+                    formats[i], sceneWithQr(texts.back(), 1000, 800, { .moduleSize = 4, .left = 0.2 * i }, 20 + i))));
+        }
+        std::vector<std::vector<std::string>> answers(4);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < 4; ++i)
+            threads.emplace_back([&, i] {
+                const std::string path = utf8(paths[i]);
+                for (int round = 0; round < 3; ++round)
+                    answers[i].push_back(read_qr_ffi(path.c_str(), round % 2 ? "0" : "1500"));
+            });
+        for (auto& thread : threads)
+            thread.join();
+        for (size_t i = 0; i < 4; ++i)
+            QCOMPARE(answers[i], std::vector<std::string>(3, texts[i]));
+    }
+
+    void keepsAnswerUntilSameThreadCallsAgain()
+    {
+        const QString first = write(u"first.png"_qs, toPng(sceneWithQr("FIRST", 600, 500, { .moduleSize = 4 }, 30)));
+        const QString second = write(u"second.png"_qs, toPng(sceneWithQr("SECOND", 600, 500, { .moduleSize = 4 }, 31)));
+        const char* answer = read_qr_ffi(utf8(first).c_str(), "1500");
+        std::thread other([&] { QCOMPARE(read_qr_ffi(utf8(second).c_str(), "1500"), std::string_view("SECOND")); });
+        other.join();
+        QCOMPARE(std::string_view(answer), std::string_view("FIRST"));
+        QCOMPARE(std::string_view(read_qr_ffi(utf8(second).c_str(), "1500")), std::string_view("SECOND"));
+    }
+
+    void parsesLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("default mode") << QByteArray("1500") << 1500;
+        QTest::newRow("maximize accuracy") << QByteArray("0") << 0;
+        QTest::newRow("other size") << QByteArray("800") << 800;
+        QTest::newRow("beyond any picture") << QByteArray("99999999999") << qrreader::kMaxSide;
+        QTest::newRow("negative") << QByteArray("-5") << qrreader::kDefaultLimit;
+        QTest::newRow("empty") << QByteArray("") << qrreader::kDefaultLimit;
+        QTest::newRow("trailing text") << QByteArray("1500px") << qrreader::kDefaultLimit;
+        QTest::newRow("leading space") << QByteArray(" 0") << qrreader::kDefaultLimit;
+    }
+
+    void parsesLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, limit);
+        QCOMPARE(qrreader::parseLimit(text.constData()), limit);
+    }
+
+    void decodesAtSmallestSizeAboveLimit_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QSize>("size");
+        // JPEG scales by eighths: 800 x 600 at 3/8 is 300 x 225.
+        QTest::newRow("jpeg, full size") << u"jpeg"_qs << 0 << QSize(800, 600);
+        QTest::newRow("jpeg, 3/8") << u"jpeg"_qs << 300 << QSize(300, 225);
+        QTest::newRow("jpeg, 1/2") << u"jpeg"_qs << 301 << QSize(400, 300);
+        QTest::newRow("jpeg, limit above size") << u"jpeg"_qs << 2000 << QSize(800, 600);
+        QTest::newRow("webp, exact") << u"webp"_qs << 500 << QSize(500, 375);
+        // Without reduced decoding: a whole-factor box shrink.
+        QTest::newRow("png, halved") << u"png"_qs << 400 << QSize(400, 300);
+        QTest::newRow("png, not a whole factor") << u"png"_qs << 401 << QSize(800, 600);
+        QTest::newRow("bmp, a third") << u"bmp"_qs << 250 << QSize(266, 200);
+    }
+
+    void decodesAtSmallestSizeAboveLimit()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, limit);
+        QFETCH(QSize, size);
+        const Bytes bytes = encode(format, sceneWithoutQr(800, 600));
+        const auto image = qrreader::decodeForSearch(bytes.data(), bytes.size(), limit);
+        QVERIFY(image);
+        QCOMPARE(QSize(image->width, image->height), size);
+        QCOMPARE(image->pixels.size(), size_t(size.width()) * size_t(size.height()));
+    }
+
+    void shrinksByAveraging()
+    {
+        qrreader::GrayImage image = qrreader::makeGrayImage(4, 2);
+        image.pixels = { 0, 100, 200, 255, 50, 150, 255, 255 };
+        const qrreader::GrayImage half = qrreader::shrinkToLimit(image, 2);
+        QCOMPARE(half.width, 2);
+        QCOMPARE(half.height, 1);
+        QCOMPARE(half.pixels, (std::vector<uint8_t> { 75, 241 }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQrReader)
+#include "tst_qr_reader.moc"
