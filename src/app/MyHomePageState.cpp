@@ -1,5 +1,8 @@
 #include "MyHomePageState.h"
 
+#include "files/FileLoader.h"
+#include "rename/RenameQueue.h"
+
 #include <QTimer>
 
 MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {}, parent) { }
@@ -15,6 +18,8 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
         QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
         QStringLiteral("cr2"), QStringLiteral("ari") }
     , _services(std::move(services))
+    , _loader(new FileLoader(this))
+    , _renameQueue(new RenameQueue(this))
 {
     if (!_services.readQr) {
         _services.readQr = [this](const QString& path, qint64 qrLimit) { return qrReader.read_qr(path, qrLimit); };

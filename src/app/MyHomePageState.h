@@ -2,6 +2,7 @@
 
 #include "Preferences.h"
 #include "TextController.h"
+#include "files/FolderReader.h"
 #include "files/UIFile.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 
@@ -15,6 +16,9 @@
 #include <optional>
 
 class FileDialogs;
+class FileLoader;
+class RenameQueue;
+class RenameRun;
 
 // Everything the application knows while it runs. It lives on the UI thread;
 // views read its fields and refresh themselves whenever changed() fires.
@@ -27,6 +31,9 @@ public:
     {
         FileDialogs* dialogs = nullptr;
         ReadQrFunction readQr;
+        // How many reads a run keeps in flight ahead of the file in hand;
+        // 0 means one per core, 1 reads one file at a time.
+        int readAhead = 0;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -57,6 +64,7 @@ Q_SIGNALS:
 private:
     friend class MyHomePage;
     friend struct MyHomePageStateAccess; // tests
+    friend class RenameRun;
 
     void loadPreferences();
 
@@ -65,6 +73,7 @@ private:
     void _browseDirectory();
     void _handleFileDrop(const QList<QUrl>& items);
     void _closeFiles();
+    void _startLoad(FolderReader::Request request);
 
     // Renaming (rename/)
     void _insertFormatter(const QString& formatter);
@@ -74,4 +83,9 @@ private:
     void _undo();
 
     Services _services;
+    FileLoader* _loader;
+    // Every rename on disk, of runs and of Undo, goes through this one queue.
+    RenameQueue* _renameQueue;
+    // The current run; a stopped run that is replaced is no longer current.
+    RenameRun* _run = nullptr;
 };

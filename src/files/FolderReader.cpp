@@ -1,0 +1,87 @@
+#include "FolderReader.h"
+
+#include "PathTerms.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace FolderReader {
+
+static bool hasImageExtension(const QString& path, const QStringList& imageExtensions)
+{
+    const QString extension = PathTerms::extension(PathTerms::baseName(path));
+    return !extension.isEmpty() && imageExtensions.contains(extension.mid(1).toLower());
+}
+
+Result readDir(const QString& directory, const QStringList& imageExtensions)
+{
+    const QFileInfo folder(directory);
+    if (!folder.isDir()) return { {}, QStringLiteral("%1 is not a folder").arg(directory) };
+    if (!folder.isReadable()) return { {}, QStringLiteral("%1 cannot be read").arg(directory) };
+
+    // The extension test is text only, so it runs before the type query and
+    // most non-images cost no stat at all.
+    QStringList candidates;
+    QDirIterator entries(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString path = QDir::toNativeSeparators(entries.next());
+        if (hasImageExtension(path, imageExtensions)) candidates.append(path);
+    }
+
+    Result result;
+    result.files.reserve(candidates.size());
+    for (const QString& path : std::as_const(candidates)) {
+        // Follows links: a link to a file counts, a broken link or a
+        // subfolder does not, and an entry gone since the listing is skipped.
+        if (QFileInfo(path).isFile()) result.files.append(UIFile(path));
+    }
+    return result;
+}
+
+void sortByFileNumber(QList<UIFile>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const UIFile& a, const UIFile& b) {
+        if (const int byNumber = compareFileNumbers(a.fileNumberText, b.fileNumberText)) return byNumber < 0;
+        return a.name < b.name;
+    });
+}
+
+static Result loadDrop(const QStringList& paths, const QStringList& imageExtensions)
+{
+    Result result;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir()) {
+            Result folder = readDir(path, imageExtensions);
+            if (!folder.ok()) return folder;
+            result.files.append(std::move(folder.files));
+        } else {
+            // Dropped files are taken as they are, also ones that have vanished.
+            result.files.append(UIFile(path));
+        }
+    }
+    return result;
+}
+
+Result load(const Request& request, const QStringList& imageExtensions)
+{
+    Result result;
+    switch (request.kind) {
+    case Request::Kind::Files:
+        for (const QString& path : request.paths)
+            result.files.append(UIFile(QDir::toNativeSeparators(path)));
+        break;
+    case Request::Kind::Directory:
+        result = readDir(request.paths.value(0), imageExtensions);
+        break;
+    case Request::Kind::Drop:
+        result = loadDrop(request.paths, imageExtensions);
+        break;
+    }
+    if (result.ok()) sortByFileNumber(result.files);
+    return result;
+}
+
+} // namespace FolderReader

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "UIFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Turns what the user picked (files, a folder, dropped items) into an ordered
+// list of records. Everything here may run on a worker thread: it touches only
+// the disk and its arguments, never the application state.
+namespace FolderReader {
+
+// What one load asks for.
+struct Request
+{
+    enum class Kind { Files, Directory, Drop };
+    Kind kind = Kind::Files;
+    // Files: the chosen files; Directory: the one folder; Drop: the dropped
+    // items as native paths, in drop order.
+    QStringList paths;
+};
+
+// A finished load: the ordered records, or why the load failed as a whole.
+struct Result
+{
+    QList<UIFile> files;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The image files directly inside directory (not recursive, links followed),
+// in listing order. Only files whose extension, lower-cased, is one of
+// imageExtensions count. Fails when the folder cannot be listed.
+Result readDir(const QString& directory, const QStringList& imageExtensions);
+
+// Orders by file number as a number of any length, then by name compared by
+// UTF-16 code units. Stable, so equal records keep their listing order.
+void sortByFileNumber(QList<UIFile>& list);
+
+// Builds the records of one request and orders them.
+Result load(const Request& request, const QStringList& imageExtensions);
+
+} // namespace FolderReader

@@ -1,0 +1,129 @@
+#include "NewPathRule.h"
+
+#include "files/PathTerms.h"
+#include "files/UIFile.h"
+
+#include <QDir>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace NewPathRule {
+
+QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText)
+{
+    const QString extension = PathTerms::extension(name);
+    const QString stem = name.left(name.size() - extension.size());
+
+    QString result = format;
+    result.replace(u"{qr}"_qs, qr);
+    result.replace(u"{file-name}"_qs, stem);
+    result.replace(u"{file-number}"_qs, fileNumberText);
+    if (!result.toLower().endsWith(extension.toLower())) result += extension;
+    return result;
+}
+
+static QString joinWithFolderOf(const QString& path, const QString& name)
+{
+    if (QDir::isAbsolutePath(name)) return name;
+    return PathTerms::join(PathTerms::directoryPart(path), name);
+}
+
+QString newPath(const QString& format, const QString& qr, const UIFile& file)
+{
+    return joinWithFolderOf(file.path(), newName(format, qr, file.name, file.fileNumberText));
+}
+
+// Where the last component of name starts.
+static qsizetype lastComponentStart(const QString& name)
+{
+    qsizetype start = name.size();
+    while (start > 0 && !PathTerms::isSeparator(name[start - 1]))
+        --start;
+    return start;
+}
+
+QString withCopyNumber(const QString& name, int copy)
+{
+    if (copy <= 1) return name;
+    const qsizetype start = lastComponentStart(name);
+    const QString last = name.mid(start);
+    const QString extension = PathTerms::extension(last);
+    return name.left(start) + last.left(last.size() - extension.size()) + QStringLiteral(" (%1)").arg(copy) + extension;
+}
+
+bool fitsFileSystem(const QString& name)
+{
+    return name.size() <= 255 && name.toUtf8().size() <= 255;
+}
+
+static bool isDeviceName(const QString& stem)
+{
+    static const QStringList plain = { u"CON"_qs, u"PRN"_qs, u"AUX"_qs, u"NUL"_qs };
+    const QString upper = stem.toUpper();
+    if (plain.contains(upper)) return true;
+    return upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT")) && upper[3] >= u'1'
+        && upper[3] <= u'9';
+}
+
+QString avoidWindowsReservedNames(const QString& name)
+{
+    const qsizetype start = lastComponentStart(name);
+    QString last = name.mid(start);
+    if (!last.isEmpty() && (last.back() == u'.' || last.back() == u' ')) last.back() = u'_';
+    qsizetype stemEnd = last.indexOf(u'.');
+    if (stemEnd < 0) stemEnd = last.size();
+    qsizetype deviceEnd = stemEnd;
+    while (deviceEnd > 0 && last[deviceEnd - 1] == u' ')
+        --deviceEnd;
+    if (isDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
+    return name.left(start) + last;
+}
+
+} // namespace NewPathRule
+
+NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& file)
+    : _format(format), _qr(cleanQr), _name(file.name), _fileNumberText(file.fileNumberText), _directory(file.path())
+{
+}
+
+QString NewName::nameWith(const QString& qr, int copy) const
+{
+    QString name = NewPathRule::withCopyNumber(NewPathRule::newName(_format, qr, _name, _fileNumberText), copy);
+#ifdef Q_OS_WIN
+    name = NewPathRule::avoidWindowsReservedNames(name);
+#endif
+    return name;
+}
+
+static bool lastComponentFits(const QString& name)
+{
+    return NewPathRule::fitsFileSystem(PathTerms::baseName(name));
+}
+
+static QList<qsizetype> characterBoundaries(const QString& text)
+{
+    QList<qsizetype> boundaries { 0 };
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        boundaries.append(finder.position());
+    return boundaries;
+}
+
+QString NewName::path(int copy) const
+{
+    QString name = nameWith(_qr, copy);
+    if (!lastComponentFits(name)) {
+        // Longer values give longer names, so search the boundaries for the
+        // longest prefix of the value that still fits; a value that expands
+        // formatters may break that order, hence the walk down at the end.
+        const QList<qsizetype> boundaries = characterBoundaries(_qr);
+        auto fits = [&](qsizetype length) { return lastComponentFits(nameWith(_qr.left(length), copy)); };
+        auto found = std::partition_point(boundaries.begin(), boundaries.end(), fits);
+        while (found != boundaries.begin() && !fits(*(found - 1)))
+            --found;
+        if (found == boundaries.begin()) return {};
+        name = nameWith(_qr.left(*(found - 1)), copy);
+    }
+    return NewPathRule::joinWithFolderOf(_directory, name);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+class UIFile;
+
+// How the rename format becomes a new name for one file.
+namespace NewPathRule {
+
+// The rule itself: "{qr}", then "{file-name}", then "{file-number}" replaced
+// in that order, each step working on the text of the one before; then the
+// file's extension appended unless the name already ends with it, ignoring
+// case. A name without extension (also ".hidden") gets none.
+QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText);
+
+// The new name joined with the file's folder; a name that is an absolute path
+// stands on its own.
+QString newPath(const QString& format, const QString& qr, const UIFile& file);
+
+// "Box 17.JPG" with copy 3 gives "Box 17 (3).JPG"; copy 1 leaves it alone.
+// Only the last component of the name changes.
+QString withCopyNumber(const QString& name, int copy);
+
+// Whether one component of a path fits every common file system: at most 255
+// UTF-8 bytes and 255 UTF-16 units.
+bool fitsFileSystem(const QString& name);
+
+// Windows refuses device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
+// LPT9, with any extension) and drops a final dot or space: such names get a
+// "_" that keeps them apart.
+QString avoidWindowsReservedNames(const QString& name);
+
+} // namespace NewPathRule
+
+// The new path that a run gives one file: the rule applied to the cleaned QR
+// value, shortened at a character boundary of that value until the name,
+// copy number included, fits the file system.
+class NewName
+{
+public:
+    NewName() = default;
+    NewName(const QString& format, const QString& cleanQr, const UIFile& file);
+
+    // Empty when no shortening of the value makes the name fit.
+    QString path(int copy = 1) const;
+
+private:
+    QString nameWith(const QString& qr, int copy) const;
+
+    QString _format;
+    QString _qr;
+    QString _name;
+    QString _fileNumberText;
+    QString _directory;
+};

@@ -1,0 +1,271 @@
+#include "EngineFixture.h"
+#include "FakeDialogs.h"
+#include "StateAccess.h"
+
+#include "files/FolderReader.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThreadPool>
+
+using Access = MyHomePageStateAccess;
+
+class TestLoading : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void folderKeepsImagesOnlyInNumberOrder();
+    void sortsByNumberThenName_data();
+    void sortsByNumberThenName();
+    void filesFromDialogAreNotFiltered();
+    void dropLoadsFoldersAndFilesTogether();
+    void droppedFolderWithoutImagesEmptiesFiles();
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+    void unreadableFolderKeepsPreviousFiles();
+    void hugeNumbersLoadAndSort();
+    void laterLoadWins();
+    void nothingLoadsWhileRunning();
+    void closeKeepsProgress();
+
+private:
+    // Waits for the one state update that a load makes.
+    QStringList loadedNames();
+    void loadDirectory(const QString& directory);
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    FakeDialogs _dialogs;
+    std::unique_ptr<MyHomePageState> _state;
+};
+
+static QString inDir(const QTemporaryDir& dir, const QString& name)
+{
+    return dir.filePath(name);
+}
+
+void TestLoading::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestLoading::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    _dialogs = FakeDialogs();
+    _state = std::make_unique<MyHomePageState>(MyHomePageState::Services { &_dialogs, {} });
+}
+
+QStringList TestLoading::loadedNames()
+{
+    QStringList names;
+    for (const UIFile& file : std::as_const(_state->files))
+        names.append(file.name);
+    return names;
+}
+
+void TestLoading::loadDirectory(const QString& directory)
+{
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    _dialogs.directory = directory;
+    Access::browseDirectory(*_state);
+    QVERIFY(changed.wait());
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestLoading::folderKeepsImagesOnlyInNumberOrder()
+{
+    for (const char* name : { "IMG_10.jpg", "IMG_9.JPG", "notes.png", "readme.txt", "archive.jpg.zip", ".jpg" })
+        QVERIFY(Fixture::touch(inDir(*_dir, QString::fromLatin1(name))));
+    QVERIFY(QDir(_dir->path()).mkdir(u"sub"_qs));
+    QVERIFY(QDir(_dir->path()).mkdir(u"folder.jpg"_qs));
+    QVERIFY(Fixture::touch(inDir(*_dir, u"sub/IMG_1.jpg"_qs)));
+    QVERIFY(QFile::link(inDir(*_dir, u"IMG_9.JPG"_qs), inDir(*_dir, u"link_11.jpeg"_qs)));
+    QVERIFY(QFile::link(inDir(*_dir, u"gone.jpg"_qs), inDir(*_dir, u"broken_12.jpg"_qs)));
+
+    loadDirectory(_dir->path());
+
+    QCOMPARE(loadedNames(), (QStringList { u"notes.png"_qs, u"IMG_9.JPG"_qs, u"IMG_10.jpg"_qs, u"link_11.jpeg"_qs }));
+    QCOMPARE(_state->files.first().path(), QDir::toNativeSeparators(inDir(*_dir, u"notes.png"_qs)));
+    QCOMPARE(_dialogs.opened, 1);
+}
+
+void TestLoading::sortsByNumberThenName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("ordered");
+
+    QTest::newRow("numbers as numbers") << QStringList { u"IMG_10.jpg"_qs, u"IMG_9.JPG"_qs, u"notes.png"_qs }
+                                        << QStringList { u"notes.png"_qs, u"IMG_9.JPG"_qs, u"IMG_10.jpg"_qs };
+    QTest::newRow("upper case first on equal numbers")
+        << QStringList { u"a1.jpg"_qs, u"B1.jpg"_qs } << QStringList { u"B1.jpg"_qs, u"a1.jpg"_qs };
+    QTest::newRow("prefix before longer name") << QStringList { u"ab1.jpg"_qs, u"a1.jpg"_qs, u"a1.jpgx"_qs }
+                                               << QStringList { u"a1.jpg"_qs, u"a1.jpgx"_qs, u"ab1.jpg"_qs };
+    QTest::newRow("leading zeros count as value") << QStringList { u"x0002.jpg"_qs, u"y1.jpg"_qs, u"z00.jpg"_qs }
+                                                  << QStringList { u"z00.jpg"_qs, u"y1.jpg"_qs, u"x0002.jpg"_qs };
+    QTest::newRow("beyond 64 bits") << QStringList { u"b100000000000000000000.jpg"_qs, u"a99999999999999999999.jpg"_qs,
+        u"c9223372036854775807.jpg"_qs }
+                                    << QStringList { u"c9223372036854775807.jpg"_qs, u"a99999999999999999999.jpg"_qs,
+                                           u"b100000000000000000000.jpg"_qs };
+}
+
+void TestLoading::sortsByNumberThenName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ordered);
+
+    QList<UIFile> list;
+    for (const QString& name : names)
+        list.append(UIFile(u"/p/"_qs + name));
+    FolderReader::sortByFileNumber(list);
+    QStringList result;
+    for (const UIFile& file : list)
+        result.append(file.name);
+    QCOMPARE(result, ordered);
+}
+
+void TestLoading::filesFromDialogAreNotFiltered()
+{
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    _dialogs.files = { inDir(*_dir, u"IMG_3.JPG"_qs), inDir(*_dir, u"notes.txt"_qs), inDir(*_dir, u"IMG_1.nef"_qs) };
+    Access::browseFiles(*_state);
+    QVERIFY(changed.wait());
+    QCOMPARE(loadedNames(), (QStringList { u"notes.txt"_qs, u"IMG_1.nef"_qs, u"IMG_3.JPG"_qs }));
+    QCOMPARE(_dialogs.filterSeen, _state->imageExtensions);
+    QCOMPARE(_state->imageExtensions.size(), 30);
+}
+
+void TestLoading::dropLoadsFoldersAndFilesTogether()
+{
+    const QString other = inDir(*_dir, u"other"_qs);
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+    QVERIFY(Fixture::touch(inDir(*_dir, u"report 5.pdf"_qs)));
+    QVERIFY(Fixture::touch(other + u"/IMG_3.jpg"_qs));
+    QVERIFY(Fixture::touch(other + u"/IMG_1.jpg"_qs));
+
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    Access::handleFileDrop(*_state,
+        { QUrl::fromLocalFile(inDir(*_dir, u"report 5.pdf"_qs)), QUrl::fromLocalFile(other),
+            QUrl::fromLocalFile(inDir(*_dir, u"vanished_4.jpg"_qs)), QUrl::fromLocalFile(other + u"/IMG_1.jpg"_qs) });
+    QVERIFY(changed.wait());
+    QCOMPARE(loadedNames(),
+        (QStringList { u"IMG_1.jpg"_qs, u"IMG_1.jpg"_qs, u"IMG_3.jpg"_qs, u"vanished_4.jpg"_qs, u"report 5.pdf"_qs }));
+
+    // The folder that holds the pdf does not load it.
+    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(_dir->path()) });
+    QVERIFY(changed.wait());
+    QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
+}
+
+void TestLoading::droppedFolderWithoutImagesEmptiesFiles()
+{
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+    loadDirectory(_dir->path());
+    QCOMPARE(_state->files.size(), 1);
+
+    QTemporaryDir empty;
+    QVERIFY(Fixture::touch(empty.filePath(u"notes.txt"_qs)));
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(empty.path()) });
+    QVERIFY(changed.wait());
+    QVERIFY(_state->files.isEmpty());
+}
+
+void TestLoading::cancelledDialogsChangeNothing_data()
+{
+    QTest::addColumn<bool>("folderDialog");
+    QTest::newRow("files") << false;
+    QTest::newRow("folder") << true;
+}
+
+void TestLoading::cancelledDialogsChangeNothing()
+{
+    QFETCH(bool, folderDialog);
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+    loadDirectory(_dir->path());
+
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    _dialogs.directory.clear();
+    _dialogs.files.clear();
+    if (folderDialog)
+        Access::browseDirectory(*_state);
+    else
+        Access::browseFiles(*_state);
+    QVERIFY(!changed.wait(100));
+    QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
+}
+
+void TestLoading::unreadableFolderKeepsPreviousFiles()
+{
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+    loadDirectory(_dir->path());
+
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    _dialogs.directory = inDir(*_dir, u"no such folder"_qs);
+    Access::browseDirectory(*_state);
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(!changed.wait(100));
+    QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
+}
+
+void TestLoading::hugeNumbersLoadAndSort()
+{
+    for (const char* name : { "IMG_100000000000000000000.jpg", "IMG_99999999999999999999.jpg", "IMG_5.jpg" })
+        QVERIFY(Fixture::touch(inDir(*_dir, QString::fromLatin1(name))));
+    loadDirectory(_dir->path());
+    QCOMPARE(loadedNames(),
+        (QStringList { u"IMG_5.jpg"_qs, u"IMG_99999999999999999999.jpg"_qs, u"IMG_100000000000000000000.jpg"_qs }));
+}
+
+void TestLoading::laterLoadWins()
+{
+    QTemporaryDir first;
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(Fixture::touch(first.filePath(QStringLiteral("IMG_%1.jpg").arg(i))));
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(first.path()) });
+    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(_dir->path()) });
+    QVERIFY(changed.wait());
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(!changed.wait(100));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
+}
+
+void TestLoading::nothingLoadsWhileRunning()
+{
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+    _state->running = true;
+    _dialogs.directory = _dir->path();
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    Access::browseDirectory(*_state);
+    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(_dir->path()) });
+    Access::closeFiles(*_state);
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(!changed.wait(100));
+    QVERIFY(_state->files.isEmpty());
+}
+
+void TestLoading::closeKeepsProgress()
+{
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
+    loadDirectory(_dir->path());
+    _state->progress = 100;
+    _state->dryRun = true;
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    Access::closeFiles(*_state);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(_state->files.isEmpty());
+    QCOMPARE(_state->progress, 100);
+    QVERIFY(_state->dryRun);
+}
+
+QTEST_GUILESS_MAIN(TestLoading)
+#include "tst_loading.moc"

@@ -1,0 +1,223 @@
+#include "files/UIFile.h"
+#include "rename/NewPathRule.h"
+#include "rename/QrText.h"
+
+#include <QTest>
+
+class TestNewPathRule : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void appliesTheRule_data();
+    void appliesTheRule();
+    void trimsAnswers_data();
+    void trimsAnswers();
+    void cleansQrText_data();
+    void cleansQrText();
+    void cleanedValueStaysInItsFolder_data();
+    void cleanedValueStaysInItsFolder();
+    void keepsNamesWithinLimits_data();
+    void keepsNamesWithinLimits();
+    void numbersCopies_data();
+    void numbersCopies();
+    void avoidsWindowsReservedNames_data();
+    void avoidsWindowsReservedNames();
+};
+
+void TestNewPathRule::appliesTheRule_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("qr");
+    QTest::addColumn<QString>("newPath");
+
+    const QString photo = u"/photos/IMG_0042.JPG"_qs;
+    const QString box = u"Box 17"_qs;
+    QTest::newRow("qr and file name") << photo << u"{qr} {file-name}"_qs << box << u"/photos/Box 17 IMG_0042.JPG"_qs;
+    QTest::newRow("qr and file number") << photo << u"{qr}-{file-number}"_qs << box << u"/photos/Box 17-0042.JPG"_qs;
+    QTest::newRow("extension already there, other case") << photo << u"{qr}.jpg"_qs << box << u"/photos/Box 17.jpg"_qs;
+    QTest::newRow("qr twice") << photo << u"{qr} {qr}"_qs << box << u"/photos/Box 17 Box 17.JPG"_qs;
+    QTest::newRow("number first") << photo << u"{file-number} {qr}"_qs << box << u"/photos/0042 Box 17.JPG"_qs;
+    QTest::newRow("no extension") << u"/photos/scan"_qs << u"{qr} {file-name}"_qs << box << u"/photos/Box 17 scan"_qs;
+    QTest::newRow("hidden file has no extension")
+        << u"/photos/.hidden"_qs << u"{qr} {file-name}"_qs << box << u"/photos/Box 17 .hidden"_qs;
+    QTest::newRow("other extension gets the file's") << photo << u"{qr}.png"_qs << box << u"/photos/Box 17.png.JPG"_qs;
+    QTest::newRow("no digits, empty number")
+        << u"/p/scan.jpg"_qs << u"{qr}-{file-number}"_qs << box << u"/p/Box 17-.jpg"_qs;
+    QTest::newRow("upper-case token is text") << photo << u"{QR}"_qs << box << u"/photos/{QR}.JPG"_qs;
+    QTest::newRow("empty format") << photo << QString() << box << u"/photos/.JPG"_qs;
+    QTest::newRow("value expands later formatters")
+        << photo << u"{qr}"_qs << u"{file-name}+{file-number}+{qr}"_qs << u"/photos/IMG_0042+0042+{qr}.JPG"_qs;
+    QTest::newRow("file name expands file number")
+        << u"/p/a{file-number}7.jpg"_qs << u"{qr} {file-name}"_qs << box << u"/p/Box 17 a77.jpg"_qs;
+    QTest::newRow("format is kept as typed") << photo << u"sorted/{qr}"_qs << box << u"/photos/sorted/Box 17.JPG"_qs;
+}
+
+void TestNewPathRule::appliesTheRule()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, format);
+    QFETCH(QString, qr);
+    QFETCH(QString, newPath);
+
+    const UIFile file(path);
+    QCOMPARE(NewPathRule::newPath(format, qr, file), newPath);
+    // Values that need no cleaning and fit give the same path as a run.
+    if (QrText::cleaned(qr) == qr) QCOMPARE(NewName(format, qr, file).path(), newPath);
+}
+
+void TestNewPathRule::trimsAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("spaces and line break") << u"  Box 17\r\n"_qs << u"Box 17"_qs;
+    QTest::newRow("inner space kept") << u"\tA  B\t"_qs << u"A  B"_qs;
+    QTest::newRow("no-break and ideographic spaces") << u"\u00A0\u3000X\u2029\u0085"_qs << u"X"_qs;
+    QTest::newRow("byte order mark") << u"\uFEFFX\uFEFF"_qs << u"X"_qs;
+    QTest::newRow("zero width space is no white space") << u"\u200BX"_qs << u"\u200BX"_qs;
+    QTest::newRow("only white space") << u" \n\u2003 "_qs << QString();
+}
+
+void TestNewPathRule::trimsAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, value);
+    QCOMPARE(QrText::trimmed(answer), value);
+}
+
+void TestNewPathRule::cleansQrText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("cleaned");
+
+    QTest::newRow("plain") << u"Box 17"_qs << u"Box 17"_qs;
+    QTest::newRow("parent folder") << u"../x"_qs << u".._x"_qs;
+    QTest::newRow("backslash") << u"a\\b"_qs << u"a_b"_qs;
+    QTest::newRow("drive colon") << u"C:x"_qs << u"C_x"_qs;
+    QTest::newRow("forbidden on Windows") << u"a*b?c\"d<e>f|g"_qs << u"a_b_c_d_e_f_g"_qs;
+    QTest::newRow("control characters") << u"a\u0001b\u001Fc\u007Fd\u0085e\u0000f"_qs << u"a_b_c_d_e_f"_qs;
+    QTest::newRow("inner line break") << u"a\nb"_qs << u"a_b"_qs;
+    QTest::newRow("bidi overrides") << u"a\u202Ab\u202Ec\u2066d\u2069e"_qs << u"a_b_c_d_e"_qs;
+    QTest::newRow("dot") << u"."_qs << u"_"_qs;
+    QTest::newRow("dot dot") << u".."_qs << u"_"_qs;
+    QTest::newRow("three dots stay") << u"..."_qs << u"..."_qs;
+    QTest::newRow("letters of other scripts stay") << u"Größe 東京 \U0001F600"_qs << u"Größe 東京 \U0001F600"_qs;
+}
+
+void TestNewPathRule::cleansQrText()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, cleaned);
+    QCOMPARE(QrText::cleaned(value), cleaned);
+}
+
+void TestNewPathRule::cleanedValueStaysInItsFolder_data()
+{
+    QTest::addColumn<QString>("qr");
+    QTest::newRow("parent") << u"../../etc/x"_qs;
+    QTest::newRow("absolute") << u"/tmp/x"_qs;
+    QTest::newRow("backslash") << u"..\\..\\x"_qs;
+    QTest::newRow("dot dot alone") << u".."_qs;
+}
+
+void TestNewPathRule::cleanedValueStaysInItsFolder()
+{
+    QFETCH(QString, qr);
+    const UIFile file(u"/photos/IMG_1.jpg"_qs);
+    for (const QString& format : { u"{qr}"_qs, u"{qr} {file-name}"_qs }) {
+        const QString path = NewName(format, QrText::cleaned(qr), file).path();
+        QVERIFY2(path.startsWith(u"/photos/"_qs), qPrintable(path));
+        QVERIFY2(!path.mid(8).contains(u'/'), qPrintable(path));
+        QVERIFY2(!path.mid(8).startsWith(u".."_qs) || path.mid(8).startsWith(u".._"_qs), qPrintable(path));
+    }
+}
+
+void TestNewPathRule::keepsNamesWithinLimits_data()
+{
+    QTest::addColumn<QString>("qr");
+    QTest::addColumn<int>("copy");
+
+    QTest::newRow("300 letters") << QString(300, u'x') << 1;
+    QTest::newRow("300 letters, copy 12") << QString(300, u'x') << 12;
+    QTest::newRow("two-byte letters") << QString(300, u'ß') << 1;
+    QTest::newRow("three-byte letters, copy 3") << QString(300, u'東') << 3;
+    QString emoji;
+    for (int i = 0; i < 150; ++i)
+        emoji += u"\U0001F600"_qs;
+    QTest::newRow("surrogate pairs") << emoji << 1;
+    QString combining;
+    for (int i = 0; i < 150; ++i)
+        combining += u"e\u0301"_qs;
+    QTest::newRow("combining marks") << combining << 2;
+}
+
+void TestNewPathRule::keepsNamesWithinLimits()
+{
+    QFETCH(QString, qr);
+    QFETCH(int, copy);
+
+    const UIFile file(u"/photos/IMG_0042.JPG"_qs);
+    const QString path = NewName(u"{qr} {file-name}"_qs, qr, file).path(copy);
+    QVERIFY(path.startsWith(u"/photos/"_qs));
+    const QString name = path.mid(8);
+    QVERIFY2(name.size() <= 255, qPrintable(QString::number(name.size())));
+    QVERIFY2(name.toUtf8().size() <= 255, qPrintable(QString::number(name.toUtf8().size())));
+    const QString tail = copy > 1 ? QStringLiteral(" IMG_0042 (%1).JPG").arg(copy) : u" IMG_0042.JPG"_qs;
+    QVERIFY2(name.endsWith(tail), qPrintable(name));
+    // Shortened at a character boundary: a prefix of whole characters.
+    const QString kept = name.left(name.size() - tail.size());
+    QVERIFY(qr.startsWith(kept));
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(!kept.back().isHighSurrogate());
+    if (qr.contains(u'\u0301')) QVERIFY(kept.endsWith(u'\u0301'));
+    // As long as the limits allow: one more character would not fit.
+    QVERIFY(!NewPathRule::fitsFileSystem(name + qr.mid(kept.size(), 2)));
+}
+
+void TestNewPathRule::numbersCopies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("copy");
+    QTest::addColumn<QString>("numbered");
+
+    QTest::newRow("first copy is the name") << u"Box 17.JPG"_qs << 1 << u"Box 17.JPG"_qs;
+    QTest::newRow("before the extension") << u"Box 17.JPG"_qs << 2 << u"Box 17 (2).JPG"_qs;
+    QTest::newRow("no extension") << u"Box 17"_qs << 3 << u"Box 17 (3)"_qs;
+    QTest::newRow("last dot only") << u"a.tar.gz"_qs << 10 << u"a.tar (10).gz"_qs;
+    QTest::newRow("last component only") << u"sub.d/Box"_qs << 2 << u"sub.d/Box (2)"_qs;
+}
+
+void TestNewPathRule::numbersCopies()
+{
+    QFETCH(QString, name);
+    QFETCH(int, copy);
+    QFETCH(QString, numbered);
+    QCOMPARE(NewPathRule::withCopyNumber(name, copy), numbered);
+}
+
+void TestNewPathRule::avoidsWindowsReservedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+
+    QTest::newRow("ordinary") << u"Box 17.JPG"_qs << u"Box 17.JPG"_qs;
+    QTest::newRow("device") << u"CON"_qs << u"CON_"_qs;
+    QTest::newRow("device with extension") << u"nul.jpg"_qs << u"nul_.jpg"_qs;
+    QTest::newRow("device with two extensions") << u"Aux.tar.gz"_qs << u"Aux_.tar.gz"_qs;
+    QTest::newRow("numbered port") << u"com1.JPG"_qs << u"com1_.JPG"_qs;
+    QTest::newRow("port zero is fine") << u"COM0.JPG"_qs << u"COM0.JPG"_qs;
+    QTest::newRow("longer name is fine") << u"CONSOLE.JPG"_qs << u"CONSOLE.JPG"_qs;
+    QTest::newRow("trailing dot") << u"Box."_qs << u"Box_"_qs;
+    QTest::newRow("trailing space") << u"Box "_qs << u"Box_"_qs;
+}
+
+void TestNewPathRule::avoidsWindowsReservedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(NewPathRule::avoidWindowsReservedNames(name), safe);
+}
+
+QTEST_GUILESS_MAIN(TestNewPathRule)
+#include "tst_newpathrule.moc"
