@@ -1,0 +1,88 @@
+#pragma once
+
+#include "EngineFixture.h"
+#include "FakeQrReader.h"
+#include "StateAccess.h"
+
+#include "files/FolderReader.h"
+
+#include <QTest>
+
+// A state over a real temporary folder, with a fake reader in place of the
+// QR library, and a record of the percentages that the run showed.
+class RunFixture
+{
+public:
+    explicit RunFixture(int readAhead = 0)
+    {
+        state = std::make_unique<MyHomePageState>(MyHomePageState::Services { nullptr, reader.function(), readAhead });
+        QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
+            if (state->progress != lastProgress)
+                progressShown.append(state->progress);
+            lastProgress = state->progress;
+        });
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Creates the files and loads the folder, as Open Folder would.
+    bool load(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            if (!Fixture::touch(path(name))) return false;
+        }
+        return reload();
+    }
+    bool reload()
+    {
+        FolderReader::Result loaded
+            = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, state->imageExtensions);
+        state->files = std::move(loaded.files);
+        progressShown.clear();
+        lastProgress = state->progress;
+        return loaded.ok();
+    }
+
+    // Presses Run and waits until the run is over and its renames are done.
+    bool run()
+    {
+        MyHomePageStateAccess::toggleRunning(*state);
+        return settle();
+    }
+    bool settle()
+    {
+        return QTest::qWaitFor([this] { return !state->running && MyHomePageStateAccess::renamesSettled(*state); });
+    }
+    bool undo()
+    {
+        MyHomePageStateAccess::undo(*state);
+        return QTest::qWaitFor([this] { return MyHomePageStateAccess::renamesSettled(*state); });
+    }
+
+    // Base names of each file's newPath; empty where a file has none.
+    QStringList newNames() const
+    {
+        QStringList names;
+        for (const UIFile& file : state->files)
+            names.append(file.newPath().isEmpty() ? QString() : PathTerms::baseName(file.newPath()));
+        return names;
+    }
+    QStringList marks() const
+    {
+        QStringList result;
+        for (const UIFile& file : state->files) {
+            result.append(QStringLiteral("%1|%2|%3|%4")
+                              .arg(file.processed ? u"done"_qs : u"-"_qs, file.wasDryRun ? u"dry"_qs : u"real"_qs,
+                                  file.qr, file.renameError));
+        }
+        return result;
+    }
+    QStringList onDisk() const { return Fixture::namesIn(dir.path()); }
+
+    QTemporaryDir dir;
+    FakeQrReader reader;
+    std::unique_ptr<MyHomePageState> state;
+    // Each new percentage that an update showed, in order.
+    QList<qint64> progressShown;
+    qint64 lastProgress = -1;
+};

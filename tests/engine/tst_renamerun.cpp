@@ -1,0 +1,395 @@
+#include "RunFixture.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using Access = MyHomePageStateAccess;
+
+class TestRenameRun : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void fourFiles_data();
+    void fourFiles();
+    void marksEveryFileItReads();
+    void formatWithoutQrNamesNothing();
+    void secondRunSkipsDoneFiles();
+    void skippedFilesCarryTheirValue_data();
+    void skippedFilesCarryTheirValue();
+    void dryRunThenRealRun();
+    void eightFilesEndingAtFifty();
+    void runWithoutFilesSavesTheFormat();
+    void passesTheLimit_data();
+    void passesTheLimit();
+    void stopWhileReadPending_data();
+    void stopWhileReadPending();
+    void stoppedRunNeverComesBack();
+    void readAheadEqualsOneAtATime();
+    void failedReadEndsTheRun();
+};
+
+void TestRenameRun::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+static void addReadAheadColumn()
+{
+    QTest::addColumn<int>("readAhead");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("read ahead") << 4;
+}
+
+void TestRenameRun::fourFiles_data()
+{
+    addReadAheadColumn();
+}
+
+void TestRenameRun::fourFiles()
+{
+    QFETCH(int, readAhead);
+    RunFixture f(readAhead);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.JPG"_qs, u"IMG_3.png"_qs, u"IMG_4.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs }, { u"IMG_3.png"_qs, u"Y"_qs } };
+
+    QVERIFY(f.run());
+
+    QCOMPARE(
+        f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.JPG"_qs, u"Y IMG_3.png"_qs, u"Y IMG_4.jpg"_qs }));
+    QCOMPARE(f.progressShown, (QList<qint64> { 25, 50, 75, 100 }));
+    QCOMPARE(
+        f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs, u"done|real|Y|"_qs, u"done|real|Y|"_qs }));
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.JPG"_qs, u"Y IMG_3.png"_qs, u"Y IMG_4.jpg"_qs }));
+    // The records keep the paths they were loaded with.
+    QCOMPARE(f.state->files[0].path(), f.path(u"IMG_1.jpg"_qs));
+    QCOMPARE(Fixture::contentOf(f.path(u"Y IMG_3.png"_qs)), u"IMG_3.png"_qs);
+    QCOMPARE(f.reader.requestedNames(),
+        (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.JPG"_qs, u"IMG_3.png"_qs, u"IMG_4.jpg"_qs }));
+}
+
+void TestRenameRun::marksEveryFileItReads()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"Box 7_3.jpg"_qs, u"box_4.jpg"_qs, u"IMG_5.jpg"_qs }));
+    f.reader.answers = { { u"IMG_2.jpg"_qs, u" \tBox 7\r\n"_qs }, { u"IMG_5.jpg"_qs, u"\u00A0 \uFEFF"_qs } };
+    f.state->dryRun = true;
+
+    QVERIFY(f.run());
+
+    // No value yet for the first file; the one whose name holds the value
+    // keeps its name; the one that holds it in another case does not.
+    QCOMPARE(f.newNames(),
+        (QStringList { QString(), u"Box 7 IMG_2.jpg"_qs, QString(), u"Box 7 box_4.jpg"_qs, u"Box 7 IMG_5.jpg"_qs }));
+    QCOMPARE(f.marks(),
+        (QStringList { u"done|dry||"_qs, u"done|dry|Box 7|"_qs, u"done|dry|Box 7|"_qs, u"done|dry|Box 7|"_qs,
+            u"done|dry|Box 7|"_qs }));
+    QCOMPARE(f.progressShown, (QList<qint64> { 20, 40, 60, 80, 100 }));
+    QCOMPARE(f.onDisk().size(), 5);
+    QVERIFY(f.onDisk().contains(u"IMG_1.jpg"_qs));
+}
+
+void TestRenameRun::formatWithoutQrNamesNothing()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    f.state->formatController.setText(u"{QR} {file-name}"_qs);
+
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
+    QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs }));
+    QCOMPARE(f.reader.requests.size(), 2);
+
+    f.state->formatController.setText(u"{qr}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requests.size(), 2);
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
+}
+
+void TestRenameRun::secondRunSkipsDoneFiles()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"a/b"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"a_b IMG_1.jpg"_qs, u"a_b IMG_2.jpg"_qs, u"a_b IMG_3.jpg"_qs }));
+
+    // The same list: every file is done, nothing is read, the percentage stays.
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requests.size(), 3);
+    QCOMPARE(changed.size(), 2); // running on, running off
+    QCOMPARE(f.state->progress, 100);
+
+    // Loaded again at a later start: the names hold the cleaned value, so the
+    // same codes rename nothing.
+    QVERIFY(f.reload());
+    f.reader.answers = { { u"a_b IMG_1.jpg"_qs, u"a/b"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString(), QString() }));
+    QCOMPARE(f.onDisk(), (QStringList { u"a_b IMG_1.jpg"_qs, u"a_b IMG_2.jpg"_qs, u"a_b IMG_3.jpg"_qs }));
+}
+
+void TestRenameRun::skippedFilesCarryTheirValue_data()
+{
+    QTest::addColumn<QString>("doneQr");
+    QTest::addColumn<QString>("lastName");
+    QTest::newRow("value carried on") << u"K"_qs << u"K IMG_3.jpg"_qs;
+    QTest::newRow("empty value empties the carry") << QString() << QString();
+}
+
+void TestRenameRun::skippedFilesCarryTheirValue()
+{
+    QFETCH(QString, doneQr);
+    QFETCH(QString, lastName);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"Z"_qs } };
+    UIFile& done = f.state->files[1];
+    done.processed = true;
+    done.qr = doneQr;
+
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_3.jpg"_qs }));
+    QCOMPARE(f.newNames(), (QStringList { u"Z IMG_1.jpg"_qs, QString(), lastName }));
+    QCOMPARE(f.progressShown, (QList<qint64> { 33, 100 }));
+}
+
+void TestRenameRun::dryRunThenRealRun()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    Access::toggleDryrun(*f.state);
+
+    QVERIFY(f.run());
+    const QStringList dryNames = f.newNames();
+    QCOMPARE(dryNames, (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    QCOMPARE(f.marks(), (QStringList { u"done|dry|X|"_qs, u"done|dry|X|"_qs }));
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requests.size(), 4);
+    QCOMPARE(f.newNames(), dryNames);
+    QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs }));
+    QCOMPARE(f.onDisk(), dryNames);
+}
+
+void TestRenameRun::eightFilesEndingAtFifty()
+{
+    RunFixture f;
+    QStringList names;
+    for (int i = 1; i <= 8; ++i)
+        names.append(QStringLiteral("IMG_%1.jpg").arg(i));
+    QVERIFY(f.load(names));
+    for (qsizetype i = 4; i < 8; ++i)
+        f.state->files[i].processed = true;
+
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requests.size(), 4);
+    QCOMPARE(f.progressShown, (QList<qint64> { 13, 25, 38, 50 }));
+    QCOMPARE(f.state->progress, 50);
+}
+
+void TestRenameRun::runWithoutFilesSavesTheFormat()
+{
+    RunFixture f;
+    f.state->formatController.setText(u"{file-number} {qr}"_qs);
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    QList<bool> runningSeen;
+    connect(f.state.get(), &MyHomePageState::changed, this, [&] { runningSeen.append(f.state->running); });
+
+    // The store may not have arrived yet: the format is kept all the same.
+    QVERIFY(!f.state->preferences);
+    QVERIFY(f.run());
+    QCOMPARE(runningSeen, (QList<bool> { true, false }));
+    QCOMPARE(f.state->progress, -1);
+    QCOMPARE(Preferences().format(), std::optional<QString>(u"{file-number} {qr}"_qs));
+
+    QTRY_VERIFY(f.state->preferences.has_value());
+    f.state->formatController.setText(u"{qr}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(Preferences().format(), std::optional<QString>(u"{qr}"_qs));
+}
+
+void TestRenameRun::passesTheLimit_data()
+{
+    QTest::addColumn<bool>("maximizeAccuracy");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("off") << false << qint64(1500);
+    QTest::newRow("on") << true << qint64(0);
+}
+
+void TestRenameRun::passesTheLimit()
+{
+    QFETCH(bool, maximizeAccuracy);
+    QFETCH(qint64, limit);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.state->maximizeAccuracy = maximizeAccuracy;
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requests.size(), 2);
+    for (const FakeQrReader::Request& request : std::as_const(f.reader.requests))
+        QCOMPARE(request.limit, limit);
+}
+
+void TestRenameRun::stopWhileReadPending_data()
+{
+    addReadAheadColumn();
+}
+
+void TestRenameRun::stopWhileReadPending()
+{
+    QFETCH(int, readAhead);
+    RunFixture f(readAhead);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs }));
+    f.reader.manual = true;
+    f.state->dryRun = true;
+
+    Access::toggleRunning(*f.state);
+    QCOMPARE(f.reader.pending().size(), readAhead);
+    f.reader.answer(0, u"X"_qs);
+    QTRY_COMPARE(f.state->progress, 20);
+    QTRY_COMPARE(f.reader.pending().size(), readAhead);
+
+    Access::toggleRunning(*f.state);
+    QVERIFY(!f.state->running);
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    const QList<qsizetype> pending = f.reader.pending();
+    for (auto i = pending.rbegin(); i != pending.rend(); ++i)
+        f.reader.answer(*i, u"Y"_qs);
+    QVERIFY(changed.wait());
+    QVERIFY(!changed.wait(50));
+    QCOMPARE(changed.size(), 1); // the run's end, nothing else
+    QVERIFY(!f.state->running);
+    QCOMPARE(f.state->progress, 20);
+    QCOMPARE(
+        f.marks(), (QStringList { u"done|dry|X|"_qs, u"-|real||"_qs, u"-|real||"_qs, u"-|real||"_qs, u"-|real||"_qs }));
+    QCOMPARE(f.reader.requests.size(), 1 + readAhead);
+}
+
+void TestRenameRun::stoppedRunNeverComesBack()
+{
+    RunFixture f(1);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.manual = true;
+
+    Access::toggleRunning(*f.state); // run 1 waits on IMG_1
+    Access::toggleRunning(*f.state); // stop
+    Access::toggleRunning(*f.state); // run 2 waits on IMG_1 as well
+    QVERIFY(f.state->running);
+    QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_1.jpg"_qs }));
+
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    f.reader.answer(0, u"OLD"_qs);
+    QVERIFY(!changed.wait(100));
+    QVERIFY(f.state->running);
+    QCOMPARE(f.reader.requests.size(), 2);
+    QCOMPARE(f.marks(), (QStringList { u"-|real||"_qs, u"-|real||"_qs }));
+
+    f.reader.answer(1, u"NEW"_qs);
+    QTRY_COMPARE(f.reader.requests.size(), 3);
+    f.reader.answer(2, QString());
+    QVERIFY(f.settle());
+    QCOMPARE(f.marks(), (QStringList { u"done|real|NEW|"_qs, u"done|real|NEW|"_qs }));
+    QCOMPARE(f.onDisk(), (QStringList { u"NEW IMG_1.jpg"_qs, u"NEW IMG_2.jpg"_qs }));
+    QCOMPARE(f.progressShown, (QList<qint64> { 50, 100 }));
+}
+
+// What a run shows, file by file and update by update.
+struct RunTrace
+{
+    QStringList names;
+    QStringList marks;
+    QList<qint64> progress;
+    QStringList requested;
+    QStringList disk;
+    qsizetype mostInFlight = 0;
+};
+
+static RunTrace traceRun(int readAhead, bool answerInReverse)
+{
+    RunFixture f(readAhead);
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names.append(QStringLiteral("IMG_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    f.load(names);
+    f.reader.manual = true;
+    f.reader.answers = { { u"IMG_02.jpg"_qs, u"A"_qs }, { u"IMG_03.jpg"_qs, u" "_qs }, { u"IMG_06.jpg"_qs, u"B"_qs },
+        { u"IMG_09.jpg"_qs, u"C"_qs }, { u"IMG_11.jpg"_qs, u"A"_qs } };
+    // Done files in between, one of them ending the carried value.
+    for (qsizetype i : { 4, 7, 8 })
+        f.state->files[i].processed = true;
+    f.state->files[7].qr = u"K"_qs;
+
+    qsizetype mostInFlight = 0;
+    Access::toggleRunning(*f.state);
+    while (f.state->running) {
+        const QList<qsizetype> pending = f.reader.pending();
+        mostInFlight = std::max(mostInFlight, pending.size());
+        if (pending.isEmpty()) {
+            QTest::qWait(1);
+            continue;
+        }
+        if (answerInReverse) {
+            for (auto i = pending.rbegin(); i != pending.rend(); ++i)
+                f.reader.answer(*i);
+        } else {
+            f.reader.answer(pending.first());
+        }
+        if (!QTest::qWaitFor([&] { return f.reader.pending().size() < pending.size() || !f.state->running; }))
+            return {};
+    }
+    if (!f.settle()) return {};
+    return { f.newNames(), f.marks(), f.progressShown, f.reader.requestedNames(), f.onDisk(), mostInFlight };
+}
+
+void TestRenameRun::readAheadEqualsOneAtATime()
+{
+    const RunTrace oneAtATime = traceRun(1, false);
+    QCOMPARE(oneAtATime.mostInFlight, 1);
+    QCOMPARE(oneAtATime.progress, (QList<qint64> { 8, 17, 25, 33, 50, 58, 83, 92, 100 }));
+    QCOMPARE(oneAtATime.names,
+        (QStringList { QString(), u"A IMG_02.jpg"_qs, u"A IMG_03.jpg"_qs, u"A IMG_04.jpg"_qs, QString(),
+            u"B IMG_06.jpg"_qs, u"B IMG_07.jpg"_qs, QString(), QString(), QString(), u"A IMG_11.jpg"_qs,
+            u"A IMG_12.jpg"_qs }));
+    for (int readAhead : { 2, 3, 5 }) {
+        const RunTrace ahead = traceRun(readAhead, true);
+        QCOMPARE(ahead.mostInFlight, readAhead);
+        QCOMPARE(ahead.names, oneAtATime.names);
+        QCOMPARE(ahead.marks, oneAtATime.marks);
+        QCOMPARE(ahead.progress, oneAtATime.progress);
+        QCOMPARE(ahead.requested, oneAtATime.requested);
+        QCOMPARE(ahead.disk, oneAtATime.disk);
+    }
+}
+
+void TestRenameRun::failedReadEndsTheRun()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    int reads = 0;
+    f.state = std::make_unique<MyHomePageState>(MyHomePageState::Services { nullptr,
+        [&](const QString&, qint64) {
+            QPromise<QString> promise;
+            promise.start();
+            if (reads++ == 0)
+                promise.addResult(u"X"_qs);
+            else
+                promise.setException(std::make_exception_ptr(std::runtime_error("decoder crashed")));
+            promise.finish();
+            return promise.future();
+        },
+        1 });
+    f.reload();
+    QVERIFY(f.run());
+    QVERIFY(!f.state->running);
+    QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"-|real||"_qs }));
+    QCOMPARE(f.state->progress, 50);
+}
+
+QTEST_GUILESS_MAIN(TestRenameRun)
+#include "tst_renamerun.moc"
