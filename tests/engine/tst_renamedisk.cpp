@@ -1,0 +1,350 @@
+#include "RunFixture.h"
+
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+using Access = MyHomePageStateAccess;
+
+// Runs and Undo against a real folder: names that are taken, renames that
+// fail, QR texts that try to leave the folder.
+class TestRenameDisk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void takenNameGetsNextFree();
+    void filesNamedAlikeInOneRun_data();
+    void filesNamedAlikeInOneRun();
+    void dryRunShowsTheSameCopies();
+    void changesCaseOnly();
+    void nameTakenAfterPlanning();
+    void failedRenameKeepsOldName_data();
+    void failedRenameKeepsOldName();
+    void readOnlyFolder();
+    void qrTextNeverLeavesTheFolder();
+
+    void undoAfterDryRun();
+    void undoAfterRealRun();
+    void undoLeavesFileWhoseOldNameIsTaken();
+    void undoWaitsForRenamesInFlight();
+};
+
+// Holds the rename queue of state until the returned gate is released.
+static std::shared_ptr<QSemaphore> holdQueue(MyHomePageState& state, const QTemporaryDir& side)
+{
+    Fixture::touch(side.filePath(u"a"_qs));
+    Fixture::touch(side.filePath(u"b"_qs));
+    auto gate = std::make_shared<QSemaphore>();
+    const QString sideDir = side.path();
+    Access::renameQueue(state).enqueue({ side.filePath(u"a"_qs), side.filePath(u"b"_qs),
+                                           [gate, sideDir](int) {
+                                               gate->acquire();
+                                               return sideDir + u"/c"_qs;
+                                           },
+                                           1 },
+        [](const RenameOutcome&) {});
+    return gate;
+}
+
+void TestRenameDisk::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestRenameDisk::takenNameGetsNextFree()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    QVERIFY(Fixture::touch(f.path(u"X IMG_1.jpg"_qs)));
+    QVERIFY(Fixture::touch(f.path(u"notes.txt"_qs)));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), QStringList { u"X IMG_1 (2).jpg"_qs });
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1 (2).jpg"_qs, u"X IMG_1.jpg"_qs, u"notes.txt"_qs }));
+    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"X IMG_1.jpg"_qs);
+    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1 (2).jpg"_qs)), u"IMG_1.jpg"_qs);
+}
+
+void TestRenameDisk::filesNamedAlikeInOneRun_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("value only") << u"{qr}"_qs
+                                << QStringList { u"X.jpg"_qs, u"X (2).jpg"_qs, u"X (3).jpg"_qs, u"X.png"_qs };
+    QTest::newRow("value with extension")
+        << u"{qr}.jpg"_qs << QStringList { u"X.jpg"_qs, u"X (2).jpg"_qs, u"X (3).jpg"_qs, u"X.jpg.png"_qs };
+}
+
+void TestRenameDisk::filesNamedAlikeInOneRun()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, names);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.png"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    f.state->formatController.setText(format);
+
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), names);
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(f.onDisk(), sorted);
+    QCOMPARE(Fixture::contentOf(f.path(names[2])), u"IMG_3.jpg"_qs);
+}
+
+void TestRenameDisk::dryRunShowsTheSameCopies()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"X (2).jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs }, { u"X (2).jpg"_qs, u"Y"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    const QStringList dry = f.newNames();
+    // The file named "X (2).jpg" is loaded first (number 2 ties, name orders).
+    QCOMPARE(f.state->files[2].name, u"X (2).jpg"_qs);
+    QCOMPARE(dry, (QStringList { u"X.jpg"_qs, u"X (3).jpg"_qs, u"Y.jpg"_qs, u"Y (2).jpg"_qs }));
+
+    QVERIFY(f.undo());
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), dry);
+    QCOMPARE(f.onDisk(), (QStringList { u"X (3).jpg"_qs, u"X.jpg"_qs, u"Y (2).jpg"_qs, u"Y.jpg"_qs }));
+}
+
+void TestRenameDisk::changesCaseOnly()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.JPG"_qs }));
+    f.reader.answers = { { u"IMG_1.JPG"_qs, u"img_1"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), QStringList { u"img_1.JPG"_qs });
+    QCOMPARE(f.onDisk(), QStringList { u"img_1.JPG"_qs });
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), QStringList { u"IMG_1.JPG"_qs });
+}
+
+void TestRenameDisk::nameTakenAfterPlanning()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+
+    // Hold the rename queue so that the run plans its name while the queue
+    // is busy, then take that name before the queue gets to it.
+    QTemporaryDir side;
+    QVERIFY(Fixture::touch(side.filePath(u"a"_qs)));
+    QVERIFY(Fixture::touch(side.filePath(u"b"_qs)));
+    auto gate = std::make_shared<QSemaphore>();
+    const QString sideDir = side.path();
+    Access::renameQueue(*f.state).enqueue({ side.filePath(u"a"_qs), side.filePath(u"b"_qs),
+                                              [gate, sideDir](int) {
+                                                  gate->acquire();
+                                                  return sideDir + u"/c"_qs;
+                                              },
+                                              1 },
+        [](const RenameOutcome&) {});
+
+    Access::toggleRunning(*f.state);
+    QTRY_VERIFY(!f.state->running);
+    QCOMPARE(f.newNames(), QStringList { u"X IMG_1.jpg"_qs });
+    QVERIFY(Fixture::touch(f.path(u"X IMG_1.jpg"_qs)));
+    gate->release();
+    QVERIFY(f.settle());
+
+    QCOMPARE(f.newNames(), QStringList { u"X IMG_1 (2).jpg"_qs });
+    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1 (2).jpg"_qs)), u"IMG_1.jpg"_qs);
+    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"X IMG_1.jpg"_qs);
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"X IMG_1.jpg"_qs }));
+}
+
+void TestRenameDisk::failedRenameKeepsOldName_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("deleteSecond");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("file deleted after loading") << u"{qr} {file-name}"_qs << true << u"The file is no longer there."_qs;
+    QTest::newRow("folder in the format missing")
+        << u"nowhere/{qr} {file-name}"_qs << false << u"The folder of the new name does not exist."_qs;
+}
+
+void TestRenameDisk::failedRenameKeepsOldName()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, deleteSecond);
+    QFETCH(QString, error);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    f.state->formatController.setText(format);
+    if (deleteSecond) {
+        QVERIFY(QFile::remove(f.path(u"IMG_2.jpg"_qs)));
+        QVERIFY(QDir().mkpath(f.path(u"nowhere"_qs)));
+    }
+
+    QVERIFY(f.run());
+    const UIFile& failed = f.state->files[1];
+    QVERIFY(failed.newPath().isEmpty());
+    QCOMPARE(failed.renameError, error);
+    QVERIFY(failed.processed);
+    QVERIFY(!failed.wasDryRun);
+    if (deleteSecond) {
+        QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), u"X IMG_3.jpg"_qs }));
+        QCOMPARE(f.state->files[2].renameError, QString());
+    }
+
+    // Undo renames the others back and leaves the failed one alone.
+    QVERIFY(f.undo());
+    QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs, u"-|real|X|"_qs }));
+    QVERIFY(f.onDisk().contains(u"IMG_1.jpg"_qs));
+    QVERIFY(f.onDisk().contains(u"IMG_3.jpg"_qs));
+    QCOMPARE(f.onDisk().contains(u"IMG_2.jpg"_qs), !deleteSecond);
+}
+
+void TestRenameDisk::readOnlyFolder()
+{
+    if (::geteuid() == 0) QSKIP("Permissions do not bind root; the failure path is tested with a deleted file");
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QFile folder(f.dir.path());
+    const QFile::Permissions was = folder.permissions();
+    QVERIFY(folder.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const bool ran = f.run();
+    folder.setPermissions(was);
+    QVERIFY(ran);
+    QCOMPARE(f.state->files[0].renameError, u"No permission to rename in this folder."_qs);
+    QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
+}
+
+void TestRenameDisk::qrTextNeverLeavesTheFolder()
+{
+    QTemporaryDir outer;
+    RunFixture f;
+    const QString inner = f.path(u"in"_qs);
+    QVERIFY(QDir().mkpath(inner));
+    // Names without "_", which the cleaned values below are made of.
+    QStringList names;
+    for (int i = 1; i <= 8; ++i)
+        names.append(QStringLiteral("p%1.jpg").arg(i));
+    for (const QString& name : names)
+        QVERIFY(Fixture::touch(inner + u'/' + name));
+    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, {}).files;
+    QVERIFY(f.state->files.isEmpty()); // no extensions given: nothing loads
+    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, { u"jpg"_qs }).files;
+    f.state->formatController.setText(u"{qr}"_qs);
+    f.reader.answers = { { u"p1.jpg"_qs, u"../up"_qs }, { u"p2.jpg"_qs, u"a\\b:c"_qs },
+        { u"p3.jpg"_qs, u"ctl\u0001\u001F\u007F"_qs }, { u"p4.jpg"_qs, u"\u202Egpj.exe"_qs },
+        { u"p5.jpg"_qs, QString(300, u'x') }, { u"p6.jpg"_qs, u"."_qs }, { u"p7.jpg"_qs, u".."_qs },
+        { u"p8.jpg"_qs, u"/abs/path"_qs } };
+
+    QVERIFY(f.run());
+    const QString longName = QString(251, u'x') + u".jpg"_qs;
+    QCOMPARE(f.newNames(),
+        (QStringList { u".._up.jpg"_qs, u"a_b_c.jpg"_qs, u"ctl___.jpg"_qs, u"_gpj.exe.jpg"_qs, longName, u"_.jpg"_qs,
+            u"_ (2).jpg"_qs, u"_abs_path.jpg"_qs }));
+    QStringList expected = f.newNames();
+    expected.sort();
+    QCOMPARE(Fixture::namesIn(inner), expected);
+    QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
+    for (const UIFile& file : std::as_const(f.state->files))
+        QCOMPARE(file.renameError, QString());
+}
+
+void TestRenameDisk::undoAfterDryRun()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    f.state->dryRun = true;
+    QVERIFY(f.run());
+    QCOMPARE(f.state->progress, 100);
+
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    QVERIFY(f.undo());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
+    QCOMPARE(f.marks(), (QStringList { u"-|dry|X|"_qs, u"-|dry|X|"_qs }));
+    QCOMPARE(f.state->progress, -1);
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+}
+
+void TestRenameDisk::undoAfterRealRun()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_2.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, u"X IMG_3.jpg"_qs }));
+
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    QCOMPARE(Fixture::contentOf(f.path(u"IMG_3.jpg"_qs)), u"IMG_3.jpg"_qs);
+    QCOMPARE(f.marks(), (QStringList { u"-|real||"_qs, u"-|real|X|"_qs, u"-|real|X|"_qs }));
+    QCOMPARE(f.state->progress, -1);
+
+    // Nothing is skipped afterwards: every file is read and renamed again.
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"Y"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requests.size(), 6);
+    QCOMPARE(f.onDisk(), (QStringList { u"Y IMG_1.jpg"_qs, u"Y IMG_2.jpg"_qs, u"Y IMG_3.jpg"_qs }));
+}
+
+void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QVERIFY(Fixture::touch(f.path(u"IMG_1.jpg"_qs)));
+
+    QVERIFY(f.undo());
+    const UIFile& stuck = f.state->files[0];
+    QCOMPARE(stuck.newPath(), f.path(u"X IMG_1.jpg"_qs));
+    QVERIFY(stuck.processed);
+    QVERIFY(!stuck.wasDryRun);
+    QCOMPARE(stuck.renameError, u"Not renamed back: Another file already has this name."_qs);
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"X IMG_1.jpg"_qs }));
+    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"IMG_1.jpg"_qs);
+    QVERIFY(f.state->files[1].newPath().isEmpty());
+
+    // Once the way is clear, Undo takes the rest back.
+    QVERIFY(QFile::remove(f.path(u"IMG_1.jpg"_qs)));
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    QCOMPARE(f.state->files[0].renameError, QString());
+}
+
+void TestRenameDisk::undoWaitsForRenamesInFlight()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(QFile::remove(f.path(u"IMG_2.jpg"_qs)));
+    QTemporaryDir side;
+    const auto gate = holdQueue(*f.state, side);
+
+    Access::toggleRunning(*f.state);
+    QTRY_VERIFY(!f.state->running);
+    // Pressed while both renames still wait: Undo waits for their outcomes,
+    // so it knows that the second never happened.
+    Access::undo(*f.state);
+    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    gate->release();
+    QTRY_VERIFY(Access::renamesSettled(*f.state));
+
+    QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs }));
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
+    QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
+    QCOMPARE(f.state->progress, -1);
+}
+
+QTEST_GUILESS_MAIN(TestRenameDisk)
+#include "tst_renamedisk.moc"
