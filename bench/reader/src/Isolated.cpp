@@ -1,0 +1,164 @@
+#include "Isolated.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+double msOf(const timeval& tv)
+{
+    return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0;
+}
+
+double cpuMsNow()
+{
+    rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return msOf(ru.ru_utime) + msOf(ru.ru_stime);
+}
+
+void writeAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n <= 0) _exit(3);
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+std::string readAll(int fd)
+{
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+// Waits for the child; records its peak memory and, when a signal ended it, why.
+// Returns its exit status, or -1 when it did not exit normally.
+int reap(pid_t pid, Sample& sample, rusage& ru)
+{
+    int status = 0;
+    while (wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) { }
+    sample.peakKb = ru.ru_maxrss;
+    if (WIFSIGNALED(status)) {
+        sample.completed = false;
+        sample.failure = WTERMSIG(status) == SIGALRM ? "timeout" : std::string("signal ") + strsignal(WTERMSIG(status));
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+struct ChildRun
+{
+    pid_t pid = -1;
+    std::string output; // all the child wrote to its pipe
+};
+
+// Forks a child that runs body(pipe's write end) and exits; collects what it
+// wrote. A child still running after timeoutSeconds gets SIGALRM.
+ChildRun runChild(int timeoutSeconds, const std::function<void(int)>& body)
+{
+    ChildRun run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    run.pid = fork();
+    if (run.pid == 0) {
+        close(fds[0]);
+        alarm(static_cast<unsigned>(timeoutSeconds));
+        body(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (run.pid > 0) run.output = readAll(fds[0]);
+    close(fds[0]);
+    return run;
+}
+
+} // namespace
+
+Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds)
+{
+    Sample sample;
+    const ChildRun run = runChild(timeoutSeconds, [&](int fd) {
+        const double cpu0 = cpuMsNow();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string text;
+        try {
+            text = read();
+        } catch (...) {
+            _exit(2);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        const double times[2] = { std::chrono::duration<double, std::milli>(t1 - t0).count(), cpuMsNow() - cpu0 };
+        writeAll(fd, times, sizeof times);
+        writeAll(fd, text.data(), text.size());
+    });
+    if (run.pid < 0) {
+        sample.failure = "fork";
+        return sample;
+    }
+    double times[2] = { 0, 0 };
+    if (run.output.size() >= sizeof times) {
+        std::memcpy(times, run.output.data(), sizeof times);
+        sample.completed = true;
+        sample.wallMs = times[0];
+        sample.cpuMs = times[1];
+        sample.text = run.output.substr(sizeof times);
+    } else {
+        sample.failure = "no result";
+    }
+    rusage ru {};
+    if (reap(run.pid, sample, ru) == 2) sample.failure = "exception";
+    return sample;
+}
+
+Sample measureProgram(const std::vector<std::string>& argv, int timeoutSeconds)
+{
+    Sample sample;
+    const auto t0 = std::chrono::steady_clock::now();
+    const ChildRun run = runChild(timeoutSeconds, [&](int fd) {
+        dup2(fd, STDOUT_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDERR_FILENO);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    });
+    if (run.pid < 0) {
+        sample.failure = "fork";
+        return sample;
+    }
+    sample.completed = true;
+    rusage ru {};
+    if (reap(run.pid, sample, ru) == 127) {
+        sample.completed = false;
+        sample.failure = argv[0] + " not found";
+    }
+    sample.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    sample.cpuMs = msOf(ru.ru_utime) + msOf(ru.ru_stime);
+    sample.text = run.output.substr(0, run.output.find('\n'));
+    return sample;
+}
+
+} // namespace bench

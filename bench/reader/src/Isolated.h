@@ -1,0 +1,28 @@
+// One measurement in a child process of its own, so that each read starts
+// from the same memory state and its peak resident size is its own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Sample
+{
+    bool completed = false; // false: crashed, was killed or timed out
+    std::string text; // what the reader returned (its first code)
+    double wallMs = 0;
+    double cpuMs = 0; // user + system time of the measured part
+    long peakKb = 0; // the child's peak resident set (ru_maxrss)
+    std::string failure; // why it did not complete
+};
+
+// Runs read() in a forked child; times only the call itself.
+Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds);
+
+// Runs a program; times it from fork to exit and returns the first line of
+// its standard output as the text (standard error is discarded).
+Sample measureProgram(const std::vector<std::string>& argv, int timeoutSeconds);
+
+} // namespace bench

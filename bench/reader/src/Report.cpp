@@ -1,0 +1,222 @@
+#include "Report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace bench {
+
+namespace {
+
+struct Stats
+{
+    int files = 0;
+    int codes = 0;
+    int found = 0;
+    int readable = 0; // codes with module >= kReadableModulePx
+    int readableFound = 0;
+    int wrong = 0; // a text other than the expected one (also on photos without a code)
+    int failed = 0; // crash, timeout
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+    std::vector<double> peakMb;
+
+    double rate() const { return codes ? 100.0 * found / codes : 0; }
+    double readableRate() const { return readable ? 100.0 * readableFound / readable : 0; }
+};
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double pos = p * (v.size() - 1);
+    const size_t lo = static_cast<size_t>(pos);
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (pos - lo);
+}
+
+double median(const std::vector<double>& v)
+{
+    return percentile(v, 0.5);
+}
+
+double maxOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+void add(Stats& s, const Outcome& o)
+{
+    const CorpusFile& f = *o.file;
+    ++s.files;
+    const bool hit = o.sample.completed && !f.expected.empty() && o.sample.text == f.expected;
+    if (!f.expected.empty()) {
+        ++s.codes;
+        s.found += hit;
+        if (f.modulePx1500 >= kReadableModulePx) {
+            ++s.readable;
+            s.readableFound += hit;
+        }
+    }
+    if (o.sample.completed && !o.sample.text.empty() && o.sample.text != f.expected) ++s.wrong;
+    if (!o.sample.completed) {
+        ++s.failed;
+        return;
+    }
+    s.wallMs.push_back(o.sample.wallMs);
+    s.cpuMs.push_back(o.sample.cpuMs);
+    s.peakMb.push_back(o.sample.peakKb / 1024.0);
+}
+
+// Stats per (group, method); group "all" covers the whole corpus.
+std::map<std::pair<std::string, std::string>, Stats> collect(const std::vector<Outcome>& outcomes)
+{
+    std::map<std::pair<std::string, std::string>, Stats> stats;
+    for (const auto& o : outcomes) {
+        add(stats[{ o.file->group, o.method }], o);
+        add(stats[{ "all", o.method }], o);
+    }
+    return stats;
+}
+
+std::string groupLabel(const std::string& group, const std::vector<Outcome>& outcomes)
+{
+    for (const auto& o : outcomes)
+        if (o.file->group == group) {
+            const double mp = o.file->width * static_cast<double>(o.file->height) / 1e6;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%s %.0fMP", group.c_str(), mp);
+            return buf;
+        }
+    return group;
+}
+
+} // namespace
+
+void printTable(std::ostream& out, const std::vector<std::string>& methods, const std::vector<Outcome>& outcomes)
+{
+    const auto stats = collect(outcomes);
+    std::vector<std::string> groups;
+    for (const auto& o : outcomes)
+        if (std::find(groups.begin(), groups.end(), o.file->group) == groups.end()) groups.push_back(o.file->group);
+    groups.push_back("all");
+
+    char line[256];
+    std::snprintf(line, sizeof line, "%-16s %-12s %5s %5s %5s %6s %9s %5s %4s %9s %8s %8s %8s\n", "format", "method",
+        "files", "codes", "found", "rate%", "rate%>=3", "wrong", "fail", "median ms", "p90 ms", "cpu ms", "peak MB");
+    out << line << std::string(std::string(line).size() - 1, '-') << '\n';
+    for (const auto& group : groups) {
+        const std::string label = group == "all" ? "all (whole)" : groupLabel(group, outcomes);
+        for (const auto& method : methods) {
+            const auto it = stats.find({ group, method });
+            if (it == stats.end()) continue;
+            const Stats& s = it->second;
+            const bool timed = group != "all";
+            if (method.rfind("floor", 0) == 0) // decodes only; nothing to detect
+                std::snprintf(line, sizeof line, "%-16s %-12s %5d %5s %5s %6s %9s %5s %4d ", label.c_str(),
+                    method.c_str(), s.files, "-", "-", "-", "-", "-", s.failed);
+            else
+                std::snprintf(line, sizeof line, "%-16s %-12s %5d %5d %5d %6.1f %9.1f %5d %4d ", label.c_str(),
+                    method.c_str(), s.files, s.codes, s.found, s.rate(), s.readableRate(), s.wrong, s.failed);
+            out << line;
+            if (timed)
+                std::snprintf(line, sizeof line, "%9.1f %8.1f %8.1f %8.1f\n", median(s.wallMs),
+                    percentile(s.wallMs, 0.9), median(s.cpuMs), maxOf(s.peakMb));
+            else
+                std::snprintf(line, sizeof line, "%9s %8s %8s %8.1f\n", "", "", "", maxOf(s.peakMb));
+            out << line;
+        }
+        out << '\n';
+    }
+    out << "rate%: codes read with the right text; rate%>=3: the same over codes whose smallest module is at\n"
+           "least 3 px at 1500 px; wrong: a different text (also on photos without a code); median/p90: wall\n"
+           "time of one read; cpu: user+system time; peak MB: the largest resident size of one read's process.\n"
+           "The floor only decodes (it finds nothing by design); zbarimg's time includes starting the program.\n";
+}
+
+void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
+{
+    const auto stats = collect(outcomes);
+    auto get = [&](const std::string& group, const std::string& method) -> const Stats* {
+        const auto it = stats.find({ group, method });
+        return it == stats.end() || it->second.wallMs.empty() ? nullptr : &it->second;
+    };
+    char line[256];
+    auto verdict = [&](const char* what, bool ok, const char* detail) {
+        std::snprintf(line, sizeof line, "  [%s] %-58s %s\n", ok ? "met " : "MISS", what, detail);
+        out << line;
+    };
+    char detail[160];
+    out << "\nTargets\n";
+    const Stats* lib = get("jpeg", "lib-1500");
+    const Stats* floor = get("jpeg", "floor-1500");
+    const Stats* plain = get("jpeg", "plain");
+    const Stats* zbar = get("jpeg", "zbarimg");
+    // Speed is judged on wall time and, because a shared machine inflates wall
+    // time, on CPU time too (the readers measured here are single-threaded,
+    // zbarimg's ImageMagick may not be).
+    auto ratio = [](const Stats* a, const Stats* b) {
+        return std::pair { median(a->wallMs) / median(b->wallMs), median(a->cpuMs) / median(b->cpuMs) };
+    };
+    auto speed = [&](const char* what, std::pair<double, double> r, bool atMost, double bound, const char* unit) {
+        const bool wallOk = atMost ? r.first <= bound : r.first >= bound;
+        const bool cpuOk = atMost ? r.second <= bound : r.second >= bound;
+        std::snprintf(detail, sizeof detail, "wall %.2f%s, cpu %.2f%s%s", r.first, unit, r.second, unit,
+            wallOk == cpuOk ? "" : (cpuOk ? "  (met on cpu time)" : "  (met on wall time)"));
+        verdict(what, wallOk && cpuOk, detail);
+    };
+    if (lib && floor)
+        speed(
+            "24 MP JPEG, default mode <= 1.25x the scaled-decode floor", ratio(lib, floor), true, 1.25, "x the floor");
+    if (lib && plain) {
+        speed("24 MP JPEG, default mode >= 4x faster than the plain path", ratio(plain, lib), false, 4, "x faster");
+        std::snprintf(detail, sizeof detail, "%.1f%% vs plain %.1f%% (%d codes)", lib->readableRate(),
+            plain->readableRate(), lib->readable);
+        verdict("24 MP JPEG, default rate >= plain on modules >= 3 px", lib->readableRate() >= plain->readableRate(),
+            detail);
+    }
+    if (lib && zbar)
+        speed("24 MP JPEG, default mode >= 20x faster than zbarimg", ratio(zbar, lib), false, 20, "x faster");
+    const Stats* acc = get("all", "lib-0");
+    if (acc) {
+        const Stats* allPlain = get("all", "plain");
+        const Stats* allZbar = get("all", "zbarimg");
+        const double best = std::max(allPlain ? allPlain->rate() : 0.0, allZbar ? allZbar->rate() : 0.0);
+        std::snprintf(detail, sizeof detail, "%.1f%% vs best %.1f%% (plain %.1f%%, zbarimg %.1f%%)", acc->rate(), best,
+            allPlain ? allPlain->rate() : 0.0, allZbar ? allZbar->rate() : 0.0);
+        verdict("Maximize Accuracy rate >= best of plain, zbarimg (whole)", acc->rate() >= best, detail);
+    }
+    for (const char* method : { "lib-1500", "lib-0" }) {
+        if (const Stats* s = get("jpeg", method)) {
+            std::snprintf(detail, sizeof detail, "%.1f MB (largest of %zu reads)", maxOf(s->peakMb), s->peakMb.size());
+            const std::string what = std::string("peak memory of one 24 MP read < 150 MB (") + method + ")";
+            verdict(what.c_str(), maxOf(s->peakMb) < 150, detail);
+        }
+    }
+    if (const Stats* raw = get("raw-preview", "lib-1500")) {
+        std::snprintf(
+            detail, sizeof detail, "median %.1f ms, slowest %.1f ms", median(raw->wallMs), maxOf(raw->wallMs));
+        verdict("RAW from the embedded preview < 100 ms", maxOf(raw->wallMs) < 100, detail);
+    }
+}
+
+void writeCsv(const std::string& path, const std::vector<Outcome>& outcomes)
+{
+    std::ofstream out(path);
+    out << "file,group,method,expected,got,module_px_1500,completed,wall_ms,cpu_ms,peak_kb,failure\n";
+    auto quoted = [](const std::string& s) {
+        std::string q = "\"";
+        for (char c : s)
+            q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    };
+    for (const auto& o : outcomes)
+        out << o.file->name << ',' << o.file->group << ',' << o.method << ',' << quoted(o.file->expected) << ','
+            << quoted(o.sample.text) << ',' << o.file->modulePx1500 << ',' << o.sample.completed << ','
+            << o.sample.wallMs << ',' << o.sample.cpuMs << ',' << o.sample.peakKb << ',' << o.sample.failure << '\n';
+}
+
+} // namespace bench

@@ -1,0 +1,215 @@
+// bench_reader: the QR reader library against independent baselines on the
+// generated corpus (bench/reader/make_corpus.sh). Prints one table; never a test.
+#include "Baselines.h"
+#include "Isolated.h"
+#include "Manifest.h"
+#include "Report.h"
+
+#if VELMORA_BENCH_HAS_LIBRARY
+#include "QrReader.h"
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using bench::CorpusFile;
+using bench::Sample;
+
+struct Method
+{
+    std::string name;
+    bool cheap; // repeated --repeat times, the fastest run kept
+    std::function<bool(const CorpusFile&)> applies;
+    std::function<Sample(const CorpusFile&)> run;
+};
+
+struct Options
+{
+    std::string corpus = "bench/corpus";
+    std::set<std::string> methods;
+    std::set<std::string> formats;
+    int maxPerGroup = 0;
+    int repeat = 1;
+    int timeoutSeconds = 120;
+    std::string csv;
+};
+
+std::set<std::string> splitCommas(const std::string& s)
+{
+    std::set<std::string> out;
+    std::stringstream in(s);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty()) out.insert(item);
+    return out;
+}
+
+void usage()
+{
+    std::cerr << "usage: bench_reader [--corpus DIR] [--methods lib-1500,lib-0,plain,zbarimg,floor-1500]\n"
+                 "                    [--formats jpeg,png,...] [--max-per-format N] [--repeat N]\n"
+                 "                    [--timeout SECONDS] [--csv FILE]\n";
+}
+
+bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--corpus")
+            o.corpus = value();
+        else if (a == "--methods")
+            o.methods = splitCommas(value());
+        else if (a == "--formats")
+            o.formats = splitCommas(value());
+        else if (a == "--max-per-format")
+            o.maxPerGroup = std::stoi(value());
+        else if (a == "--repeat")
+            o.repeat = std::max(1, std::stoi(value()));
+        else if (a == "--timeout")
+            o.timeoutSeconds = std::stoi(value());
+        else if (a == "--csv")
+            o.csv = value();
+        else
+            return false;
+    }
+    return true;
+}
+
+std::vector<Method> allMethods(int timeout)
+{
+    auto any = [](const CorpusFile&) { return true; };
+    std::vector<Method> methods;
+#if VELMORA_BENCH_HAS_LIBRARY
+    for (int limit : { 1500, 0 })
+        methods.push_back({ "lib-" + std::to_string(limit), limit != 0, any, [=](const CorpusFile& f) {
+                               return bench::measureInProcess(
+                                   [&] { return qrreader::readQrFromFile(f.path, limit); }, timeout);
+                           } });
+#else
+    std::cerr << "note: built without the QR reader library (no target qr_reader_core): baselines only\n";
+#endif
+    methods.push_back({ "plain", false, [](const CorpusFile& f) { return bench::plainPathSupports(f.format); },
+        [=](const CorpusFile& f) {
+            return bench::measureInProcess([&] { return bench::plainPath(f.path, f.format); }, timeout);
+        } });
+    methods.push_back({ "zbarimg", false, any,
+        [=](const CorpusFile& f) { return bench::measureProgram(bench::zbarimgCommand(f.path), timeout); } });
+    methods.push_back({ "floor-1500", true, [](const CorpusFile& f) { return f.format == "jpeg"; },
+        [=](const CorpusFile& f) {
+            return bench::measureInProcess([&] { return bench::scaledDecodeFloor(f.path, 1500); }, timeout);
+        } });
+    return methods;
+}
+
+// Keeps the fastest of several runs: on a shared machine the slow ones
+// measure the neighbours, not the reader.
+Sample bestOf(const Method& m, const CorpusFile& f, int repeat)
+{
+    Sample best = m.run(f);
+    for (int i = 1; i < repeat && best.completed; ++i) {
+        Sample s = m.run(f);
+        if (!s.completed) return s;
+        best.peakKb = std::max(best.peakKb, s.peakKb);
+        if (s.wallMs < best.wallMs) {
+            s.peakKb = best.peakKb;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// Reads the file once so every method finds it in the page cache.
+void warm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) { }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    try {
+        if (!parse(argc, argv, opt)) {
+            usage();
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        usage();
+        return 2;
+    }
+    std::vector<CorpusFile> files;
+    try {
+        files = bench::readManifest(opt.corpus);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+
+    std::vector<Method> methods;
+    for (auto& m : allMethods(opt.timeoutSeconds))
+        if (opt.methods.empty() || opt.methods.count(m.name)) methods.push_back(std::move(m));
+    std::vector<std::string> methodNames;
+    for (const auto& m : methods)
+        methodNames.push_back(m.name);
+
+    std::vector<const CorpusFile*> chosen;
+    std::map<std::string, int> perGroup;
+    for (const auto& f : files)
+        if ((opt.formats.empty() || opt.formats.count(f.format))
+            && (opt.maxPerGroup == 0 || perGroup[f.group]++ < opt.maxPerGroup))
+            chosen.push_back(&f);
+
+    const Sample idle = bench::measureInProcess([] { return std::string(); }, 10);
+    double load[1] = { 0 };
+    getloadavg(load, 1);
+    std::cout << "bench_reader: " << chosen.size() << " files from " << opt.corpus << ", fastest of " << opt.repeat
+              << " for lib-1500/floor; a child doing nothing peaks at " << idle.peakKb / 1024.0
+              << " MB; load average at start " << load[0] << " on " << sysconf(_SC_NPROCESSORS_ONLN) << " cores\n";
+
+    std::vector<bench::Outcome> outcomes;
+    size_t n = 0;
+    for (const CorpusFile* f : chosen) {
+        ++n;
+        warm(f->path);
+        std::cerr << "[" << n << "/" << chosen.size() << "] " << f->name;
+        // Methods take turns on each file, so a busy spell on the machine
+        // slows all of them alike.
+        for (const auto& m : methods) {
+            if (!m.applies(*f)) continue;
+            const Sample s = bestOf(m, *f, m.cheap ? opt.repeat : 1);
+            std::cerr << "  " << m.name << " " << static_cast<int>(s.wallMs) << "ms"
+                      << (s.completed ? (s.text == f->expected ? ""
+                                  : s.text.empty()             ? " miss"
+                                                               : " WRONG")
+                                      : " " + s.failure);
+            outcomes.push_back({ f, m.name, s });
+        }
+        std::cerr << '\n';
+    }
+    getloadavg(load, 1);
+    std::cout << "load average at the end " << load[0] << "\n\n";
+    bench::printTable(std::cout, methodNames, outcomes);
+    bench::printTargets(std::cout, outcomes);
+    if (!opt.csv.empty()) bench::writeCsv(opt.csv, outcomes);
+    return 0;
+}
