@@ -90,12 +90,12 @@ def mosaic(img, size):
     return out
 
 
-def write(img, path, rng, i):
+def write(img, path, i, sensor=SENSOR, preview_size=None):
+    """Writes the RAW; by default every other file has only a small preview."""
     ext = "." + path.rsplit(".", 1)[1]
     make, model = CAMERAS[ext]
-    big_preview = i % 2 == 0
-    preview_size = (1920, 1280) if big_preview else (640, 424)
-    sensor = SENSOR
+    if preview_size is None:
+        preview_size = (1920, 1280) if i % 2 == 0 else (640, 424)
     w = TiffWriter()
 
     jpeg = io.BytesIO()

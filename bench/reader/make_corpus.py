@@ -79,10 +79,11 @@ def save_tga(img, path, rng, i):
 
 
 def save_tiff(img, path, rng, i):
-    variant = ["none", "lzw", "deflate", "jpeg", "tiled-lzw", "grey-packbits"][i % 6]
-    if variant == "tiled-lzw":
+    variant = ["none", "lzw", "deflate", "jpeg", "tiled-deflate", "grey-packbits"][i % 6]
+    if variant == "tiled-deflate":
         import tifffile
-        tifffile.imwrite(path, np.asarray(img), tile=(256, 256), compression="lzw", photometric="rgb")
+        # Debian's tifffile has no LZW encoder without imagecodecs; zlib it is.
+        tifffile.imwrite(path, np.asarray(img), tile=(256, 256), compression="adobe_deflate", photometric="rgb")
     elif variant == "grey-packbits":
         img.convert("L").save(path, "TIFF", compression="packbits")
     else:
@@ -143,7 +144,7 @@ def make_one(job):
             second, _ = corpus_scene.compose(photo, size, random.Random(seed + 1), with_code=True)
         variant = save_gif(img, path, rng, i, second)
     elif fmt == "raw":
-        variant = corpus_raw.write(img, path, rng, i)
+        variant = corpus_raw.write(img, path, i)
         size = corpus_raw.SENSOR
     else:
         variant = globals()[f"save_{fmt}"](img, path, rng, i)
@@ -170,18 +171,36 @@ def main():
     for fmt in ["jpeg", "png", "bmp", "gif", "tga", "tiff", "webp", "raw"]:
         os.makedirs(os.path.join(args.out, fmt), exist_ok=True)
     jobs = job_list(args)
+    # Rows are appended as files are done, so an interrupted run resumes
+    # where it stopped instead of starting over.
+    part = os.path.join(args.out, "manifest.part")
+    done = {}
+    if os.path.exists(part):
+        with open(part, newline="") as f:
+            for row in csv.DictReader(f, delimiter="\t"):
+                if os.path.exists(os.path.join(args.out, row["file"])):
+                    done[row["file"]] = row
+    else:
+        with open(part, "w") as f:
+            f.write("\t".join(COLUMNS) + "\n")
+    todo = [j for j in jobs if f"{j[0]}/IMG_{j[1] + 1:04d}{j[3]}" not in done]
     start = time.time()
-    rows = []
-    with Pool(args.jobs, initializer=init_worker, initargs=(args,)) as pool:
-        for n, info in enumerate(pool.imap(make_one, jobs), 1):
-            rows.append(info)
-            print(f"[{n}/{len(jobs)}] {info['file']}  {info['text'] or '(no code)'}  "
+    print(f"{len(jobs) - len(todo)} files already made, {len(todo)} to make", flush=True)
+    with Pool(args.jobs, initializer=init_worker, initargs=(args,)) as pool, open(part, "a", newline="") as f:
+        writer = csv.DictWriter(f, COLUMNS, delimiter="\t", extrasaction="ignore", lineterminator="\n")
+        for n, info in enumerate(pool.imap_unordered(make_one, todo), 1):
+            writer.writerow(info)
+            f.flush()
+            done[info["file"]] = info
+            print(f"[{n}/{len(todo)}] {info['file']}  {info['text'] or '(no code)'}  "
                   f"module {info['module_px_1500']} px  {time.time() - start:.0f} s", flush=True)
+    names = [f"{j[0]}/IMG_{j[1] + 1:04d}{j[3]}" for j in jobs]
     with open(os.path.join(args.out, "manifest.tsv"), "w", newline="") as f:
         writer = csv.DictWriter(f, COLUMNS, delimiter="\t", extrasaction="ignore", lineterminator="\n")
         writer.writeheader()
-        writer.writerows(rows)
-    print(f"{len(rows)} files in {args.out} ({time.time() - start:.0f} s)")
+        writer.writerows(done[name] for name in names)
+    os.remove(part)
+    print(f"{len(names)} files in {args.out} ({time.time() - start:.0f} s)")
 
 
 if __name__ == "__main__":
