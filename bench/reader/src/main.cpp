@@ -197,11 +197,11 @@ int main(int argc, char** argv)
         for (const auto& m : methods) {
             if (!m.applies(*f)) continue;
             const Sample s = bestOf(m, *f, m.cheap ? opt.repeat : 1);
-            std::cerr << "  " << m.name << " " << static_cast<int>(s.wallMs) << "ms"
-                      << (s.completed ? (s.text == f->expected ? ""
-                                  : s.text.empty()             ? " miss"
-                                                               : " WRONG")
-                                      : " " + s.failure);
+            std::cerr << "  " << m.name << " " << static_cast<int>(s.wallMs) << "ms";
+            if (!s.completed)
+                std::cerr << " " << s.failure;
+            else if (s.text != f->expected && m.name.rfind("floor", 0) != 0)
+                std::cerr << (s.text.empty() ? " miss" : " WRONG");
             outcomes.push_back({ f, m.name, s });
         }
         std::cerr << '\n';
