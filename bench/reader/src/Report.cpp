@@ -181,9 +181,9 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
     if (lib && zbar)
         speed("24 MP JPEG, default mode >= 20x faster than zbarimg", ratio(zbar, lib), false, 20, "x faster");
     const Stats* acc = get("all", "lib-0");
-    if (acc) {
-        const Stats* allPlain = get("all", "plain");
-        const Stats* allZbar = get("all", "zbarimg");
+    const Stats* allPlain = get("all", "plain");
+    const Stats* allZbar = get("all", "zbarimg");
+    if (acc && (allPlain || allZbar)) {
         const double best = std::max(allPlain ? allPlain->rate() : 0.0, allZbar ? allZbar->rate() : 0.0);
         std::snprintf(detail, sizeof detail, "%.1f%% vs best %.1f%% (plain %.1f%%, zbarimg %.1f%%)", acc->rate(), best,
             allPlain ? allPlain->rate() : 0.0, allZbar ? allZbar->rate() : 0.0);
@@ -197,9 +197,10 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
         }
     }
     if (const Stats* raw = get("raw-preview", "lib-1500")) {
-        std::snprintf(
-            detail, sizeof detail, "median %.1f ms, slowest %.1f ms", median(raw->wallMs), maxOf(raw->wallMs));
-        verdict("RAW from the embedded preview < 100 ms", maxOf(raw->wallMs) < 100, detail);
+        const double wall = maxOf(raw->wallMs), cpu = maxOf(raw->cpuMs);
+        std::snprintf(detail, sizeof detail, "slowest: wall %.1f ms, cpu %.1f ms (medians %.1f, %.1f)", wall, cpu,
+            median(raw->wallMs), median(raw->cpuMs));
+        verdict("RAW from the embedded preview < 100 ms", wall < 100 && cpu < 100, detail);
     }
 }
 
