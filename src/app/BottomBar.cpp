@@ -1,0 +1,72 @@
+#include "BottomBar.h"
+
+#include "CheckButton.h"
+#include "MyHomePageState.h"
+#include "UIColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+QString BottomBar::progressText(qint64 progress)
+{
+    return progress < 0 ? QString() : QString::number(progress) + u'%';
+}
+
+BottomBar::BottomBar(
+    MyHomePageState& state, std::function<void()> toggleRunning, std::function<void()> toggleDryrun, QWidget* parent)
+    : Surface(UIColors::gray1, parent), _state(state)
+{
+    _progress = new QLabel(this);
+    QFont progressFont = _progress->font();
+    progressFont.setPixelSize(14);
+    _progress->setFont(progressFont);
+    QPalette progressPalette = _progress->palette();
+    progressPalette.setColor(QPalette::WindowText, UIColors::color(UIColors::text));
+    _progress->setPalette(progressPalette);
+    _progress->setAccessibleName(QStringLiteral("Progress"));
+
+    // The options may not change under a running run: both toggles check
+    // running at the moment of the press and then do nothing at all.
+    const auto flipMaximizeAccuracy = [&state] {
+        if (!state.running) state.setState([&state] { state.maximizeAccuracy = !state.maximizeAccuracy; });
+    };
+    const auto flipDryRun = [&state, toggleDryrun = std::move(toggleDryrun)] {
+        if (!state.running) toggleDryrun();
+    };
+    _maximizeAccuracy = checkButton(
+        [&state] { return state.maximizeAccuracy; }, QStringLiteral(" Maximize Accuracy"), flipMaximizeAccuracy, this);
+    _dryRun = checkButton([&state] { return state.dryRun; }, QStringLiteral(" Dry Run"), flipDryRun, this);
+
+    _run = new FlatButton(this);
+    _run->setFixedWidth(runButtonWidth);
+    _run->setBackground(UIColors::gray3);
+    _run->setForeground(UIColors::text);
+    _run->setPadding(QMargins(4, 8, 4, 8));
+    connect(_run, &QAbstractButton::clicked, this, [toggleRunning = std::move(toggleRunning)] { toggleRunning(); });
+
+    // The toggles sit at the style's own spacing; the Run button stands exactly
+    // 10 units after them.
+    auto* toggles = new QHBoxLayout;
+    toggles->addWidget(_maximizeAccuracy);
+    toggles->addWidget(_dryRun);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 6, 8, 6);
+    layout->setSpacing(0);
+    layout->addWidget(_progress);
+    layout->addStretch(1);
+    layout->addLayout(toggles);
+    layout->addSpacing(10);
+    layout->addWidget(_run);
+    refresh();
+}
+
+void BottomBar::refresh()
+{
+    _progress->setText(progressText(_state.progress));
+    _maximizeAccuracy->refresh(_state.running);
+    _dryRun->refresh(_state.running);
+    _run->setGlyph(_state.running ? Icons::Kind::Stop : Icons::Kind::Play);
+    _run->setText(_state.running ? QStringLiteral(" Stop") : QStringLiteral(" Run"));
+    _run->setAccessibleName(_state.running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+}

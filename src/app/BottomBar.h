@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Surface.h"
+
+#include <functional>
+
+class CheckButton;
+class FlatButton;
+class MyHomePageState;
+class QLabel;
+
+// The progress of the current or last run, the two run options and the
+// Run/Stop button.
+class BottomBar : public Surface
+{
+    Q_OBJECT
+public:
+    static constexpr int runButtonWidth = 70;
+
+    BottomBar(MyHomePageState& state, std::function<void()> toggleRunning, std::function<void()> toggleDryrun,
+        QWidget* parent = nullptr);
+
+    void refresh();
+
+    QLabel* progressLabel() const { return _progress; }
+    CheckButton* maximizeAccuracyButton() const { return _maximizeAccuracy; }
+    CheckButton* dryRunButton() const { return _dryRun; }
+    FlatButton* runButton() const { return _run; }
+
+    // "" for a negative progress, else the whole percentage: "0%", "45%".
+    static QString progressText(qint64 progress);
+
+private:
+    MyHomePageState& _state;
+    QLabel* _progress;
+    CheckButton* _maximizeAccuracy;
+    CheckButton* _dryRun;
+    FlatButton* _run;
+};

@@ -1,0 +1,129 @@
+#include "FlatButton.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+
+FlatButton::FlatButton(QWidget* parent) : QAbstractButton(parent)
+{
+    // Reached by Tab, not by a click: the focus ring then only shows for
+    // keyboard users, as desktop buttons do.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void FlatButton::setGlyph(std::optional<Icons::Kind> glyph)
+{
+    if (glyph == _glyph) return;
+    _glyph = glyph;
+    updateGeometry();
+    update();
+}
+
+void FlatButton::setForeground(QRgb color)
+{
+    if (color == _foreground) return;
+    _foreground = color;
+    update();
+}
+
+void FlatButton::setBackground(std::optional<QRgb> color)
+{
+    if (color == _background) return;
+    _background = color;
+    update();
+}
+
+void FlatButton::setCornerRadius(qreal radius)
+{
+    _cornerRadius = radius;
+    update();
+}
+
+void FlatButton::setFontPixelSize(int pixelSize)
+{
+    _fontPixelSize = pixelSize;
+    updateGeometry();
+    update();
+}
+
+void FlatButton::setPadding(const QMargins& padding)
+{
+    _padding = padding;
+    updateGeometry();
+    update();
+}
+
+QFont FlatButton::labelFont() const
+{
+    QFont labelFont = font();
+    labelFont.setPixelSize(_fontPixelSize);
+    return labelFont;
+}
+
+int FlatButton::glyphSide() const
+{
+    return _glyph ? _fontPixelSize + 4 : 0;
+}
+
+QSize FlatButton::sizeHint() const
+{
+    const QFontMetricsF metrics(labelFont());
+    const qreal width = glyphSide() + metrics.horizontalAdvance(text());
+    const qreal height = qMax<qreal>(glyphSide(), metrics.height());
+    return QSize(qCeil(width), qCeil(height)).grownBy(_padding);
+}
+
+void FlatButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    const QColor foregroundColor = QColor::fromRgba(_foreground);
+
+    painter.setPen(Qt::NoPen);
+    if (_background) {
+        painter.setBrush(QColor::fromRgba(*_background));
+        painter.drawRoundedRect(area, _cornerRadius, _cornerRadius);
+    }
+    // A faint wash of the foreground under the pointer, as flat buttons do.
+    if (underMouse() || isDown()) {
+        QColor wash = foregroundColor;
+        wash.setAlphaF(isDown() ? 0.16f : 0.08f);
+        painter.setBrush(wash);
+        painter.drawRoundedRect(area, _cornerRadius, _cornerRadius);
+    }
+
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    const qreal side = glyphSide();
+    const qreal contentWidth = side + metrics.horizontalAdvance(text());
+    const QRectF content = area.marginsRemoved(_padding);
+    qreal x = content.left() + qMax<qreal>(0, (content.width() - contentWidth) / 2);
+    if (_glyph) {
+        Icons::paint(painter, QRectF(x, content.center().y() - side / 2, side, side), *_glyph, foregroundColor);
+        x += side;
+    }
+    painter.setFont(font);
+    painter.setPen(foregroundColor);
+    painter.drawText(QRectF(x, area.top(), area.right() - x, area.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+
+    if (hasFocus()) {
+        QPen ring(palette().color(QPalette::Highlight), 2);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), _cornerRadius, _cornerRadius);
+    }
+}
+
+void FlatButton::keyPressEvent(QKeyEvent* event)
+{
+    // Space is handled by the base class; Enter presses a focused button too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}

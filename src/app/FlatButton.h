@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Icons.h"
+
+#include <QAbstractButton>
+#include <QMargins>
+#include <QRgb>
+
+#include <optional>
+
+// A button that paints itself in the window's palette: an optional glyph and
+// its label in one foreground colour, over an optional background. It never
+// greys itself out; whether a press does anything is up to its owner.
+class FlatButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit FlatButton(QWidget* parent = nullptr);
+
+    std::optional<Icons::Kind> glyph() const { return _glyph; }
+    void setGlyph(std::optional<Icons::Kind> glyph);
+
+    QRgb foreground() const { return _foreground; }
+    void setForeground(QRgb color);
+
+    std::optional<QRgb> background() const { return _background; }
+    void setBackground(std::optional<QRgb> color);
+
+    void setCornerRadius(qreal radius);
+    void setFontPixelSize(int pixelSize);
+    void setPadding(const QMargins& padding);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QFont labelFont() const;
+    int glyphSide() const;
+
+    std::optional<Icons::Kind> _glyph;
+    QRgb _foreground = 0xFF000000;
+    std::optional<QRgb> _background;
+    qreal _cornerRadius = 0;
+    int _fontPixelSize = 14;
+    QMargins _padding { 10, 8, 12, 8 };
+};

@@ -1,0 +1,50 @@
+#include "FormatBar.h"
+
+#include "TextController.h"
+#include "UIColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+static QString fieldStyle()
+{
+    // Transparent over the bar with an outline; the outline turns to the
+    // theme's primary colour while the field has focus.
+    const QString text = UIColors::color(UIColors::text).name();
+    return QStringLiteral("QLineEdit { background: transparent; color: %1; font-size: 14px;"
+                          " border: 1px solid rgba(0, 0, 0, 97); border-radius: 4px; padding: 5px 10px; }"
+                          " QLineEdit:hover { border-color: %1; }"
+                          " QLineEdit:focus { border: 2px solid palette(highlight); padding: 4px 9px; }")
+        .arg(text);
+}
+
+FormatBar::FormatBar(TextController& format, QWidget* parent) : Surface(UIColors::gray4, parent)
+{
+    setFixedHeight(50);
+
+    auto* label = new QLabel(QStringLiteral("Rename to:  "), this);
+    QFont labelFont = label->font();
+    labelFont.setPixelSize(14);
+    label->setFont(labelFont);
+    QPalette labelPalette = label->palette();
+    labelPalette.setColor(QPalette::WindowText, UIColors::color(UIColors::text));
+    label->setPalette(labelPalette);
+
+    _field = new QLineEdit(format.text(), this);
+    _field->setAccessibleName(QStringLiteral("Rename to"));
+    _field->setStyleSheet(fieldStyle());
+    label->setBuddy(_field);
+
+    // Bound both ways; the guard keeps the cursor where it is while typing.
+    connect(_field, &QLineEdit::textEdited, &format, &TextController::setText);
+    connect(&format, &TextController::textChanged, _field, [this](const QString& text) {
+        if (_field->text() != text) _field->setText(text);
+    });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(0);
+    layout->addWidget(label);
+    layout->addWidget(_field, 1);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+// The window's icons, drawn from vector paths so that they stay sharp at any
+// size and device pixel ratio, in whatever colour the state asks for.
+namespace Icons {
+
+enum class Kind {
+    Close,
+    Undo,
+    Image,
+    Folder,
+    CheckCircle,
+    ErrorCircle,
+    Play,
+    Stop,
+    CheckedBox,
+    EmptyBox,
+};
+
+// Paints the icon centred in rect, as large as the smaller side allows.
+void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
+
+// The same drawing as a QIcon, for item views and anything else that takes one.
+QIcon icon(Kind kind, const QColor& color);
+
+} // namespace Icons
