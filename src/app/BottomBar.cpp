@@ -2,6 +2,7 @@
 
 #include "CheckButton.h"
 #include "MyHomePageState.h"
+#include "TextLabel.h"
 #include "UIColors.h"
 
 #include <QHBoxLayout>
@@ -16,13 +17,7 @@ BottomBar::BottomBar(
     MyHomePageState& state, std::function<void()> toggleRunning, std::function<void()> toggleDryrun, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
-    _progress = new QLabel(this);
-    QFont progressFont = _progress->font();
-    progressFont.setPixelSize(14);
-    _progress->setFont(progressFont);
-    QPalette progressPalette = _progress->palette();
-    progressPalette.setColor(QPalette::WindowText, UIColors::color(UIColors::text));
-    _progress->setPalette(progressPalette);
+    _progress = textLabel(QString(), 14, this);
     _progress->setAccessibleName(QStringLiteral("Progress"));
 
     // The options may not change under a running run: both toggles check

@@ -56,8 +56,8 @@ FileTable::FileTable(const QList<UIFile>& files, QWidget* parent)
     horizontalHeader()->setSectionResizeMode(FileTableModel::OldNameColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(FileTableModel::NewNameColumn, QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(rowHeight);
-    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(fixedRowHeight);
+    verticalHeader()->setMinimumSectionSize(fixedRowHeight);
 
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);

@@ -12,7 +12,7 @@ class FileTable : public QTableView
     Q_OBJECT
 public:
     static constexpr int checkColumnWidth = 36;
-    static constexpr int rowHeight = 36;
+    static constexpr int fixedRowHeight = 36;
 
     explicit FileTable(const QList<UIFile>& files, QWidget* parent = nullptr);
 

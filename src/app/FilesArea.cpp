@@ -16,13 +16,9 @@ FilesArea::FilesArea(MyHomePageState& state, OpenFilesBox::Actions actions, QWid
 
 void FilesArea::refresh()
 {
-    if (_state.files.isEmpty()) {
-        _openFilesBox->refresh();
-        setCurrentWidget(_openFilesBox);
-    } else {
-        setCurrentWidget(_fileTable);
-    }
-    // The table follows every update, also while hidden, so that it never
-    // shows rows of a list that is gone.
+    // Both faces follow every update, also the hidden one, so that neither
+    // ever shows a state that is gone.
+    _openFilesBox->refresh();
     _fileTable->refresh();
+    setCurrentWidget(_state.files.isEmpty() ? static_cast<QWidget*>(_openFilesBox) : _fileTable);
 }

@@ -1,6 +1,7 @@
 #include "FormatBar.h"
 
 #include "TextController.h"
+#include "TextLabel.h"
 #include "UIColors.h"
 
 #include <QHBoxLayout>
@@ -23,13 +24,7 @@ FormatBar::FormatBar(TextController& format, QWidget* parent) : Surface(UIColors
 {
     setFixedHeight(50);
 
-    auto* label = new QLabel(QStringLiteral("Rename to:  "), this);
-    QFont labelFont = label->font();
-    labelFont.setPixelSize(14);
-    label->setFont(labelFont);
-    QPalette labelPalette = label->palette();
-    labelPalette.setColor(QPalette::WindowText, UIColors::color(UIColors::text));
-    label->setPalette(labelPalette);
+    QLabel* label = textLabel(QStringLiteral("Rename to:  "), 14, this);
 
     _field = new QLineEdit(format.text(), this);
     _field->setAccessibleName(QStringLiteral("Rename to"));

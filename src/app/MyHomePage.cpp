@@ -8,6 +8,7 @@
 #include "TopBar.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 MyHomePage::MyHomePage(QWidget* parent) : MyHomePage(MyHomePageState::Services {}, parent) { }
@@ -59,6 +60,8 @@ void MyHomePage::buildSections()
     layout->addWidget(_filesArea, 1);
     layout->addWidget(_bottomBar);
 
+    // Typing goes to the format first; Tab leads on through the buttons.
+    _formatBar->field()->setFocus();
     connect(_state, &MyHomePageState::changed, this, &MyHomePage::refresh);
 }
 

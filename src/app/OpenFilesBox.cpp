@@ -2,6 +2,7 @@
 
 #include "BarButton.h"
 #include "MyHomePageState.h"
+#include "TextLabel.h"
 #include "UIColors.h"
 
 #include <QDragEnterEvent>
@@ -10,23 +11,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* label(const QString& text, int pixelSize, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, UIColors::color(UIColors::text));
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-} // namespace
 
 OpenFilesBox::OpenFilesBox(MyHomePageState& state, Actions actions, QWidget* parent)
     : Surface(UIColors::gray2, parent), _state(state), _actions(std::move(actions))
@@ -46,8 +30,12 @@ OpenFilesBox::OpenFilesBox(MyHomePageState& state, Actions actions, QWidget* par
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
     column->addStretch(1);
-    column->addWidget(label(QStringLiteral("Drop Files Here"), 24, this));
-    column->addWidget(label(QStringLiteral("or"), 14, this));
+    for (auto [text, size] :
+        { std::pair(QStringLiteral("Drop Files Here"), 24), std::pair(QStringLiteral("or"), 14) }) {
+        QLabel* label = textLabel(text, size, this);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+    }
     column->addLayout(buttons);
     column->addStretch(1);
     refresh();
