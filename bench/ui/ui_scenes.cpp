@@ -1,0 +1,84 @@
+// Opens the real window in one of the scenes worth looking at, for
+// screenshots (scripts/screenshot.sh). Not part of the application: it drops a
+// generated folder onto the drop box and presses the buttons, like a user, with
+// a stand-in QR reader whose answers are chosen by file name.
+//   build/bench/ui/ui_scenes idle | dry-run | real-run | running
+#include "app/BottomBar.h"
+#include "app/CheckButton.h"
+#include "app/FilesArea.h"
+#include "app/MyHomePage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The card photos carry a QR value; the shots after them carry none.
+QString answerFor(const QString& path)
+{
+    if (path.contains(u"IMG_0101")) return QStringLiteral("Smith Wedding");
+    if (path.contains(u"IMG_0106")) return QStringLiteral("Table 4");
+    return QString();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("idle");
+
+    QTemporaryDir folder;
+    for (int i = 101; i <= 130; ++i)
+        QFile(folder.filePath(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+    QFile(folder.filePath(QStringLiteral("_DSC0131.NEF"))).open(QIODevice::WriteOnly);
+
+    // In the running scene the reader never answers from the sixth photo on,
+    // so the run stays in progress.
+    std::vector<std::shared_ptr<QPromise<QString>>> pending;
+    MyHomePageState::Services services;
+    services.readQr = [&](const QString& path, qint64) {
+        auto promise = std::make_shared<QPromise<QString>>();
+        promise->start();
+        QFuture<QString> future = promise->future();
+        const bool stall = scene == u"running" && !path.contains(u"IMG_010");
+        if (stall) {
+            pending.push_back(promise);
+        } else {
+            promise->addResult(answerFor(path));
+            promise->finish();
+        }
+        return future;
+    };
+
+    MyHomePage page(services);
+    page.setWindowTitle(QStringLiteral("Velmora"));
+    page.show();
+    page.state().formatController.setText(QStringLiteral("{qr} {file-name}"));
+
+    if (scene != u"idle") {
+        OpenFilesBox* box = page.filesArea()->openFilesBox();
+        BottomBar* bottom = page.bottomBar();
+        bool started = false;
+        QObject::connect(&page.state(), &MyHomePageState::changed, &page, [&] {
+            if (started || page.state().files.isEmpty()) return;
+            started = true;
+            if (scene == u"dry-run") bottom->dryRunButton()->click();
+            bottom->runButton()->click();
+        });
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(folder.path()) });
+        QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+    }
+    return application.exec();
+}
