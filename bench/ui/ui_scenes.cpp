@@ -77,6 +77,8 @@ int main(int argc, char* argv[])
         });
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(folder.path()) });
+        QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
         QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box, &drop);
     }

@@ -18,10 +18,17 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem cell = option;
-        // Nothing is selectable or focusable; draw no hover or focus marks.
-        cell.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
-        QStyledItemDelegate::paint(painter, cell, index);
+        if (index.column() == FileTableModel::CheckColumn) {
+            // The mark stands centred in its narrow column.
+            const QIcon mark = index.data(Qt::DecorationRole).value<QIcon>();
+            const QSize side = option.decorationSize;
+            mark.paint(painter, QStyle::alignedRect(option.direction, Qt::AlignCenter, side, option.rect));
+        } else {
+            QStyleOptionViewItem cell = option;
+            // Nothing is selectable or focusable; draw no hover or focus marks.
+            cell.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
+            QStyledItemDelegate::paint(painter, cell, index);
+        }
         if (index.row() + 1 < index.model()->rowCount()) {
             painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
                 UIColors::color(UIColors::green1));

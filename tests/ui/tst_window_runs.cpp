@@ -1,0 +1,326 @@
+#include "FakeDialogs.h"
+#include "FakeQrReader.h"
+#include "StateAccess.h"
+
+#include "app/BarButton.h"
+#include "app/BottomBar.h"
+#include "app/CheckButton.h"
+#include "app/FileTable.h"
+#include "app/FileTableModel.h"
+#include "app/FilesArea.h"
+#include "app/FormatGenerators.h"
+#include "app/MyHomePage.h"
+#include "app/TopBar.h"
+#include "app/UIColors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void press(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+QStringList namesIn(const QString& directory)
+{
+    return QDir(directory).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// The window over real folders and real runs, with a stand-in QR reader:
+// what a drop loads, and what the table and the buttons show after a dry
+// run, a real run, a failed rename and Undo, and while a run waits.
+class TestWindowRuns : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dropLoads_data();
+    void dropLoads();
+    void openButtonsLoadThroughTheDialogs();
+    void dryRunShowsWouldBeNames();
+    void realRunShowsGreenMarks();
+    void failedRenameShowsItsReason();
+    void undoClearsTheTable();
+    void windowDuringARun();
+
+private:
+    MyHomePageState& state() { return _page->state(); }
+    FileTableModel* model() const { return _page->filesArea()->fileTable()->fileModel(); }
+    QString path(const QString& name) const { return _dir->filePath(name); }
+    void touch(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            QFile file(path(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    void drop(const QList<QUrl>& urls);
+    // Loads the folder of four photos (and extra ones) through the drop box,
+    // as a user would.
+    bool loadFolder(const QStringList& extra = {});
+    // Presses Run and waits for the end of the run and of its renames.
+    bool runToTheEnd();
+    QVariant cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return model()->data(model()->index(row, column), role);
+    }
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    FakeDialogs _dialogs;
+    FakeQrReader _reader;
+    std::unique_ptr<MyHomePage> _page;
+};
+
+void TestWindowRuns::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestWindowRuns::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    _dialogs = {};
+    _reader = {};
+    _reader.answers = { { u"IMG_0101.JPG"_qs, u"Smith"_qs }, { u"IMG_0103.JPG"_qs, u"Table 4"_qs } };
+    _page = std::make_unique<MyHomePage>(MyHomePageState::Services { &_dialogs, _reader.function(), 1 });
+    _page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
+    state().formatController.setText(u"{qr} {file-name}"_qs);
+}
+
+void TestWindowRuns::cleanup()
+{
+    if (_page) QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
+    _page.reset();
+    _dir.reset();
+}
+
+void TestWindowRuns::drop(const QList<QUrl>& urls)
+{
+    OpenFilesBox* box = _page->filesArea()->openFilesBox();
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QCOMPARE(box->color(), UIColors::green1);
+    QDropEvent dropped(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dropped);
+    QVERIFY(dropped.isAccepted());
+    // The drag is over before anything is loaded.
+    QVERIFY(!state().dragging);
+    QCOMPARE(box->color(), UIColors::gray2);
+}
+
+bool TestWindowRuns::loadFolder(const QStringList& extra)
+{
+    touch(QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs } + extra);
+    drop({ QUrl::fromLocalFile(_dir->path()) });
+    return !QTest::currentTestFailed() && QTest::qWaitFor([&] { return state().files.size() == 4 + extra.size(); });
+}
+
+bool TestWindowRuns::runToTheEnd()
+{
+    press(_page->bottomBar()->runButton());
+    return QTest::qWaitFor([&] { return !state().running && MyHomePageStateAccess::renamesSettled(state()); });
+}
+
+void TestWindowRuns::dropLoads_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("loaded");
+
+    const QStringList photos { u"IMG_0002.JPG"_qs, u"_DSC0001.NEF"_qs, u"notes.txt"_qs };
+    QTest::newRow("files") << photos << QStringList { u"IMG_0002.JPG"_qs, u"_DSC0001.NEF"_qs }
+                           << QStringList { u"_DSC0001.NEF"_qs, u"IMG_0002.JPG"_qs };
+    QTest::newRow("a folder") << photos << QStringList { u"."_qs }
+                              << QStringList { u"_DSC0001.NEF"_qs, u"IMG_0002.JPG"_qs };
+    QTest::newRow("a folder without images")
+        << QStringList { u"notes.txt"_qs } << QStringList { u"."_qs } << QStringList();
+}
+
+void TestWindowRuns::dropLoads()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, loaded);
+
+    touch(onDisk);
+    QList<QUrl> urls;
+    for (const QString& name : dropped)
+        urls.append(QUrl::fromLocalFile(QDir::cleanPath(path(name))));
+    QSignalSpy updates(&state(), &MyHomePageState::changed);
+    drop(urls);
+
+    FilesArea* area = _page->filesArea();
+    if (loaded.isEmpty()) {
+        // Loading ends in one more update with the list still empty.
+        QTRY_VERIFY(updates.size() >= 3);
+        QVERIFY(state().files.isEmpty());
+        QCOMPARE(area->currentWidget(), area->openFilesBox());
+        QCOMPARE(area->openFilesBox()->color(), UIColors::gray2);
+        return;
+    }
+    QTRY_COMPARE(state().files.size(), loaded.size());
+    QCOMPARE(area->currentWidget(), area->fileTable());
+    for (int row = 0; row < loaded.size(); ++row) {
+        QCOMPARE(cell(row, 1).toString(), loaded[row]);
+        QCOMPARE(cell(row, 2).toString(), u"unchanged"_qs);
+        QCOMPARE(cell(row, 2, FileTableModel::ColorRole).value<QRgb>(), UIColors::disabled);
+        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::gray3);
+    }
+    // With files shown the window takes no drop.
+    QVERIFY(!area->fileTable()->acceptDrops());
+    QVERIFY(!_page->acceptDrops());
+}
+
+void TestWindowRuns::openButtonsLoadThroughTheDialogs()
+{
+    touch({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs });
+    _dialogs.directory = _dir->path();
+    press(_page->filesArea()->openFilesBox()->openFolderButton());
+    QTRY_COMPARE(state().files.size(), 2);
+
+    press(_page->topBar()->closeFilesButton());
+    QVERIFY(state().files.isEmpty());
+    QCOMPARE(_page->filesArea()->currentWidget(), _page->filesArea()->openFilesBox());
+
+    _dialogs.files = { path(u"IMG_0002.JPG"_qs) };
+    press(_page->filesArea()->openFilesBox()->openFilesButton());
+    QTRY_COMPARE(state().files.size(), 1);
+    QCOMPARE(_dialogs.filterSeen, state().imageExtensions);
+    QCOMPARE(cell(0, 1).toString(), u"IMG_0002.JPG"_qs);
+}
+
+void TestWindowRuns::dryRunShowsWouldBeNames()
+{
+    QVERIFY(loadFolder());
+    press(_page->bottomBar()->dryRunButton());
+    QVERIFY(state().dryRun);
+    QVERIFY(runToTheEnd());
+
+    QCOMPARE(_page->bottomBar()->progressLabel()->text(), u"100%"_qs);
+    const QStringList names { u"Smith IMG_0101.JPG"_qs, u"Smith IMG_0102.JPG"_qs, u"Table 4 IMG_0103.JPG"_qs,
+        u"Table 4 IMG_0104.JPG"_qs };
+    for (int row = 0; row < names.size(); ++row) {
+        QCOMPARE(cell(row, 2).toString(), names[row]);
+        QCOMPARE(cell(row, 2, FileTableModel::ColorRole).value<QRgb>(), UIColors::text);
+        // Handled, but nothing renamed: grey marks.
+        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::gray3);
+    }
+    QCOMPARE(namesIn(_dir->path()),
+        (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
+    QVERIFY(_page->topBar()->undoButton()->isAvailable());
+    QCOMPARE(_page->topBar()->undoButton()->foreground(), UIColors::text);
+    QVERIFY(_page->topBar()->closeFilesButton()->isAvailable());
+}
+
+void TestWindowRuns::realRunShowsGreenMarks()
+{
+    // A file before the first card gets no QR value, and its name stays.
+    state().formatController.setText(u"{qr}"_qs);
+    QVERIFY(loadFolder({ u"IMG_0100.JPG"_qs }));
+    QVERIFY(runToTheEnd());
+
+    QCOMPARE(cell(0, 1).toString(), u"IMG_0100.JPG"_qs);
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::green2);
+    QCOMPARE(cell(1, 2).toString(), u"Smith.JPG"_qs);
+    QVERIFY(namesIn(_dir->path()).contains(u"Smith.JPG"_qs));
+    QVERIFY(_page->topBar()->undoButton()->isAvailable());
+}
+
+void TestWindowRuns::failedRenameShowsItsReason()
+{
+    QVERIFY(loadFolder());
+    QVERIFY(QFile::remove(path(u"IMG_0102.JPG"_qs)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"IMG_0102.JPG.*failed"_qs));
+    QVERIFY(runToTheEnd());
+
+    QCOMPARE(cell(1, 0, FileTableModel::GlyphRole).toInt(), int(Icons::Kind::ErrorCircle));
+    const QString reason = cell(1, 0, Qt::ToolTipRole).toString();
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(reason, state().files[1].renameError);
+    QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
+    // Its neighbours were renamed as usual.
+    QCOMPARE(cell(0, 0, FileTableModel::GlyphRole).toInt(), int(Icons::Kind::CheckCircle));
+    QCOMPARE(cell(0, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::green2);
+    QVERIFY(cell(0, 0, Qt::ToolTipRole).toString().isEmpty());
+}
+
+void TestWindowRuns::undoClearsTheTable()
+{
+    QVERIFY(loadFolder());
+    QVERIFY(runToTheEnd());
+    QCOMPARE(_page->bottomBar()->progressLabel()->text(), u"100%"_qs);
+
+    press(_page->topBar()->undoButton());
+    QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(cell(row, 2).toString(), u"unchanged"_qs);
+        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::gray3);
+    }
+    QCOMPARE(_page->bottomBar()->progressLabel()->text(), QString());
+    QVERIFY(!_page->topBar()->undoButton()->isAvailable());
+    QCOMPARE(namesIn(_dir->path()),
+        (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
+}
+
+void TestWindowRuns::windowDuringARun()
+{
+    QVERIFY(loadFolder());
+    _reader.manual = true;
+    press(_page->bottomBar()->dryRunButton());
+    press(_page->bottomBar()->runButton());
+    QVERIFY(state().running);
+
+    BottomBar* bottom = _page->bottomBar();
+    QCOMPARE(bottom->runButton()->glyph(), Icons::Kind::Stop);
+    QCOMPARE(bottom->runButton()->text(), u" Stop"_qs);
+    QCOMPARE(bottom->dryRunButton()->foreground(), UIColors::disabled);
+    QCOMPARE(bottom->maximizeAccuracyButton()->foreground(), UIColors::disabled);
+    QCOMPARE(_page->topBar()->closeFilesButton()->foreground(), UIColors::disabled);
+    QCOMPARE(_page->topBar()->undoButton()->foreground(), UIColors::disabled);
+
+    // The first answer moves the percentage.
+    QTRY_COMPARE(_reader.pending().size(), 1);
+    _reader.answer(_reader.pending().first());
+    QTRY_COMPARE(bottom->progressLabel()->text(), u"25%"_qs);
+    QCOMPARE(cell(0, 2).toString(), u"Smith IMG_0101.JPG"_qs);
+
+    // The formatter buttons still work; the run keeps the format it started with.
+    press(_page->formatGenerators()->buttons()[2]);
+    QVERIFY(state().formatController.text().endsWith(u"{file-number}"_qs));
+    // Close Files does nothing.
+    press(_page->topBar()->closeFilesButton());
+    QCOMPARE(state().files.size(), 4);
+
+    // Stop: the Run button comes back at once; the pending answer is dropped.
+    press(bottom->runButton());
+    QVERIFY(!state().running);
+    QCOMPARE(bottom->runButton()->text(), u" Run"_qs);
+    QCOMPARE(bottom->dryRunButton()->foreground(), UIColors::text);
+    for (qsizetype i : _reader.pending())
+        _reader.answer(i);
+    QTest::qWait(0);
+    QCOMPARE(bottom->progressLabel()->text(), u"25%"_qs);
+    QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
+}
+
+QTEST_MAIN(TestWindowRuns)
+#include "tst_window_runs.moc"
