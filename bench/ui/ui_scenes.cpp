@@ -2,7 +2,8 @@
 // screenshots (scripts/screenshot.sh). Not part of the application: it drops a
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
-//   build/bench/ui/ui_scenes idle | dry-run | real-run | running
+//   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files
+#include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
 #include "app/FilesArea.h"
@@ -65,7 +66,13 @@ int main(int argc, char* argv[])
     page.show();
     page.state().formatController.setText(QStringLiteral("{qr} {file-name}"));
 
-    if (scene != u"idle") {
+    if (scene == u"open-files") {
+        // The dialog opens in the working directory: show what its filter lets through.
+        QFile(folder.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+        QFile(folder.filePath(QStringLiteral("beach.Jpg"))).open(QIODevice::WriteOnly);
+        QDir::setCurrent(folder.path());
+        page.filesArea()->openFilesBox()->openFilesButton()->click();
+    } else if (scene != u"idle") {
         OpenFilesBox* box = page.filesArea()->openFilesBox();
         BottomBar* bottom = page.bottomBar();
         bool started = false;
@@ -73,6 +80,8 @@ int main(int argc, char* argv[])
             if (started || page.state().files.isEmpty()) return;
             started = true;
             if (scene == u"dry-run") bottom->dryRunButton()->click();
+            // A photo that vanished after loading: its rename fails.
+            if (scene == u"failed") QFile::remove(folder.filePath(QStringLiteral("IMG_0103.JPG")));
             bottom->runButton()->click();
         });
         QMimeData data;
