@@ -141,6 +141,30 @@ private Q_SLOTS:
         QCOMPARE(readQr(path, "0"), std::string("LIGHT-ON-DARK"));
     }
 
+    void readsCameraRaw_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("limit");
+        // The code is only in the large preview, or only in the sensor data.
+        const RgbImage blank = sceneWithoutQr(160, 120, 40);
+        const QString fromPreview = write(u"preview.dng"_qs,
+            toDng(sceneWithQr("FROM-PREVIEW", 1800, 1200, { .moduleSize = 4 }, 41), sceneWithoutQr(600, 400, 42)));
+        const QString fromSensor = write(u"sensor.dng"_qs,
+            toDng(blank, sceneWithQr("FROM-SENSOR", 1200, 900, { .moduleSize = 8, .left = 0.6 }, 43)));
+        QTest::newRow("preview, default mode") << fromPreview << QByteArray("1500");
+        QTest::newRow("preview, maximize accuracy") << fromPreview << QByteArray("0");
+        QTest::newRow("sensor data, default mode") << fromSensor << QByteArray("1500");
+        QTest::newRow("sensor data, maximize accuracy") << fromSensor << QByteArray("0");
+    }
+
+    void readsCameraRaw()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, limit);
+        const QString expected = path.endsWith(u"preview.dng") ? u"FROM-PREVIEW"_qs : u"FROM-SENSOR"_qs;
+        QCOMPARE(QString::fromStdString(readQr(path, limit.constData())), expected);
+    }
+
     void choosesDecoderByContent_data()
     {
         QTest::addColumn<QString>("format");

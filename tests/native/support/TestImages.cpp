@@ -242,6 +242,124 @@ Bytes toTiff(const RgbImage& image)
     return ok ? bytes : Bytes();
 }
 
+namespace {
+    // A little-endian TIFF directory under construction; values that do not
+    // fit in an entry go to an area appended after all directories.
+    struct TiffDirectory {
+        struct Entry {
+            uint16_t tag, type;
+            uint32_t count;
+            Bytes value;
+        };
+        std::vector<Entry> entries;
+
+        void add(uint16_t tag, uint16_t type, uint32_t count, Bytes value) { entries.push_back({ tag, type, count, std::move(value) }); }
+        void addShort(uint16_t tag, std::initializer_list<unsigned> values)
+        {
+            Bytes v;
+            for (unsigned x : values)
+                put16(v, x);
+            add(tag, 3, uint32_t(values.size()), v);
+        }
+        void addLong(uint16_t tag, uint32_t value)
+        {
+            Bytes v;
+            put32(v, value);
+            add(tag, 4, 1, v);
+        }
+        void addText(uint16_t tag, const std::string& text)
+        {
+            Bytes v(text.begin(), text.end());
+            v.push_back(0);
+            add(tag, 2, uint32_t(v.size()), v);
+        }
+        size_t size() const { return 2 + 12 * entries.size() + 4; }
+
+        // Writes the directory at `at` of `file`, overflowing values at its end.
+        void write(Bytes& file, size_t at, uint32_t next) const
+        {
+            std::vector<Entry> sorted = entries;
+            std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+            Bytes d;
+            put16(d, unsigned(sorted.size()));
+            for (const Entry& e : sorted) {
+                put16(d, e.tag), put16(d, e.type), put32(d, e.count);
+                if (e.value.size() <= 4) {
+                    Bytes v = e.value;
+                    v.resize(4);
+                    d.insert(d.end(), v.begin(), v.end());
+                } else {
+                    put32(d, uint32_t(file.size()));
+                    file.insert(file.end(), e.value.begin(), e.value.end());
+                    if (file.size() % 2)
+                        file.push_back(0);
+                }
+            }
+            put32(d, next);
+            std::copy(d.begin(), d.end(), file.begin() + std::ptrdiff_t(at));
+        }
+    };
+} // namespace
+
+Bytes toDng(const RgbImage& preview, const RgbImage& sensor)
+{
+    const Bytes jpeg = toJpeg(preview, 90);
+    Bytes bayer;
+    for (size_t i = 0; i < sensor.rgb.size(); i += 3)
+        put16(bayer, unsigned((sensor.rgb[i] * 306 + sensor.rgb[i + 1] * 601 + sensor.rgb[i + 2] * 117) >> 10) * 257);
+
+    Bytes file { 'I', 'I', 42, 0, 8, 0, 0, 0 };
+    TiffDirectory main, raw;
+    const size_t mainAt = 8;
+    const size_t rawAt = mainAt + 2 + 12 * 17 + 4; // the main directory has 17 entries
+    const size_t jpegAt = rawAt + 2 + 12 * 13 + 4; // the sensor directory has 13
+    const size_t bayerAt = jpegAt + jpeg.size() + (jpeg.size() % 2);
+
+    main.addLong(0x00FE, 1); // a reduced-resolution preview
+    main.addLong(0x0100, uint32_t(preview.width));
+    main.addLong(0x0101, uint32_t(preview.height));
+    main.addShort(0x0102, { 8, 8, 8 });
+    main.addShort(0x0103, { 7 }); // JPEG
+    main.addShort(0x0106, { 6 }); // YCbCr
+    main.addText(0x010F, "Velmora");
+    main.addText(0x0110, "Test Camera");
+    main.addLong(0x0111, uint32_t(jpegAt));
+    main.addShort(0x0115, { 3 });
+    main.addLong(0x0116, uint32_t(preview.height));
+    main.addLong(0x0117, uint32_t(jpeg.size()));
+    main.addLong(0x014A, uint32_t(rawAt)); // SubIFDs
+    main.add(0xC612, 1, 4, { 1, 4, 0, 0 }); // DNGVersion
+    main.add(0xC613, 1, 4, { 1, 1, 0, 0 }); // DNGBackwardVersion
+    main.addText(0xC614, "Velmora Test Camera");
+    Bytes matrix; // ColorMatrix1: the identity, as signed rationals
+    for (int i = 0; i < 9; ++i)
+        put32(matrix, i % 4 == 0 ? 1 : 0), put32(matrix, 1);
+    main.add(0xC621, 10, 9, matrix);
+
+    raw.addLong(0x00FE, 0);
+    raw.addLong(0x0100, uint32_t(sensor.width));
+    raw.addLong(0x0101, uint32_t(sensor.height));
+    raw.addShort(0x0102, { 16 });
+    raw.addShort(0x0103, { 1 });
+    raw.addShort(0x0106, { 32803 }); // colour filter array
+    raw.addLong(0x0111, uint32_t(bayerAt));
+    raw.addShort(0x0115, { 1 });
+    raw.addLong(0x0116, uint32_t(sensor.height));
+    raw.addLong(0x0117, uint32_t(bayer.size()));
+    raw.addShort(0x828D, { 2, 2 });
+    raw.add(0x828E, 1, 4, { 0, 1, 1, 2 }); // RGGB
+    raw.addLong(0xC61D, 65535); // WhiteLevel
+
+    if (mainAt + main.size() != rawAt || rawAt + raw.size() != jpegAt)
+        throw std::logic_error("DNG directory sizes changed: update the offsets");
+    file.resize(bayerAt);
+    std::copy(jpeg.begin(), jpeg.end(), file.begin() + std::ptrdiff_t(jpegAt));
+    file.insert(file.end(), bayer.begin(), bayer.end());
+    main.write(file, mainAt, 0);
+    raw.write(file, rawAt, 0);
+    return file;
+}
+
 bool writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);

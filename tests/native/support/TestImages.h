@@ -41,6 +41,11 @@ Bytes toGif(const RgbImage& image);
 Bytes toTga(const RgbImage& image, bool runLength);
 Bytes toTiff(const RgbImage& image);
 
+// A minimal DNG camera RAW: `sensor` as 16-bit Bayer data (every photosite
+// takes the pixel's gray, so development gives the same picture back) and
+// `preview` as the embedded JPEG preview in the first directory.
+Bytes toDng(const RgbImage& preview, const RgbImage& sensor);
+
 // Writes the bytes to a file; false on failure.
 bool writeFile(const std::string& path, const Bytes& bytes);
 

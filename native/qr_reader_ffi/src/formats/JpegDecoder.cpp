@@ -20,6 +20,29 @@ bool canDecode(Bytes data)
     return startsWith(data, "\xFF\xD8\xFF"sv);
 }
 
+// Progressive files keep every DCT coefficient of the whole picture in
+// memory (2 bytes per sample, chroma included) whatever the output size.
+constexpr uint64_t kMaxProgressivePixels = 32'000'000;
+
+bool isProgressive(Bytes data)
+{
+    size_t at = 2;
+    while (at + 4 <= data.size()) {
+        if (data[at] != 0xFF) return false;
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        const bool startOfFrame
+            = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (marker == 0xDA || marker == 0xD9) return false;
+        at += 2 + (size_t(data[at + 2]) << 8 | data[at + 3]);
+    }
+    return false;
+}
+
 // The smallest of TurboJPEG's scaling factors (1/8 ... 1) whose long side
 // stays at or above `limit`; full size when limit <= 0.
 tjscalingfactor pickScale(int width, int height, int limit)
@@ -63,7 +86,9 @@ std::optional<GrayImage> decode(Bytes data, int limit)
             &subsampling, &colorspace)
         != 0)
         return std::nullopt;
-    if (!acceptableSize(width, height)) return std::nullopt;
+    if (!acceptableSize(width, height)
+        || (uint64_t(width) * uint64_t(height) > kMaxProgressivePixels && isProgressive(data)))
+        return std::nullopt;
 
     const tjscalingfactor scale = pickScale(width, height, limit);
     const int outWidth = TJSCALED(width, scale);
