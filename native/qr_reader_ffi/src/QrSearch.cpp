@@ -1,5 +1,7 @@
 #include "QrSearch.h"
 
+#include "ImageFilters.h"
+
 #include <ZXing/ReadBarcode.h>
 
 namespace qrreader {
@@ -24,18 +26,14 @@ std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
     return result.isValid() ? result.text() : std::string();
 }
 
-GrayImage inverted(const GrayImage& image)
-{
-    GrayImage out = image;
-    for (uint8_t& p : out.pixels)
-        p = static_cast<uint8_t>(255 - p);
-    return out;
-}
 } // namespace
 
 std::string searchQrFast(const GrayImage& image)
 {
-    return read(image, qrHints().setTryHarder(false));
+    // Sharpening first: at this size the module edges of all but the sharpest
+    // codes are soft, and the sharpened picture finds every code the plain
+    // one does and more. The harder finder-pattern scan costs little here.
+    return read(sharpened(image, 2), qrHints().setTryHarder(true));
 }
 
 std::string searchQrThorough(const GrayImage& image)
