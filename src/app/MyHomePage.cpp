@@ -29,7 +29,12 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
         showLoadError();
 }
 
-MyHomePage::~MyHomePage() = default;
+MyHomePage::~MyHomePage()
+{
+    // The state goes down with the other children, after this class is gone:
+    // nothing it emits then may reach refresh().
+    disconnect(_state, nullptr, this, nullptr);
+}
 
 void MyHomePage::buildSections()
 {
