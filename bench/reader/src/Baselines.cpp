@@ -6,8 +6,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -15,9 +14,15 @@ namespace bench {
 
 std::vector<unsigned char> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    // One allocation of the file's size and one read, as a reader would do it
+    // (growing a vector while streaming costs more than the decode's margin).
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) throw std::runtime_error("cannot open " + path);
+    const long size = std::ftell(file.get());
+    std::rewind(file.get());
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    return bytes;
 }
 
 bool plainPathSupports(const std::string& format)
