@@ -30,20 +30,24 @@ std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
 
 std::string searchQrFast(const GrayImage& image)
 {
-    // Sharpening first: at this size the module edges of all but the sharpest
-    // codes are soft, and the sharpened picture finds every code the plain
-    // one does and more. The harder finder-pattern scan costs little here.
-    return read(sharpened(image, 2), qrHints().setTryHarder(true));
+    // One pass, on the picture sharpened: at this size the module edges of
+    // all but the crispest codes are soft, and sharpening finds every code
+    // the unsharpened picture gives and more. The harder finder-pattern scan
+    // costs little here; zxing-cpp's pyramid of reduced copies found nothing
+    // more on our photographs, so it is left out.
+    return read(sharpened(image, 1), qrHints().setTryHarder(true).setTryDownscale(false));
 }
 
 std::string searchQrThorough(const GrayImage& image)
 {
     const ZXing::DecodeHints hints = qrHints().setTryHarder(true);
+    // Full resolution with the pyramid: small codes at full size, large and
+    // blurred ones in the reduced copies.
     std::string text = read(image, hints);
+    // Slightly blurred mid-sized codes.
+    if (text.empty()) text = read(sharpened(image, 1), ZXing::DecodeHints(hints).setTryDownscale(false));
     // Light modules on a dark ground: zxing-cpp 1.4 only sees dark codes.
     if (text.empty()) text = read(inverted(image), hints);
-    // A scale between the pyramid's factors of three.
-    if (text.empty()) text = read(shrinkBy(image, 2), hints);
     return text;
 }
 
