@@ -27,9 +27,22 @@ extern "C" {
 /*
  * path:  the image file, NUL-terminated UTF-8 (on Windows too).
  * limit: NUL-terminated decimal text.
- *        "1500" (the default mode): the image is decoded at the smallest size
- *        whose long side is at or above that many pixels, then searched.
- *        "0" (maximize accuracy): full resolution and the most thorough search.
+ *        "1500" (the default mode; any other positive number works alike):
+ *        the image is decoded at the smallest size whose long side is at or
+ *        above that many pixels (JPEG and WebP decode straight to that size,
+ *        camera RAW files use their embedded preview when it is that large,
+ *        other formats are shrunk by a whole factor after decoding), then
+ *        searched once, quickly. Codes whose modules are at least about
+ *        3 pixels wide at that size are found.
+ *        "0" (maximize accuracy): full resolution (for camera RAW files
+ *        without a large enough preview, LibRaw's half-size development) and
+ *        the thorough search: several scales, a sharpened copy and an
+ *        inverted copy for light codes on dark ground. Slower, finds more.
+ *        Text that is not a plain non-negative decimal number means "1500".
+ *
+ * The decoder is chosen by the file's content, never by its name: JPEG, PNG,
+ * BMP, GIF (first frame), TGA, TIFF, WebP and the camera RAW formats that
+ * LibRaw reads. Files above about 120 megapixels or 400 MB are refused.
  *
  * Returns the text of the QR code found, NUL-terminated UTF-8, or the empty
  * string when there is none or the file cannot be read. Never NULL.

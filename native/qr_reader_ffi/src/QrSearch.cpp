@@ -19,6 +19,15 @@ ZXing::DecodeHints qrHints()
     return ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setMaxNumberOfSymbols(1).setTryRotate(false);
 }
 
+// A single picture, no pyramid, harder finder-pattern scan.
+ZXing::DecodeHints fastHints()
+{
+    return qrHints().setTryHarder(true).setTryDownscale(false);
+}
+
+// The long side of the default mode's pictures.
+constexpr int kOverviewSide = 1500;
+
 std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
 {
     if (image.width <= 0 || image.height <= 0) return {};
@@ -35,17 +44,21 @@ std::string searchQrFast(const GrayImage& image)
     // the unsharpened picture gives and more. The harder finder-pattern scan
     // costs little here; zxing-cpp's pyramid of reduced copies found nothing
     // more on our photographs, so it is left out.
-    return read(sharpened(image, 1), qrHints().setTryHarder(true).setTryDownscale(false));
+    return read(sharpened(image, 1), fastHints());
 }
 
 std::string searchQrThorough(const GrayImage& image)
 {
+    // First the default mode's look, which costs little: most codes are found
+    // here, and a blurred code sometimes only here.
+    const int factor = longSide(image.width, image.height) / kOverviewSide;
+    std::string text = factor >= 2 ? searchQrFast(shrinkBy(image, factor)) : std::string();
     const ZXing::DecodeHints hints = qrHints().setTryHarder(true);
     // Full resolution with the pyramid: small codes at full size, large and
     // blurred ones in the reduced copies.
-    std::string text = read(image, hints);
+    if (text.empty()) text = read(image, hints);
     // Slightly blurred mid-sized codes.
-    if (text.empty()) text = read(sharpened(image, 1), ZXing::DecodeHints(hints).setTryDownscale(false));
+    if (text.empty()) text = read(sharpened(image, 1), fastHints());
     // Light modules on a dark ground: zxing-cpp 1.4 only sees dark codes.
     if (text.empty()) text = read(inverted(image), hints);
     return text;

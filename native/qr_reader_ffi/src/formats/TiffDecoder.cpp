@@ -13,7 +13,7 @@ namespace qrreader {
 
 namespace {
 // No single allocation of libtiff may exceed this (strips, tiles, tables).
-constexpr tmsize_t kMaxSingleAllocation = 256 * 1024 * 1024;
+constexpr tmsize_t kMaxSingleAllocation = 64 * 1024 * 1024;
 // Rows go through RGBA bands of at most this size.
 constexpr size_t kMaxBandBytes = 32 * 1024 * 1024;
 
