@@ -3,18 +3,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace qrreader {
 
 // Larger files are refused unread: the largest camera RAW files stay below it.
 inline constexpr uint64_t kMaxFileBytes = 400ull * 1024 * 1024;
 
+// A file's bytes. The buffer is never zero-filled before the read: for a
+// camera RAW file of tens of megabytes that pass alone costs more than the
+// whole decode of its preview.
+class FileBytes
+{
+public:
+    FileBytes(std::unique_ptr<uint8_t[]> buffer, size_t size) : _buffer(std::move(buffer)), _size(size) { }
+    const uint8_t* data() const { return _buffer.get(); }
+    size_t size() const { return _size; }
+
+private:
+    std::unique_ptr<uint8_t[]> _buffer;
+    size_t _size;
+};
+
 // The bytes of a regular file given by its UTF-8 path (converted to UTF-16 on
 // Windows), or nullopt for a missing file, a directory, a read error, an
 // empty file or one larger than `maxBytes`.
-std::optional<std::vector<uint8_t>> readFileBytes(const std::string& pathUtf8, uint64_t maxBytes = kMaxFileBytes);
+std::optional<FileBytes> readFileBytes(const std::string& pathUtf8, uint64_t maxBytes = kMaxFileBytes);
+
+// The first `count` bytes (fewer for a shorter file) of a file that
+// readFileBytes would read, with the same refusals.
+std::optional<FileBytes> readFileHead(const std::string& pathUtf8, size_t count);
+
+// The path of a UTF-8 path text, in the system's own encoding.
+std::filesystem::path pathFromUtf8(const std::string& pathUtf8);
 
 } // namespace qrreader

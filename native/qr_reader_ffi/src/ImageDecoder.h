@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qrreader {
@@ -29,6 +30,10 @@ struct ImageDecoder
     // Refuses (nullopt) corrupt or truncated data and pictures beyond the
     // caps of GrayImage.h, checking the header before allocating pixels.
     std::optional<GrayImage> (*decode)(Bytes data, int limit);
+    // For formats that need only a small part of a large file (a camera RAW
+    // file's preview): the same decode, reading from the file itself, so that
+    // the rest is never read. nullptr: the whole file is read and decoded.
+    std::optional<GrayImage> (*decodeFile)(const std::string& pathUtf8, int limit) = nullptr;
 };
 
 // Every format, in the order in which they are tried.

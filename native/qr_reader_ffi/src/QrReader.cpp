@@ -72,7 +72,18 @@ std::string readQrFromMemory(const uint8_t* data, size_t size, int limit)
 
 std::string readQrFromFile(const std::string& pathUtf8, int limit)
 {
-    const std::optional<std::vector<uint8_t>> bytes = readFileBytes(pathUtf8);
+    // The head is enough to choose the format, and for camera RAW files to
+    // read only their preview; everything else is read whole.
+    constexpr size_t kHeadBytes = 64 * 1024;
+    const std::optional<FileBytes> head = readFileHead(pathUtf8, kHeadBytes);
+    if (!head) return {};
+    const Bytes headBytes(head->data(), head->size());
+    for (const ImageDecoder* decoder = pick(headBytes); decoder; decoder = pick(headBytes, decoder)) {
+        if (!decoder->decodeFile) break;
+        if (std::optional<GrayImage> image = decoder->decodeFile(pathUtf8, limit))
+            return searchQr(shrinkToLimit(std::move(*image), limit), limit);
+    }
+    const std::optional<FileBytes> bytes = readFileBytes(pathUtf8);
     return bytes ? readQrFromMemory(bytes->data(), bytes->size(), limit) : std::string();
 }
 

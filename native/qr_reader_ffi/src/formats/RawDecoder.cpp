@@ -4,6 +4,8 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
+#include "FileBytes.h"
+
 #include <libraw/libraw.h>
 
 #include <algorithm>
@@ -28,7 +30,10 @@ bool looksLikeRawTiff(Bytes data)
     if (data[8] == 'C' && data[9] == 'R') // Canon CR2
         return true;
     const size_t ifd = u32(4);
-    if (ifd < 8 || ifd + 2 > data.size()) return false;
+    if (ifd < 8) return false;
+    // A directory beyond the bytes at hand (only the head of the file was
+    // read): LibRaw decides, and refuses a plain TIFF quickly.
+    if (ifd + 2 > data.size()) return true;
     const size_t count = std::min<size_t>(u16(ifd), (data.size() - ifd - 2) / 12);
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = ifd + 2 + 12 * i;
@@ -113,7 +118,8 @@ std::optional<GrayImage> developHalfSize(LibRaw& raw)
     return image;
 }
 
-std::optional<GrayImage> decode(Bytes data, int limit)
+// Opens the file or buffer with `open`, then picks preview or development.
+template <typename Open> std::optional<GrayImage> decodeWith(Open open, int limit)
 {
     // LibRaw's processor is several hundred kilobytes: never on the stack.
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
@@ -123,7 +129,7 @@ std::optional<GrayImage> decode(Bytes data, int limit)
     raw->imgdata.params.max_raw_memory_mb = kMaxRawMemoryMb;
 #endif
     raw->set_dataerror_handler(ignoreDataError, nullptr);
-    if (raw->open_buffer(const_cast<uint8_t*>(data.data()), data.size()) != LIBRAW_SUCCESS) return std::nullopt;
+    if (open(*raw) != LIBRAW_SUCCESS) return std::nullopt;
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
     if (!acceptableSize(sizes.raw_width, sizes.raw_height) || !acceptableSize(sizes.width, sizes.height))
         return std::nullopt;
@@ -135,8 +141,22 @@ std::optional<GrayImage> decode(Bytes data, int limit)
     image.reset();
     return developHalfSize(*raw);
 }
+
+std::optional<GrayImage> decode(Bytes data, int limit)
+{
+    return decodeWith(
+        [&](LibRaw& raw) { return raw.open_buffer(const_cast<uint8_t*>(data.data()), data.size()); }, limit);
+}
+
+// LibRaw reads the file as it goes: only the headers and the preview of a
+// RAW file of tens of megabytes, when the preview serves.
+std::optional<GrayImage> decodeFile(const std::string& pathUtf8, int limit)
+{
+    const std::filesystem::path path = pathFromUtf8(pathUtf8);
+    return decodeWith([&](LibRaw& raw) { return raw.open_file(path.c_str()); }, limit);
+}
 } // namespace
 
-const ImageDecoder rawDecoder = { "raw", canDecode, decode };
+const ImageDecoder rawDecoder = { "raw", canDecode, decode, decodeFile };
 
 } // namespace qrreader
