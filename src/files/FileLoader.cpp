@@ -18,7 +18,7 @@ void FileLoader::load(FolderReader::Request request, QStringList imageExtensions
           });
     whenFinished(loading, this, [this, generation, apply = std::move(apply)](QFuture<FolderReader::Result> done) {
         if (generation != _generation) return;
-        FolderReader::Result result = done.result();
+        FolderReader::Result result = done.takeResult();
         if (!result.ok()) {
             qCWarning(lcLoading).noquote() << "Loading failed:" << result.error;
             return;

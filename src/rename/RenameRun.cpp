@@ -123,7 +123,7 @@ void RenameRun::readAhead()
 {
     while (qsizetype(_reads.size()) < _window && _nextToRead < _count) {
         const qsizetype index = _nextToRead++;
-        const UIFile& file = _state.files[index];
+        const UIFile& file = std::as_const(_state.files)[index];
         if (file.processed && !file.wasDryRun) continue;
         auto* watcher = new QFutureWatcher<QString>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });

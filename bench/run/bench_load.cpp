@@ -1,0 +1,107 @@
+// Loads a folder of N entries (default 10,000) the way Open Folder does and
+// prints how long it took and how long the UI thread was held.
+//   bench_load [entries] [repetitions]
+#include "FakeDialogs.h"
+#include "StateAccess.h"
+#include "UiStallMeter.h"
+
+#include "files/FolderReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+static double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+static void createFolder(const QString& dir, int entries)
+{
+    // Mostly camera names in upper case, some other files, a few folders.
+    for (int i = 0; i < entries; ++i) {
+        QString name;
+        if (i % 20 == 0)
+            name = QStringLiteral("notes_%1.txt").arg(i);
+        else if (i % 20 == 1)
+            name = QStringLiteral("_DSC%1.NEF").arg(i, 5, 10, QLatin1Char('0'));
+        else if (i % 500 == 2)
+            name = QStringLiteral("folder %1.jpg").arg(i);
+        else
+            name = QStringLiteral("IMG_%1.JPG").arg((i * 7919) % 100000, 5, 10, QLatin1Char('0'));
+        if (name.startsWith(u"folder"))
+            QDir(dir).mkdir(name);
+        else
+            QFile(dir + u'/' + name).open(QIODevice::WriteOnly);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 10'000;
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
+
+    QTemporaryDir dir;
+    createFolder(dir.path(), entries);
+    const QStringList extensions = MyHomePageState().imageExtensions;
+
+    std::printf("folder of %d entries, %d cores\n", entries, QThread::idealThreadCount());
+    for (int r = 0; r < repetitions; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        FolderReader::Result listed = FolderReader::readDir(dir.path(), extensions);
+        const double listing = msSince(timer);
+        timer.restart();
+        FolderReader::sortByFileNumber(listed.files);
+        const double sorting = msSince(timer);
+        std::printf("  worker side: list+filter+type+records %.1f ms, sort %.1f ms, %lld records\n", listing, sorting,
+            qlonglong(listed.files.size()));
+    }
+
+    FakeDialogs dialogs;
+    dialogs.directory = dir.path();
+    MyHomePageState state(MyHomePageState::Services { &dialogs, {} });
+    UiStallMeter stall;
+    {
+        // What the event loop shows with nothing to do, as a baseline.
+        QEventLoop idle;
+        QTimer::singleShot(300, &idle, &QEventLoop::quit);
+        stall.start();
+        idle.exec();
+        std::printf("  idle event loop: longest stall %.2f ms over 300 ms\n", stall.stop());
+    }
+    for (int r = 0; r < repetitions; ++r) {
+        QEventLoop loop;
+        QElapsedTimer timer;
+        const auto connection = QObject::connect(&state, &MyHomePageState::changed, &loop, [&] { loop.quit(); });
+        stall.start();
+        timer.start();
+        MyHomePageStateAccess::browseDirectory(state);
+        const double requestMs = msSince(timer);
+        loop.exec();
+        const double totalMs = msSince(timer);
+        QObject::disconnect(connection);
+        const double longestStall = stall.stop();
+        // The update itself, timed alone: the new list replaces the old one
+        // (whose records are freed) and the views are told.
+        double updateMs = 0;
+        {
+            FolderReader::Result next
+                = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, extensions);
+            timer.restart();
+            state.setState([&] { state.files = std::move(next.files); });
+        }
+        updateMs = msSince(timer);
+        std::printf("  load %d: %lld files in %.1f ms; UI thread: request %.2f ms, longest stall %.2f ms, one "
+                    "update %.2f ms\n",
+            r + 1, qlonglong(state.files.size()), totalMs, requestMs, longestStall, updateMs);
+    }
+    return 0;
+}

@@ -1,0 +1,146 @@
+// A rename run with the real QR reader over generated 24 MP JPEGs, one read
+// at a time and with read-ahead. Every tenth photo shows a QR card, as when a
+// card is photographed before the shots it labels.
+//   bench_run [photos] [folder]
+// Without a folder the photos are generated into a temporary one; an existing
+// folder holding IMG_*.JPG is used as it is.
+#include "StateAccess.h"
+#include "UiStallMeter.h"
+
+#include "files/FolderReader.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+static constexpr int width = 6000;
+static constexpr int height = 4000;
+
+// Smooth shading with grain, so the JPEG and the QR search have photo-like work.
+static QImage photo(quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = seed;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = int(state >> 28) - 8;
+            const int r = qBound(0, 60 + x * 120 / width + grain, 255);
+            const int g = qBound(0, 90 + y * 100 / height + grain, 255);
+            const int b = qBound(0, 140 - (x + y) * 60 / (width + height) + grain, 255);
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
+}
+
+static void drawQrCard(QImage& image, const std::wstring& text)
+{
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
+    writer.setMargin(0);
+    const ZXing::BitMatrix matrix = writer.encode(text, 0, 0);
+    const int module = 1200 / matrix.width();
+    const int quiet = 4 * module;
+    const QRect card(1800, 1200, matrix.width() * module + 2 * quiet, matrix.height() * module + 2 * quiet);
+    QPainter painter(&image);
+    painter.fillRect(card, Qt::white);
+    for (int y = 0; y < matrix.height(); ++y) {
+        for (int x = 0; x < matrix.width(); ++x) {
+            if (matrix.get(x, y))
+                painter.fillRect(
+                    card.x() + quiet + x * module, card.y() + quiet + y * module, module, module, Qt::black);
+        }
+    }
+}
+
+static bool generate(const QString& dir, int photos)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString plain = dir + u"/plain.tmp"_qs;
+    const QString card = dir + u"/card.tmp"_qs;
+    QImage image = photo(1);
+    if (!image.save(plain, "JPEG", 90)) return false;
+    drawQrCard(image, L"Box 17");
+    if (!image.save(card, "JPEG", 90)) return false;
+    for (int i = 1; i <= photos; ++i) {
+        const QString name = dir + QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+        if (!QFile::copy(i % 10 == 1 ? card : plain, name)) return false;
+    }
+    QFile::remove(plain);
+    QFile::remove(card);
+    std::printf("generated %d photos of %dx%d (%.1f MB each) in %.1f s\n", photos, width, height,
+        double(QFileInfo(dir + u"/IMG_0001.JPG"_qs).size()) / 1e6, double(timer.elapsed()) / 1000);
+    return true;
+}
+
+struct Figures
+{
+    double seconds = 0;
+    double longestStallMs = 0;
+    QStringList newNames;
+};
+
+static Figures runOnce(const QString& dir, int readAhead)
+{
+    MyHomePageState state(MyHomePageState::Services { nullptr, {}, readAhead });
+    if (!state.qrReader.isLoaded()) {
+        std::printf("%s\n", qPrintable(state.qrReader.loadError()));
+        std::exit(1);
+    }
+    state.files = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir } }, state.imageExtensions).files;
+    // A dry run: the same reads and names, and the folder stays as it is for the next mode.
+    state.dryRun = true;
+
+    QEventLoop loop;
+    QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+        if (!state.running) loop.quit();
+    });
+    UiStallMeter stall;
+    QElapsedTimer timer;
+    stall.start();
+    timer.start();
+    MyHomePageStateAccess::toggleRunning(state);
+    loop.exec();
+    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), {} };
+    for (const UIFile& file : std::as_const(state.files))
+        figures.newNames.append(QFileInfo(file.newPath()).fileName());
+    return figures;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const int photos = argc > 1 ? std::atoi(argv[1]) : 200;
+    QTemporaryDir temporary;
+    const QString dir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    if (QDir(dir).entryList({ u"IMG_*.JPG"_qs }).isEmpty() && !generate(dir, photos)) {
+        std::printf("could not write the photos\n");
+        return 1;
+    }
+
+    std::printf("rename run (dry run) over %lld photos, %d cores\n",
+        qlonglong(QDir(dir).entryList({ u"IMG_*.JPG"_qs }).size()), QThread::idealThreadCount());
+    const Figures single = runOnce(dir, 1);
+    std::printf("  one at a time: %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", single.seconds,
+        single.seconds * 1000 / single.newNames.size(), single.longestStallMs);
+    const Figures ahead = runOnce(dir, 0);
+    std::printf("  read-ahead:    %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", ahead.seconds,
+        ahead.seconds * 1000 / ahead.newNames.size(), ahead.longestStallMs);
+    std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", single.seconds / ahead.seconds,
+        single.newNames == ahead.newNames ? "yes" : "NO",
+        qlonglong(single.newNames.size() - single.newNames.count(QString())));
+    return 0;
+}
