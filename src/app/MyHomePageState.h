@@ -74,6 +74,7 @@ private:
     void _handleFileDrop(const QList<QUrl>& items);
     void _closeFiles();
     void _startLoad(FolderReader::Request request);
+    void _replaceFiles(QList<UIFile> list, quint64 generation);
 
     // Renaming (rename/)
     void _insertFormatter(const QString& formatter);

@@ -21,6 +21,8 @@ public:
     void load(FolderReader::Request request, QStringList imageExtensions, Apply apply);
     // Drops every load in flight.
     void cancel() { ++_generation; }
+    // Grows with every load and cancel: a result is current while it stays.
+    quint64 generation() const { return _generation; }
 
 private:
     quint64 _generation = 0;

@@ -4,6 +4,7 @@
 
 #include "FileDialogs.h"
 #include "FileLoader.h"
+#include "rename/RenameQueue.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -15,9 +16,17 @@ void MyHomePageState::_startLoad(FolderReader::Request request)
 {
     // The run walks files in place, so nothing replaces them while it goes on.
     if (running) return;
-    _loader->load(std::move(request), imageExtensions, [this](QList<UIFile> loaded) {
-        if (running) return;
-        setState([&] { files = std::move(loaded); });
+    _loader->load(std::move(request), imageExtensions,
+        [this](QList<UIFile> loaded) { _replaceFiles(std::move(loaded), _loader->generation()); });
+}
+
+void MyHomePageState::_replaceFiles(QList<UIFile> list, quint64 generation)
+{
+    // Renames still in flight, and an Undo waiting for them, belong to the
+    // records now shown: the new list takes their place only after them.
+    _renameQueue->whenIdle([this, list, generation]() mutable {
+        if (running || generation != _loader->generation()) return;
+        setState([&] { files = std::move(list); });
     });
 }
 
@@ -57,5 +66,5 @@ void MyHomePageState::_closeFiles()
 {
     if (running) return;
     _loader->cancel();
-    setState([this] { files.clear(); });
+    _replaceFiles({}, _loader->generation());
 }

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void undoAfterRealRun();
     void undoLeavesFileWhoseOldNameIsTaken();
     void undoWaitsForRenamesInFlight();
+    void closingWaitsForUndo();
 };
 
 // Holds the rename queue of state until the returned gate is released.
@@ -344,6 +345,25 @@ void TestRenameDisk::undoWaitsForRenamesInFlight()
     QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
     QCOMPARE(f.state->progress, -1);
+}
+
+void TestRenameDisk::closingWaitsForUndo()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QTemporaryDir side;
+    const auto gate = holdQueue(*f.state, side);
+
+    Access::toggleRunning(*f.state);
+    QTRY_VERIFY(!f.state->running);
+    Access::undo(*f.state);
+    Access::closeFiles(*f.state);
+    QCOMPARE(f.state->files.size(), 2);
+    gate->release();
+    QTRY_VERIFY(f.state->files.isEmpty());
+    QTRY_VERIFY(Access::renamesSettled(*f.state));
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
 }
 
 QTEST_GUILESS_MAIN(TestRenameDisk)
