@@ -13,4 +13,7 @@ GrayImage inverted(const GrayImage& image);
 // border is copied unchanged.
 GrayImage sharpened(const GrayImage& image, int amount);
 
+// The same, rewriting the picture itself (no second picture in memory).
+void sharpenInPlace(GrayImage& image, int amount);
+
 } // namespace qrreader

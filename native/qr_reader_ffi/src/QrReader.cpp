@@ -58,16 +58,16 @@ std::optional<GrayImage> decodeForSearch(const uint8_t* data, size_t size, int l
     return image;
 }
 
-std::string searchQr(const GrayImage& image, int limit)
+std::string searchQr(GrayImage image, int limit)
 {
-    return limit > 0 ? searchQrFast(image) : searchQrThorough(image);
+    return limit > 0 ? searchQrFast(std::move(image)) : searchQrThorough(image);
 }
 
 std::string readQrFromMemory(const uint8_t* data, size_t size, int limit)
 {
     if (!data || size == 0) return {};
-    const std::optional<GrayImage> image = decodeForSearch(data, size, limit);
-    return image ? searchQr(*image, limit) : std::string();
+    std::optional<GrayImage> image = decodeForSearch(data, size, limit);
+    return image ? searchQr(std::move(*image), limit) : std::string();
 }
 
 std::string readQrFromFile(const std::string& pathUtf8, int limit)

@@ -54,7 +54,7 @@ std::optional<GrayImage> decodeGray(const uint8_t* data, size_t size, int limit)
 std::optional<GrayImage> decodeForSearch(const uint8_t* data, size_t size, int limit);
 
 // The QR search alone, on an already decoded picture, for the given limit.
-std::string searchQr(const GrayImage& image, int limit);
+std::string searchQr(GrayImage image, int limit);
 
 // The plain path, the baseline to compare with: full-resolution decode, then
 // zxing-cpp's ReadBarcode with its default settings (QR codes only).

@@ -37,14 +37,15 @@ std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
 
 } // namespace
 
-std::string searchQrFast(const GrayImage& image)
+std::string searchQrFast(GrayImage image)
 {
     // One pass, on the picture sharpened: at this size the module edges of
     // all but the crispest codes are soft, and sharpening finds every code
     // the unsharpened picture gives and more. The harder finder-pattern scan
     // costs little here; zxing-cpp's pyramid of reduced copies found nothing
     // more on our photographs, so it is left out.
-    return read(sharpened(image, 1), fastHints());
+    sharpenInPlace(image, 1);
+    return read(image, fastHints());
 }
 
 std::string searchQrThorough(const GrayImage& image)

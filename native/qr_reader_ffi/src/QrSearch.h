@@ -9,7 +9,7 @@ namespace qrreader {
 
 // The default mode: one pass over the picture and zxing-cpp's own pyramid of
 // reduced copies, normal finder-pattern scanning.
-std::string searchQrFast(const GrayImage& image);
+std::string searchQrFast(GrayImage image);
 
 // Maximize Accuracy: every pass that finds more codes than it costs.
 std::string searchQrThorough(const GrayImage& image);
