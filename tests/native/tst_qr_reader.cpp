@@ -229,6 +229,14 @@ private Q_SLOTS:
         Bytes tgaBomb = toTga(sceneWithoutQr(8, 8), false);
         tgaBomb[12] = tgaBomb[13] = tgaBomb[14] = tgaBomb[15] = 0xFF;
         QTest::newRow("tga claiming 65535 x 65535") << write(u"bomb.tga"_qs, tgaBomb);
+        // Within the pixel cap, but the bytes that follow cannot hold the pixels.
+        for (const bool rle : { false, true }) {
+            Bytes tga = toTga(sceneWithoutQr(8, 8), rle);
+            tga[12] = 0x10, tga[13] = 0x27; // 10000
+            tga[14] = 0xE0, tga[15] = 0x2E; // 12000
+            QTest::newRow(rle ? "rle tga 10000 x 12000, a few packets" : "tga 10000 x 12000, a few pixels")
+                << write(rle ? u"short-rle.tga"_qs : u"short.tga"_qs, tga);
+        }
         const Bytes tiffBomb = { 'I', 'I', 42, 0, 8, 0, 0, 0, // header, IFD at 8
             4, 0, // four entries: width, length, bits per sample, strip offsets
             0x00, 0x01, 4, 0, 1, 0, 0, 0, 0xA0, 0x86, 0x01, 0, //

@@ -78,12 +78,19 @@ std::optional<GrayImage> decode(Bytes data, int /*limit*/)
     const size_t pixelBytes = (h.pixelBits + 7) / 8;
     auto pixelGray = [&](const uint8_t* p) { return mapped ? palette[p[0]] : grayOf(p, h.pixelBits, grayscale); };
 
+    // Refuse a header that promises more pixels than the bytes left can
+    // hold before allocating for them: a run-length packet of at least
+    // 1 + pixelBytes bytes covers at most 128 pixels.
+    const size_t total = size_t(h.width) * size_t(h.height);
+    if (at > data.size()) return std::nullopt;
+    const size_t left = data.size() - at;
+    const size_t mostPixels = rle ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
+    if (mostPixels < total) return std::nullopt;
+
     // Pixels in stored order; row order is fixed afterwards.
     GrayImage image = makeGrayImage(h.width, h.height);
-    const size_t total = image.pixels.size();
     size_t done = 0;
     if (!rle) {
-        if (at > data.size() || (data.size() - at) / pixelBytes < total) return std::nullopt;
         for (; done < total; ++done, at += pixelBytes)
             image.pixels[done] = pixelGray(&data[at]);
     }
