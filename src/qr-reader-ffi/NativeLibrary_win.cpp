@@ -24,9 +24,9 @@ Lookup findReadQrFfi()
 {
     Lookup lookup;
     lookup.fileName = QStringLiteral("qr_reader_ffi.dll");
-    lookup.location = QDir::toNativeSeparators(QFileInfo(resolvedExecutablePath()).absolutePath());
-    const QString libraryPath = QDir::toNativeSeparators(
-        QFileInfo(resolvedExecutablePath()).absolutePath() + QStringLiteral("/qr_reader_ffi.dll"));
+    const QString folder = QFileInfo(resolvedExecutablePath()).absolutePath();
+    lookup.location = QDir::toNativeSeparators(folder);
+    const QString libraryPath = QDir::toNativeSeparators(folder + QStringLiteral("/") + lookup.fileName);
     HMODULE module
         = LoadLibraryExW(reinterpret_cast<LPCWSTR>(libraryPath.utf16()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
