@@ -17,8 +17,7 @@ public:
     {
         state = std::make_unique<MyHomePageState>(MyHomePageState::Services { nullptr, reader.function(), readAhead });
         QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
-            if (state->progress != lastProgress)
-                progressShown.append(state->progress);
+            if (state->progress != lastProgress) progressShown.append(state->progress);
             lastProgress = state->progress;
         });
     }

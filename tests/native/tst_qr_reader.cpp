@@ -141,6 +141,19 @@ private Q_SLOTS:
         QCOMPARE(readQr(path, "0"), std::string("LIGHT-ON-DARK"));
     }
 
+    void readsLargeCodeOutOfFocus_data() { readsLargePhotograph_data(); }
+
+    void readsLargeCodeOutOfFocus()
+    {
+        QFETCH(QByteArray, limit);
+        // At this blur the sharpened full picture yields no finder patterns;
+        // only a reduced copy does.
+        static const QString path = write(u"out-of-focus.png"_qs,
+            toPng(sceneWithQr(
+                "OUT-OF-FOCUS", 1500, 1000, { .moduleSize = 24, .left = 0.4, .top = 0.3, .blurRadius = 8 }, 3)));
+        QCOMPARE(readQr(path, limit.constData()), std::string("OUT-OF-FOCUS"));
+    }
+
     void readsCameraRaw_data()
     {
         QTest::addColumn<QString>("path");

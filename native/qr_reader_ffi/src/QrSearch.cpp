@@ -28,6 +28,9 @@ ZXing::DecodeHints fastHints()
 // The long side of the default mode's pictures.
 constexpr int kOverviewSide = 1500;
 
+// Below this long side a reduced copy holds no code worth another look.
+constexpr int kMinReducedSide = 300;
+
 std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
 {
     if (image.width <= 0 || image.height <= 0) return {};
@@ -45,7 +48,14 @@ std::string searchQrFast(GrayImage image)
     // costs little here; zxing-cpp's pyramid of reduced copies found nothing
     // more on our photographs, so it is left out.
     sharpenInPlace(image, 1);
-    return read(image, fastHints());
+    std::string text = read(image, fastHints());
+    // A large code under heavy blur or in deep shadow can defeat the finder
+    // patterns at this size; a third of it, where the blur spans a fraction of
+    // a module, finds it for a fraction of the first pass's time.
+    constexpr int kReducedFactor = 3;
+    if (text.empty() && longSide(image.width, image.height) >= kReducedFactor * kMinReducedSide)
+        text = read(shrinkBy(image, kReducedFactor), fastHints());
+    return text;
 }
 
 std::string searchQrThorough(const GrayImage& image)

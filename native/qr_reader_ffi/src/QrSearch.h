@@ -7,8 +7,8 @@
 
 namespace qrreader {
 
-// The default mode: one pass over the picture and zxing-cpp's own pyramid of
-// reduced copies, normal finder-pattern scanning.
+// The default mode: the picture sharpened, with the harder finder-pattern
+// scan; when that finds nothing, a copy reduced to a third.
 std::string searchQrFast(GrayImage image);
 
 // Maximize Accuracy: every pass that finds more codes than it costs.

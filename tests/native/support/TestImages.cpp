@@ -60,6 +60,40 @@ void paintScene(RgbImage& image, uint32_t seed)
     for (auto& c : image.rgb)
         c = clampByte(c + random.below(17) - 8);
 }
+
+// One box-blur pass along rows (step 3) or columns (step 3 * width), with a
+// running sum; the window shrinks at the edges.
+void boxBlurLines(RgbImage& image, int radius, bool alongRows)
+{
+    const int lines = alongRows ? image.height : image.width;
+    const int length = alongRows ? image.width : image.height;
+    const size_t step = alongRows ? 3 : size_t(image.width) * 3;
+    std::vector<int> line(static_cast<size_t>(length), 0);
+    for (int l = 0; l < lines; ++l) {
+        for (int channel = 0; channel < 3; ++channel) {
+            uint8_t* first = &image.rgb[(alongRows ? size_t(l) * image.width : size_t(l)) * 3 + size_t(channel)];
+            for (int i = 0; i < length; ++i)
+                line[size_t(i)] = first[size_t(i) * step];
+            int sum = 0, count = 0;
+            for (int i = 0; i < std::min(radius, length); ++i, ++count)
+                sum += line[size_t(i)];
+            for (int i = 0; i < length; ++i) {
+                if (i + radius < length) sum += line[size_t(i + radius)], ++count;
+                if (i - radius - 1 >= 0) sum -= line[size_t(i - radius - 1)], --count;
+                first[size_t(i) * step] = uint8_t(sum / count);
+            }
+        }
+    }
+}
+
+void blur(RgbImage& image, int radius)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        boxBlurLines(image, radius, true);
+        boxBlurLines(image, radius, false);
+    }
+}
+
 } // namespace
 
 RgbImage sceneWithoutQr(int width, int height, uint32_t seed)
@@ -91,6 +125,7 @@ RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPla
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card
         }
     }
+    if (placement.blurRadius > 0) blur(image, placement.blurRadius);
     return image;
 }
 
@@ -243,62 +278,66 @@ Bytes toTiff(const RgbImage& image)
 }
 
 namespace {
-    // A little-endian TIFF directory under construction; values that do not
-    // fit in an entry go to an area appended after all directories.
-    struct TiffDirectory {
-        struct Entry {
-            uint16_t tag, type;
-            uint32_t count;
-            Bytes value;
-        };
-        std::vector<Entry> entries;
-
-        void add(uint16_t tag, uint16_t type, uint32_t count, Bytes value) { entries.push_back({ tag, type, count, std::move(value) }); }
-        void addShort(uint16_t tag, std::initializer_list<unsigned> values)
-        {
-            Bytes v;
-            for (unsigned x : values)
-                put16(v, x);
-            add(tag, 3, uint32_t(values.size()), v);
-        }
-        void addLong(uint16_t tag, uint32_t value)
-        {
-            Bytes v;
-            put32(v, value);
-            add(tag, 4, 1, v);
-        }
-        void addText(uint16_t tag, const std::string& text)
-        {
-            Bytes v(text.begin(), text.end());
-            v.push_back(0);
-            add(tag, 2, uint32_t(v.size()), v);
-        }
-        size_t size() const { return 2 + 12 * entries.size() + 4; }
-
-        // Writes the directory at `at` of `file`, overflowing values at its end.
-        void write(Bytes& file, size_t at, uint32_t next) const
-        {
-            std::vector<Entry> sorted = entries;
-            std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
-            Bytes d;
-            put16(d, unsigned(sorted.size()));
-            for (const Entry& e : sorted) {
-                put16(d, e.tag), put16(d, e.type), put32(d, e.count);
-                if (e.value.size() <= 4) {
-                    Bytes v = e.value;
-                    v.resize(4);
-                    d.insert(d.end(), v.begin(), v.end());
-                } else {
-                    put32(d, uint32_t(file.size()));
-                    file.insert(file.end(), e.value.begin(), e.value.end());
-                    if (file.size() % 2)
-                        file.push_back(0);
-                }
-            }
-            put32(d, next);
-            std::copy(d.begin(), d.end(), file.begin() + std::ptrdiff_t(at));
-        }
+// A little-endian TIFF directory under construction; values that do not
+// fit in an entry go to an area appended after all directories.
+struct TiffDirectory
+{
+    struct Entry
+    {
+        uint16_t tag, type;
+        uint32_t count;
+        Bytes value;
     };
+    std::vector<Entry> entries;
+
+    void add(uint16_t tag, uint16_t type, uint32_t count, Bytes value)
+    {
+        entries.push_back({ tag, type, count, std::move(value) });
+    }
+    void addShort(uint16_t tag, std::initializer_list<unsigned> values)
+    {
+        Bytes v;
+        for (unsigned x : values)
+            put16(v, x);
+        add(tag, 3, uint32_t(values.size()), v);
+    }
+    void addLong(uint16_t tag, uint32_t value)
+    {
+        Bytes v;
+        put32(v, value);
+        add(tag, 4, 1, v);
+    }
+    void addText(uint16_t tag, const std::string& text)
+    {
+        Bytes v(text.begin(), text.end());
+        v.push_back(0);
+        add(tag, 2, uint32_t(v.size()), v);
+    }
+    size_t size() const { return 2 + 12 * entries.size() + 4; }
+
+    // Writes the directory at `at` of `file`, overflowing values at its end.
+    void write(Bytes& file, size_t at, uint32_t next) const
+    {
+        std::vector<Entry> sorted = entries;
+        std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+        Bytes d;
+        put16(d, unsigned(sorted.size()));
+        for (const Entry& e : sorted) {
+            put16(d, e.tag), put16(d, e.type), put32(d, e.count);
+            if (e.value.size() <= 4) {
+                Bytes v = e.value;
+                v.resize(4);
+                d.insert(d.end(), v.begin(), v.end());
+            } else {
+                put32(d, uint32_t(file.size()));
+                file.insert(file.end(), e.value.begin(), e.value.end());
+                if (file.size() % 2) file.push_back(0);
+            }
+        }
+        put32(d, next);
+        std::copy(d.begin(), d.end(), file.begin() + std::ptrdiff_t(at));
+    }
+};
 } // namespace
 
 Bytes toDng(const RgbImage& preview, const RgbImage& sensor)

@@ -21,6 +21,7 @@ struct QrPlacement
     double left = 0.3; // card position as a fraction of the free space
     double top = 0.4;
     bool inverted = false; // light modules on a dark card
+    int blurRadius = 0; // out of focus: two box blurs of this radius over the whole picture
 };
 
 // A scene of gradients, blotches and noise (seeded, so every run is alike)
