@@ -94,20 +94,28 @@ ChildRun runChild(int timeoutSeconds, const std::function<void(int)>& body)
 
 } // namespace
 
+Timing timeHere(const std::function<void()>& read)
+{
+    const double cpu0 = cpuMsNow();
+    const auto t0 = std::chrono::steady_clock::now();
+    read();
+    const auto t1 = std::chrono::steady_clock::now();
+    return { std::chrono::duration<double, std::milli>(t1 - t0).count(), cpuMsNow() - cpu0 };
+}
+
 Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds)
 {
     Sample sample;
     const ChildRun run = runChild(timeoutSeconds, [&](int fd) {
-        const double cpu0 = cpuMsNow();
-        const auto t0 = std::chrono::steady_clock::now();
         std::string text;
-        try {
-            text = read();
-        } catch (...) {
-            _exit(2);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        const double times[2] = { std::chrono::duration<double, std::milli>(t1 - t0).count(), cpuMsNow() - cpu0 };
+        const Timing timing = timeHere([&] {
+            try {
+                text = read();
+            } catch (...) {
+                _exit(2);
+            }
+        });
+        const double times[2] = { timing.wallMs, timing.cpuMs };
         writeAll(fd, times, sizeof times);
         writeAll(fd, text.data(), text.size());
     });

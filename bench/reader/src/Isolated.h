@@ -1,5 +1,6 @@
 // One measurement in a child process of its own, so that each read starts
-// from the same memory state and its peak resident size is its own.
+// from the same memory state and its peak resident size is its own; and the
+// same read timed in the bench's own process.
 #pragma once
 
 #include <functional>
@@ -16,7 +17,20 @@ struct Sample
     double cpuMs = 0; // user + system time of the measured part
     long peakKb = 0; // the child's peak resident set (ru_maxrss)
     std::string failure; // why it did not complete
+    // The same read in the bench's own long-lived process, after it has read
+    // the other files: the steady state of an application that reads a folder
+    // on a few long-lived threads. Zero when not measured (zbarimg).
+    double steadyMs = 0;
+    double steadyCpuMs = 0;
 };
+
+// Times read() in this process: wall and user+system time of the call.
+struct Timing
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+Timing timeHere(const std::function<void()>& read);
 
 // Runs read() in a forked child; times only the call itself.
 Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds);

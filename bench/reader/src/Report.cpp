@@ -20,9 +20,17 @@ struct Stats
     int readableFound = 0;
     int wrong = 0; // a text other than the expected one (also on photos without a code)
     int failed = 0; // crash, timeout
-    std::vector<double> wallMs;
+    std::vector<double> wallMs; // in a fresh child
     std::vector<double> cpuMs;
+    std::vector<double> steadyMs; // in the bench's long-lived process
+    std::vector<double> steadyCpuMs;
+    std::vector<double> steadyNoCodeMs; // photos without a code: most of a real shoot
     std::vector<double> peakMb;
+
+    bool hasSteady() const { return !steadyMs.empty(); }
+    // The time a target is judged on: the steady state where there is one.
+    const std::vector<double>& timeMs() const { return hasSteady() ? steadyMs : wallMs; }
+    const std::vector<double>& timeCpuMs() const { return hasSteady() ? steadyCpuMs : cpuMs; }
 
     double rate() const { return codes ? 100.0 * found / codes : 0; }
     double readableRate() const { return readable ? 100.0 * readableFound / readable : 0; }
@@ -68,6 +76,11 @@ void add(Stats& s, const Outcome& o)
     }
     s.wallMs.push_back(o.sample.wallMs);
     s.cpuMs.push_back(o.sample.cpuMs);
+    if (o.sample.steadyMs > 0) {
+        s.steadyMs.push_back(o.sample.steadyMs);
+        s.steadyCpuMs.push_back(o.sample.steadyCpuMs);
+        if (f.expected.empty()) s.steadyNoCodeMs.push_back(o.sample.steadyMs);
+    }
     s.peakMb.push_back(o.sample.peakKb / 1024.0);
 }
 
@@ -105,9 +118,16 @@ void printTable(std::ostream& out, const std::vector<std::string>& methods, cons
     groups.push_back("all");
 
     char line[256];
-    std::snprintf(line, sizeof line, "%-16s %-12s %5s %5s %5s %6s %9s %5s %4s %9s %8s %8s %8s\n", "format", "method",
-        "files", "codes", "found", "rate%", "rate%>=3", "wrong", "fail", "median ms", "p90 ms", "cpu ms", "peak MB");
+    std::snprintf(line, sizeof line, "%-16s %-10s %5s %5s %5s %6s %8s %5s %4s %9s %7s %8s %7s %7s %7s\n", "format",
+        "method", "files", "codes", "found", "rate%", "rate%>=3", "wrong", "fail", "steady ms", "p90 ms", "no-code",
+        "cpu ms", "cold ms", "peak MB");
     out << line << std::string(std::string(line).size() - 1, '-') << '\n';
+    auto orDash = [](char* buf, size_t size, const char* format, const std::vector<double>& v, double value) {
+        if (v.empty())
+            std::snprintf(buf, size, "%s", "-");
+        else
+            std::snprintf(buf, size, format, value);
+    };
     for (const auto& group : groups) {
         const std::string label = group == "all" ? "all (whole)" : groupLabel(group, outcomes);
         for (const auto& method : methods) {
@@ -116,25 +136,35 @@ void printTable(std::ostream& out, const std::vector<std::string>& methods, cons
             const Stats& s = it->second;
             const bool timed = group != "all";
             if (method.rfind("floor", 0) == 0) // decodes only; nothing to detect
-                std::snprintf(line, sizeof line, "%-16s %-12s %5d %5s %5s %6s %9s %5s %4d ", label.c_str(),
+                std::snprintf(line, sizeof line, "%-16s %-10s %5d %5s %5s %6s %8s %5s %4d ", label.c_str(),
                     method.c_str(), s.files, "-", "-", "-", "-", "-", s.failed);
             else
-                std::snprintf(line, sizeof line, "%-16s %-12s %5d %5d %5d %6.1f %9.1f %5d %4d ", label.c_str(),
+                std::snprintf(line, sizeof line, "%-16s %-10s %5d %5d %5d %6.1f %8.1f %5d %4d ", label.c_str(),
                     method.c_str(), s.files, s.codes, s.found, s.rate(), s.readableRate(), s.wrong, s.failed);
             out << line;
-            if (timed)
-                std::snprintf(line, sizeof line, "%9.1f %8.1f %8.1f %8.1f\n", median(s.wallMs),
-                    percentile(s.wallMs, 0.9), median(s.cpuMs), maxOf(s.peakMb));
-            else
-                std::snprintf(line, sizeof line, "%9s %8s %8s %8.1f\n", "", "", "", maxOf(s.peakMb));
+            if (timed) {
+                char steady[16], p90[16], noCode[16], cpu[16];
+                orDash(steady, sizeof steady, "%.1f", s.steadyMs, median(s.steadyMs));
+                orDash(p90, sizeof p90, "%.1f", s.steadyMs, percentile(s.steadyMs, 0.9));
+                orDash(noCode, sizeof noCode, "%.1f", s.steadyNoCodeMs, median(s.steadyNoCodeMs));
+                orDash(cpu, sizeof cpu, "%.1f", s.steadyCpuMs, median(s.steadyCpuMs));
+                std::snprintf(line, sizeof line, "%9s %7s %8s %7s %7.1f %7.1f\n", steady, p90, noCode, cpu,
+                    median(s.wallMs), maxOf(s.peakMb));
+            } else {
+                std::snprintf(line, sizeof line, "%9s %7s %8s %7s %7s %7.1f\n", "", "", "", "", "", maxOf(s.peakMb));
+            }
             out << line;
         }
         out << '\n';
     }
     out << "rate%: codes read with the right text; rate%>=3: the same over codes whose smallest module is at\n"
-           "least 3 px at 1500 px; wrong: a different text (also on photos without a code); median/p90: wall\n"
-           "time of one read; cpu: user+system time; peak MB: the largest resident size of one read's process.\n"
-           "The floor only decodes (it finds nothing by design); zbarimg's time includes starting the program.\n";
+           "least 3 px at 1500 px; wrong: a different text (also on photos without a code).\n"
+           "steady ms/p90/cpu: wall time (median, 90th percentile) and user+system time of one read in the\n"
+           "bench's long-lived process, fastest of the passes, as an application reads a folder; no-code: the\n"
+           "steady median over photos without a code. cold ms: the median read in a fresh child process, which\n"
+           "first faults in every page it touches. peak MB: the largest resident size of one read's child.\n"
+           "The floor only decodes (it finds nothing by design). zbarimg runs as a program per file, so it has\n"
+           "only a cold time, program start included.\n";
 }
 
 void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
@@ -158,28 +188,29 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
     // Speed is judged on wall time and, because a shared machine inflates wall
     // time, on CPU time too (the readers measured here are single-threaded,
     // zbarimg's ImageMagick may not be).
+    // Judged on the steady state (zbarimg has only its per-program time); the
+    // cold ratio, every read in a fresh process, is shown beside it.
     auto ratio = [](const Stats* a, const Stats* b) {
-        return std::pair { median(a->wallMs) / median(b->wallMs), median(a->cpuMs) / median(b->cpuMs) };
+        return std::pair { median(a->timeMs()) / median(b->timeMs()), median(a->timeCpuMs()) / median(b->timeCpuMs()) };
     };
-    auto speed = [&](const char* what, std::pair<double, double> r, bool atMost, double bound, const char* unit) {
+    auto speed = [&](const char* what, const Stats* a, const Stats* b, bool atMost, double bound, const char* unit) {
+        const auto r = ratio(a, b);
+        const double cold = median(a->wallMs) / median(b->wallMs);
         const bool wallOk = atMost ? r.first <= bound : r.first >= bound;
         const bool cpuOk = atMost ? r.second <= bound : r.second >= bound;
-        std::snprintf(detail, sizeof detail, "wall %.2f%s, cpu %.2f%s%s", r.first, unit, r.second, unit,
-            wallOk == cpuOk ? "" : (cpuOk ? "  (met on cpu time)" : "  (met on wall time)"));
+        std::snprintf(detail, sizeof detail, "wall %.2f%s, cpu %.2f%s (cold %.2f)%s", r.first, unit, r.second, unit,
+            cold, wallOk == cpuOk ? "" : (cpuOk ? "  (met on cpu time)" : "  (met on wall time)"));
         verdict(what, wallOk && cpuOk, detail);
     };
-    if (lib && floor)
-        speed(
-            "24 MP JPEG, default mode <= 1.25x the scaled-decode floor", ratio(lib, floor), true, 1.25, "x the floor");
+    if (lib && floor) speed("24 MP JPEG, default mode <= 1.25x the scaled-decode floor", lib, floor, true, 1.25, "x");
     if (lib && plain) {
-        speed("24 MP JPEG, default mode >= 4x faster than the plain path", ratio(plain, lib), false, 4, "x faster");
+        speed("24 MP JPEG, default mode >= 4x faster than the plain path", plain, lib, false, 4, "x");
         std::snprintf(detail, sizeof detail, "%.1f%% vs plain %.1f%% (%d codes)", lib->readableRate(),
             plain->readableRate(), lib->readable);
         verdict("24 MP JPEG, default rate >= plain on modules >= 3 px", lib->readableRate() >= plain->readableRate(),
             detail);
     }
-    if (lib && zbar)
-        speed("24 MP JPEG, default mode >= 20x faster than zbarimg", ratio(zbar, lib), false, 20, "x faster");
+    if (lib && zbar) speed("24 MP JPEG, default mode >= 20x faster than zbarimg", zbar, lib, false, 20, "x");
     const Stats* acc = get("all", "lib-0");
     const Stats* allPlain = get("all", "plain");
     const Stats* allZbar = get("all", "zbarimg");
@@ -197,9 +228,9 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
         }
     }
     if (const Stats* raw = get("raw-preview", "lib-1500")) {
-        const double wall = maxOf(raw->wallMs), cpu = maxOf(raw->cpuMs);
-        std::snprintf(detail, sizeof detail, "slowest: wall %.1f ms, cpu %.1f ms (medians %.1f, %.1f)", wall, cpu,
-            median(raw->wallMs), median(raw->cpuMs));
+        const double wall = maxOf(raw->timeMs()), cpu = maxOf(raw->timeCpuMs());
+        std::snprintf(detail, sizeof detail, "slowest: wall %.1f ms, cpu %.1f ms (cold: slowest %.1f ms)", wall, cpu,
+            maxOf(raw->wallMs));
         verdict("RAW from the embedded preview < 100 ms", wall < 100 && cpu < 100, detail);
     }
 }
@@ -207,7 +238,8 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
 void writeCsv(const std::string& path, const std::vector<Outcome>& outcomes)
 {
     std::ofstream out(path);
-    out << "file,group,method,expected,got,module_px_1500,completed,wall_ms,cpu_ms,peak_kb,failure\n";
+    out << "file,group,method,expected,got,module_px_1500,completed,wall_ms,cpu_ms,steady_ms,steady_cpu_ms,peak_kb,"
+           "failure\n";
     auto quoted = [](const std::string& s) {
         std::string q = "\"";
         for (char c : s)
@@ -217,7 +249,8 @@ void writeCsv(const std::string& path, const std::vector<Outcome>& outcomes)
     for (const auto& o : outcomes)
         out << o.file->name << ',' << o.file->group << ',' << o.method << ',' << quoted(o.file->expected) << ','
             << quoted(o.sample.text) << ',' << o.file->modulePx1500 << ',' << o.sample.completed << ','
-            << o.sample.wallMs << ',' << o.sample.cpuMs << ',' << o.sample.peakKb << ',' << o.sample.failure << '\n';
+            << o.sample.wallMs << ',' << o.sample.cpuMs << ',' << o.sample.steadyMs << ',' << o.sample.steadyCpuMs
+            << ',' << o.sample.peakKb << ',' << o.sample.failure << '\n';
 }
 
 } // namespace bench

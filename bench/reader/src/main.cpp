@@ -33,7 +33,17 @@ struct Method
     bool cheap; // repeated --repeat times, the fastest run kept
     std::function<bool(const CorpusFile&)> applies;
     std::function<Sample(const CorpusFile&)> run;
+    // The read itself, to time it in this process too; null for programs.
+    std::function<std::string(const CorpusFile&)> read;
 };
+
+// A method whose read runs in-process: timed both in a fresh child and here.
+Method inProcess(std::string name, bool cheap, std::function<bool(const CorpusFile&)> applies,
+    std::function<std::string(const CorpusFile&)> read, int timeout)
+{
+    auto isolated = [=](const CorpusFile& f) { return bench::measureInProcess([&] { return read(f); }, timeout); };
+    return { std::move(name), cheap, std::move(applies), isolated, read };
+}
 
 struct Options
 {
@@ -97,23 +107,20 @@ std::vector<Method> allMethods(int timeout)
     std::vector<Method> methods;
 #if VELMORA_BENCH_HAS_LIBRARY
     for (int limit : { 1500, 0 })
-        methods.push_back({ "lib-" + std::to_string(limit), limit != 0, any, [=](const CorpusFile& f) {
-                               return bench::measureInProcess(
-                                   [&] { return qrreader::readQrFromFile(f.path, limit); }, timeout);
-                           } });
+        methods.push_back(inProcess(
+            "lib-" + std::to_string(limit), limit != 0, any,
+            [=](const CorpusFile& f) { return qrreader::readQrFromFile(f.path, limit); }, timeout));
 #else
     std::cerr << "note: built without the QR reader library (no target qr_reader_core): baselines only\n";
 #endif
-    methods.push_back({ "plain", false, [](const CorpusFile& f) { return bench::plainPathSupports(f.format); },
-        [=](const CorpusFile& f) {
-            return bench::measureInProcess([&] { return bench::plainPath(f.path, f.format); }, timeout);
-        } });
+    methods.push_back(inProcess(
+        "plain", false, [](const CorpusFile& f) { return bench::plainPathSupports(f.format); },
+        [](const CorpusFile& f) { return bench::plainPath(f.path, f.format); }, timeout));
     methods.push_back({ "zbarimg", false, any,
-        [=](const CorpusFile& f) { return bench::measureProgram(bench::zbarimgCommand(f.path), timeout); } });
-    methods.push_back({ "floor-1500", true, [](const CorpusFile& f) { return f.format == "jpeg"; },
-        [=](const CorpusFile& f) {
-            return bench::measureInProcess([&] { return bench::scaledDecodeFloor(f.path, 1500); }, timeout);
-        } });
+        [=](const CorpusFile& f) { return bench::measureProgram(bench::zbarimgCommand(f.path), timeout); }, {} });
+    methods.push_back(inProcess(
+        "floor-1500", true, [](const CorpusFile& f) { return f.format == "jpeg"; },
+        [](const CorpusFile& f) { return bench::scaledDecodeFloor(f.path, 1500); }, timeout));
     return methods;
 }
 
@@ -140,6 +147,30 @@ void warm(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     char buf[1 << 16];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) { }
+}
+
+// Times every in-process read again in this process, `passes` times over the
+// whole selection, keeping the fastest per file. After the first files the
+// allocator and the libraries are warm, as in an application reading a folder;
+// a fresh child instead faults in every page it touches, which on a virtual
+// machine can cost more than the decode. Passes go over all files before
+// repeating one, so no file is still in the CPU caches from its last read.
+// Reads that failed in their child are not repeated here.
+void steadyPasses(const std::vector<Method>& methods, std::vector<bench::Outcome>& outcomes, int passes)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        std::cerr << "steady state, pass " << pass + 1 << "/" << passes << '\n';
+        for (auto& o : outcomes) {
+            const auto m
+                = std::find_if(methods.begin(), methods.end(), [&](const Method& x) { return x.name == o.method; });
+            if (!m->read || !o.sample.completed) continue;
+            const bench::Timing t = bench::timeHere([&] { m->read(*o.file); });
+            if (pass == 0 || t.wallMs < o.sample.steadyMs) {
+                o.sample.steadyMs = t.wallMs;
+                o.sample.steadyCpuMs = t.cpuMs;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -206,6 +237,7 @@ int main(int argc, char** argv)
         }
         std::cerr << '\n';
     }
+    steadyPasses(methods, outcomes, opt.repeat);
     getloadavg(load, 1);
     std::cout << "load average at the end " << load[0] << "\n\n";
     bench::printTable(std::cout, methodNames, outcomes);
