@@ -4,19 +4,10 @@
 
 namespace qrreader {
 
-GrayImage inverted(const GrayImage& image)
+void invertInPlace(GrayImage& image)
 {
-    GrayImage out = image;
-    for (uint8_t& p : out.pixels)
+    for (uint8_t& p : image.pixels)
         p = static_cast<uint8_t>(255 - p);
-    return out;
-}
-
-GrayImage sharpened(const GrayImage& image, int amount)
-{
-    GrayImage out = image;
-    sharpenInPlace(out, amount);
-    return out;
 }
 
 void sharpenInPlace(GrayImage& image, int amount)

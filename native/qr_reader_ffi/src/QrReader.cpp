@@ -60,7 +60,7 @@ std::optional<GrayImage> decodeForSearch(const uint8_t* data, size_t size, int l
 
 std::string searchQr(GrayImage image, int limit)
 {
-    return limit > 0 ? searchQrFast(std::move(image)) : searchQrThorough(image);
+    return limit > 0 ? searchQrFast(std::move(image)) : searchQrThorough(std::move(image));
 }
 
 std::string readQrFromMemory(const uint8_t* data, size_t size, int limit)

@@ -58,7 +58,7 @@ std::string searchQrFast(GrayImage image)
     return text;
 }
 
-std::string searchQrThorough(const GrayImage& image)
+std::string searchQrThorough(GrayImage image)
 {
     // First the default mode's look, which costs little: most codes are found
     // here, and a blurred code sometimes only here.
@@ -68,10 +68,19 @@ std::string searchQrThorough(const GrayImage& image)
     // Full resolution with the pyramid: small codes at full size, large and
     // blurred ones in the reduced copies.
     if (text.empty()) text = read(image, hints);
+    // The last two looks change the picture in place: beside zxing-cpp's own
+    // copies, a second full-resolution picture would be the largest thing in
+    // memory.
     // Slightly blurred mid-sized codes.
-    if (text.empty()) text = read(sharpened(image, 1), fastHints());
+    if (text.empty()) {
+        sharpenInPlace(image, 1);
+        text = read(image, fastHints());
+    }
     // Light modules on a dark ground: zxing-cpp 1.4 only sees dark codes.
-    if (text.empty()) text = read(inverted(image), hints);
+    if (text.empty()) {
+        invertInPlace(image);
+        text = read(image, hints);
+    }
     return text;
 }
 

@@ -12,7 +12,7 @@ namespace qrreader {
 std::string searchQrFast(GrayImage image);
 
 // Maximize Accuracy: every pass that finds more codes than it costs.
-std::string searchQrThorough(const GrayImage& image);
+std::string searchQrThorough(GrayImage image);
 
 // zxing-cpp's ReadBarcode with default settings, as a baseline.
 std::string searchQrPlain(const GrayImage& image);
