@@ -27,9 +27,9 @@ CAMERAS = {
     ".nef": ("NIKON CORPORATION", "NIKON D70"),
 }
 
-# A sensor smaller than 24 MP keeps the corpus on disk reasonable; the decode
-# path is the same, and its half-size decode is still 1504 pixels wide.
-SENSOR = (3008, 2000)
+# A 24 MP sensor, as the cameras our users shoot with: a preview read must not
+# cost more for it, and the half-size development is 3008 pixels wide.
+SENSOR = (6016, 4000)
 
 SHORT, LONG, ASCII, RATIONAL, BYTE = 3, 4, 2, 5, 1
 
