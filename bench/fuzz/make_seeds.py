@@ -13,6 +13,7 @@ import qrcode
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reader"))
+import corpus_camera_jpeg  # noqa: E402
 import corpus_raw  # noqa: E402
 
 
@@ -20,6 +21,12 @@ def code_image(module=2):
     qr = qrcode.QRCode(border=4, box_size=module)
     qr.add_data("Box 17")
     return qr.make_image().get_image().convert("L")
+
+
+def jpeg_bytes(img):
+    buf = io.BytesIO()
+    img.save(buf, "JPEG", quality=90)
+    return buf.getvalue()
 
 
 def main():
@@ -32,6 +39,8 @@ def main():
         "progressive.jpg": lambda p: rgb.save(p, "JPEG", quality=90, progressive=True),
         "grey.jpg": lambda p: grey.save(p, "JPEG", quality=90),
         "444.jpg": lambda p: rgb.save(p, "JPEG", quality=95, subsampling=0),
+        "camera-preview.jpg": lambda p: open(p, "wb").write(corpus_camera_jpeg.with_preview(
+            jpeg_bytes(rgb), jpeg_bytes(rgb.resize((rgb.width // 2, rgb.height // 2))))),
         "rgb.png": lambda p: rgb.save(p, "PNG"),
         "grey.png": lambda p: grey.save(p, "PNG"),
         "palette.png": lambda p: rgb.quantize(4).save(p, "PNG"),

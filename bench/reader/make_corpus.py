@@ -20,6 +20,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus_camera_jpeg  # noqa: E402
 import corpus_raw  # noqa: E402
 import corpus_scene  # noqa: E402
 
@@ -115,6 +116,8 @@ def job_list(args):
     jobs = []
     for i in range(args.jpeg):
         jobs.append(("jpeg", i, (6000, 4000), ".jpg", i % 7 != 6))
+    for i in range(args.camera_jpeg):
+        jobs.append(("camera", i, (6000, 4000), ".jpg", i % 7 != 6))
     other = [("png", ".png"), ("bmp", ".bmp"), ("gif", ".gif"), ("tga", ".tga"), ("tiff", ".tif"),
              ("webp", ".webp")]
     for fmt, ext in other:
@@ -138,6 +141,8 @@ def make_one(job):
     path = os.path.join(ARGS.out, name)
     if fmt == "jpeg":
         variant = save_jpeg(img, path, rng)
+    elif fmt == "camera":
+        variant = corpus_camera_jpeg.save(img, path, rng)
     elif fmt == "gif":
         second = None
         if i % 3 == 1:
@@ -148,7 +153,7 @@ def make_one(job):
         size = corpus_raw.SENSOR
     else:
         variant = globals()[f"save_{fmt}"](img, path, rng, i)
-    info.update({"file": name, "format": fmt, "width": size[0], "height": size[1], "variant": variant})
+    info.update({"file": name, "format": "jpeg" if fmt == "camera" else fmt, "width": size[0], "height": size[1], "variant": variant})
     return info
 
 
@@ -162,13 +167,15 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "..", "corpus"))
     parser.add_argument("--jpeg", type=int, default=80, help="24 MP JPEG photographs")
+    parser.add_argument("--camera-jpeg", type=int, default=20,
+                        help="24 MP JPEG photographs with a camera's large preview")
     parser.add_argument("--other", type=int, default=6, help="files per other format")
     parser.add_argument("--raw", type=int, default=10, help="camera RAW files")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=2026)
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
-    for fmt in ["jpeg", "png", "bmp", "gif", "tga", "tiff", "webp", "raw"]:
+    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw"]:
         os.makedirs(os.path.join(args.out, fmt), exist_ok=True)
     jobs = job_list(args)
     # Rows are appended as files are done, so an interrupted run resumes

@@ -178,6 +178,52 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(readQr(path, limit.constData())), expected);
     }
 
+    void readsCameraJpegPreview_data()
+    {
+        QTest::addColumn<QByteArray>("photoText"); // empty: the photo holds no code
+        QTest::addColumn<int>("previewWidth");
+        QTest::addColumn<int>("previewHeight");
+        QTest::addColumn<int>("offsetShift");
+        QTest::addColumn<QByteArray>("limit");
+        QTest::addColumn<QByteArray>("expected");
+        // The photo reduces to 1500 x 1000; a 1620 x 1080 preview, as Sony
+        // writes them, can stand in for it.
+        QTest::newRow("preview, default mode")
+            << QByteArray() << 1620 << 1080 << 0 << QByteArray("1500") << QByteArray("FROM-PREVIEW");
+        QTest::newRow("maximize accuracy reads the photo")
+            << QByteArray() << 1620 << 1080 << 0 << QByteArray("0") << QByteArray();
+        QTest::newRow("preview below the limit")
+            << QByteArray("FROM-PHOTO") << 960 << 640 << 0 << QByteArray("1500") << QByteArray("FROM-PHOTO");
+        QTest::newRow("preview of another frame")
+            << QByteArray("FROM-PHOTO") << 1620 << 1620 << 0 << QByteArray("1500") << QByteArray("FROM-PHOTO");
+        QTest::newRow("index pointing past the end")
+            << QByteArray("FROM-PHOTO") << 1620 << 1080 << 1'000'000 << QByteArray("1500") << QByteArray("FROM-PHOTO");
+        QTest::newRow("index pointing into the photo")
+            << QByteArray("FROM-PHOTO") << 1620 << 1080 << -4000 << QByteArray("1500") << QByteArray("FROM-PHOTO");
+    }
+
+    void readsCameraJpegPreview()
+    {
+        QFETCH(QByteArray, photoText);
+        QFETCH(int, previewWidth);
+        QFETCH(int, previewHeight);
+        QFETCH(int, offsetShift);
+        QFETCH(QByteArray, limit);
+        QFETCH(QByteArray, expected);
+        const RgbImage photo = photoText.isEmpty()
+            ? sceneWithoutQr(3000, 2000, 50)
+            : sceneWithQr(photoText.toStdString(), 3000, 2000, { .moduleSize = 8, .left = 0.2 }, 50);
+        const RgbImage preview
+            = sceneWithQr("FROM-PREVIEW", previewWidth, previewHeight, { .moduleSize = 5, .left = 0.8 }, 51);
+        const Bytes bytes = toJpegWithPreview(photo, preview, offsetShift);
+        const std::string wanted = expected.toStdString();
+        // The file path reads only the head and the preview; the in-memory
+        // path finds the same preview in the whole file.
+        QCOMPARE(readQr(write(u"camera.jpg"_qs, bytes), limit.constData()), wanted);
+        QCOMPARE(
+            qrreader::readQrFromMemory(bytes.data(), bytes.size(), qrreader::parseLimit(limit.constData())), wanted);
+    }
+
     void choosesDecoderByContent_data()
     {
         QTest::addColumn<QString>("format");

@@ -22,6 +22,8 @@ std::vector<std::string> splitTabs(const std::string& line)
 
 std::string groupOf(const std::string& format, const std::string& variant)
 {
+    // A camera JPEG whose preview covers the limit is read from the preview.
+    if (format == "jpeg") return variant.find("preview") != std::string::npos ? "jpeg-preview" : "jpeg";
     if (format != "raw") return format;
     // A RAW whose preview already covers the limit is read differently from
     // one that needs the sensor data decoded.

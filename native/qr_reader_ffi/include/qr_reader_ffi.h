@@ -30,12 +30,15 @@ extern "C" {
  *        "1500" (the default mode; any other positive number works alike):
  *        the image is decoded at the smallest size whose long side is at or
  *        above that many pixels (JPEG and WebP decode straight to that size,
- *        camera RAW files use their embedded preview when it is that large,
- *        other formats are shrunk by a whole factor after decoding), then
- *        searched once, quickly. Codes whose modules are at least about
- *        3 pixels wide at that size are found.
- *        "0" (maximize accuracy): full resolution (for camera RAW files
- *        without a large enough preview, LibRaw's half-size development) and
+ *        camera RAW files and camera JPEGs use the preview the camera
+ *        embedded when it is that large and shows the whole frame, other
+ *        formats are shrunk by a whole factor after decoding), then searched
+ *        quickly: once, and on a miss once more at a third of that size.
+ *        Codes whose modules are at least about 3 pixels wide at that size
+ *        are found.
+ *        "0" (maximize accuracy): full resolution (the photo itself, never a
+ *        JPEG's preview; for camera RAW files without a large enough preview,
+ *        LibRaw's half-size development) and
  *        the thorough search: several scales, a sharpened copy and an
  *        inverted copy for light codes on dark ground. Slower, finds more.
  *        Text that is not a plain non-negative decimal number means "1500".

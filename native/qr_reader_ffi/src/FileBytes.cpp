@@ -25,23 +25,32 @@ FileHandle openForReading(const std::filesystem::path& path)
 #endif
 }
 
-// At most `prefix` bytes from the start of the file.
-std::optional<FileBytes> readPrefix(const std::string& pathUtf8, uint64_t maxBytes, size_t prefix)
+bool seekTo(std::FILE* file, uint64_t offset)
+{
+#if defined(_WIN32)
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// At most `count` bytes from `offset` on (only what the file holds there).
+std::optional<FileBytes> readPart(const std::string& pathUtf8, uint64_t maxBytes, uint64_t offset, size_t count)
 {
     const std::filesystem::path path = pathFromUtf8(pathUtf8);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > maxBytes) return std::nullopt;
+    if (error || size == 0 || size > maxBytes || offset >= size) return std::nullopt;
 
     FileHandle file = openForReading(path);
-    if (!file) return std::nullopt;
-    const size_t wanted = std::min(static_cast<size_t>(size), prefix);
+    if (!file || (offset > 0 && !seekTo(file.get(), offset))) return std::nullopt;
+    const size_t wanted = static_cast<size_t>(std::min<uintmax_t>(size - offset, count));
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(wanted);
     // The file may shrink between the size query and the read: keep what came.
-    const size_t count = std::fread(buffer.get(), 1, wanted, file.get());
-    if (count == 0) return std::nullopt;
-    return FileBytes(std::move(buffer), count);
+    const size_t got = std::fread(buffer.get(), 1, wanted, file.get());
+    if (got == 0) return std::nullopt;
+    return FileBytes(std::move(buffer), got);
 }
 } // namespace
 
@@ -52,12 +61,19 @@ std::filesystem::path pathFromUtf8(const std::string& pathUtf8)
 
 std::optional<FileBytes> readFileBytes(const std::string& pathUtf8, uint64_t maxBytes)
 {
-    return readPrefix(pathUtf8, maxBytes, SIZE_MAX);
+    return readPart(pathUtf8, maxBytes, 0, SIZE_MAX);
 }
 
 std::optional<FileBytes> readFileHead(const std::string& pathUtf8, size_t count)
 {
-    return readPrefix(pathUtf8, kMaxFileBytes, count);
+    return readPart(pathUtf8, kMaxFileBytes, 0, count);
+}
+
+std::optional<FileBytes> readFileRange(const std::string& pathUtf8, uint64_t offset, size_t count)
+{
+    std::optional<FileBytes> bytes = readPart(pathUtf8, kMaxFileBytes, offset, count);
+    if (bytes && bytes->size() != count) return std::nullopt;
+    return bytes;
 }
 
 } // namespace qrreader

@@ -37,6 +37,10 @@ std::optional<FileBytes> readFileBytes(const std::string& pathUtf8, uint64_t max
 // readFileBytes would read, with the same refusals.
 std::optional<FileBytes> readFileHead(const std::string& pathUtf8, size_t count);
 
+// Exactly `count` bytes from `offset` on, or nullopt when the file does not
+// hold them all (or readFileBytes would refuse it).
+std::optional<FileBytes> readFileRange(const std::string& pathUtf8, uint64_t offset, size_t count);
+
 // The path of a UTF-8 path text, in the system's own encoding.
 std::filesystem::path pathFromUtf8(const std::string& pathUtf8);
 

@@ -30,9 +30,10 @@ struct ImageDecoder
     // Refuses (nullopt) corrupt or truncated data and pictures beyond the
     // caps of GrayImage.h, checking the header before allocating pixels.
     std::optional<GrayImage> (*decode)(Bytes data, int limit);
-    // For formats that need only a small part of a large file (a camera RAW
-    // file's preview): the same decode, reading from the file itself, so that
-    // the rest is never read. nullptr: the whole file is read and decoded.
+    // For formats that may need only a small part of a large file (the
+    // camera's preview in a RAW file or after a JPEG): the same decode,
+    // reading from the file itself, so that the rest is never read. nullopt
+    // or nullptr: the whole file is read and decoded.
     std::optional<GrayImage> (*decodeFile)(const std::string& pathUtf8, int limit) = nullptr;
 };
 

@@ -72,8 +72,9 @@ std::string readQrFromMemory(const uint8_t* data, size_t size, int limit)
 
 std::string readQrFromFile(const std::string& pathUtf8, int limit)
 {
-    // The head is enough to choose the format, and for camera RAW files to
-    // read only their preview; everything else is read whole.
+    // The head is enough to choose the format, and for camera RAW files and
+    // JPEGs with a large preview to read only the preview; everything else is
+    // read whole.
     constexpr size_t kHeadBytes = 64 * 1024;
     const std::optional<FileBytes> head = readFileHead(pathUtf8, kHeadBytes);
     if (!head) return {};

@@ -144,6 +144,44 @@ Bytes toJpeg(const RgbImage& image, int quality, bool progressive)
     return bytes;
 }
 
+Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t previewOffsetShift)
+{
+    const Bytes main = toJpeg(photo, 92);
+    const Bytes small = toJpeg(preview, 85);
+    auto le16 = [](Bytes& b, uint32_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
+    auto le32 = [&](Bytes& b, uint32_t v) {
+        le16(b, v & 0xFFFF);
+        le16(b, v >> 16);
+    };
+    // The index, offsets counted from its TIFF header: header (8), a directory
+    // of three entries (2 + 36 + 4), then the two 16-byte picture entries.
+    constexpr uint32_t kEntriesAt = 8 + 2 + 3 * 12 + 4;
+    constexpr uint32_t kIndexSize = kEntriesAt + 2 * 16;
+    constexpr uint32_t kSegmentSize = 4 + 4 + kIndexSize; // marker, length, "MPF\0", index
+    const uint32_t mpStart = 2 + 4 + 4; // SOI, APP2 marker and length, "MPF\0"
+    const uint32_t photoSize = uint32_t(main.size()) + kSegmentSize;
+    Bytes index = { 'I', 'I', '*', 0 };
+    le32(index, 8);
+    le16(index, 3);
+    le16(index, 0xB000), le16(index, 7), le32(index, 4), index.insert(index.end(), { '0', '1', '0', '0' });
+    le16(index, 0xB001), le16(index, 4), le32(index, 1), le32(index, 2);
+    le16(index, 0xB002), le16(index, 7), le32(index, 32), le32(index, kEntriesAt);
+    le32(index, 0);
+    le32(index, 0x20030000), le32(index, photoSize), le32(index, 0), le32(index, 0); // the photo
+    le32(index, 0x00010002), le32(index, uint32_t(small.size())),
+        le32(index, uint32_t(int64_t(photoSize) - mpStart + previewOffsetShift)), le32(index, 0);
+
+    Bytes out
+        = { 0xFF, 0xD8, 0xFF, 0xE2, uint8_t((kSegmentSize - 2) >> 8), uint8_t(kSegmentSize - 2), 'M', 'P', 'F', 0 };
+    out.insert(out.end(), index.begin(), index.end());
+    out.insert(out.end(), main.begin() + 2, main.end());
+    out.insert(out.end(), small.begin(), small.end());
+    return out;
+}
+
 Bytes toPng(const RgbImage& image)
 {
     png_image png;

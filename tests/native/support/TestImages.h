@@ -47,6 +47,12 @@ Bytes toTiff(const RgbImage& image);
 // `preview` as the embedded JPEG preview in the first directory.
 Bytes toDng(const RgbImage& preview, const RgbImage& sensor);
 
+// A camera JPEG: the photo, then a large preview after its end, listed in a
+// Multi-Picture Format index (an APP2 segment right after SOI) as a full-HD
+// large thumbnail. `previewOffsetShift` moves the listed offset, to make an
+// index that lies.
+Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t previewOffsetShift = 0);
+
 // Writes the bytes to a file; false on failure.
 bool writeFile(const std::string& path, const Bytes& bytes);
 

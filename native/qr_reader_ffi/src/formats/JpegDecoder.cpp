@@ -1,9 +1,12 @@
 // JPEG through TurboJPEG: the DCT scaling of libjpeg-turbo decodes straight to
 // the reduced size and to grayscale (the chroma planes are never transformed).
+#include "FileBytes.h"
 #include "ImageDecoder.h"
+#include "JpegPreview.h"
 
 #include <turbojpeg.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace qrreader {
@@ -77,7 +80,8 @@ std::optional<GrayImage> decodeCmyk(void* handle, Bytes data, int width, int hei
     return image;
 }
 
-std::optional<GrayImage> decode(Bytes data, int limit)
+// The photo itself, at the smallest scale at or above `limit`.
+std::optional<GrayImage> decodePicture(Bytes data, int limit)
 {
     TjHandle handle(tjInitDecompress());
     if (!handle) return std::nullopt;
@@ -109,8 +113,77 @@ std::optional<GrayImage> decode(Bytes data, int limit)
         return std::nullopt;
     return image;
 }
+
+struct Size
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The dimensions in the header; the header alone is read (a file's head is enough).
+std::optional<Size> headerSize(Bytes data)
+{
+    TjHandle handle(tjInitDecompress());
+    Size size;
+    int subsampling = 0, colorspace = 0;
+    if (!handle
+        || tjDecompressHeader3(handle.get(), data.data(), static_cast<unsigned long>(data.size()), &size.width,
+               &size.height, &subsampling, &colorspace)
+            != 0
+        || !acceptableSize(size.width, size.height))
+        return std::nullopt;
+    return size;
+}
+
+// A camera's preview stands in for the photo only when it is large enough
+// for the limit and shows the whole frame: the same shape within 2%.
+std::optional<GrayImage> decodePreview(Bytes preview, Size photo, int limit)
+{
+    const std::optional<Size> size = headerSize(preview);
+    if (!size || longSide(size->width, size->height) < limit) return std::nullopt;
+    const int64_t previewShape = int64_t(size->width) * photo.height;
+    const int64_t photoShape = int64_t(photo.width) * size->height;
+    if (std::abs(previewShape - photoShape) * 50 > photoShape) return std::nullopt;
+    return decodePicture(preview, limit);
+}
+
+// The default mode reads the camera's large preview when there is one: a
+// tenth of the bytes of the photo to decode.
+std::optional<GrayImage> decode(Bytes data, int limit)
+{
+    if (limit > 0) {
+        const std::optional<ByteRange> range = findLargePreview(data);
+        const std::optional<Size> photo = range ? headerSize(data) : std::nullopt;
+        if (photo && range->offset < data.size() && range->size <= data.size() - range->offset) {
+            if (std::optional<GrayImage> image = decodePreview(data.subspan(range->offset, range->size), *photo, limit))
+                return image;
+        }
+    }
+    return decodePicture(data, limit);
+}
+
+// The same preview, read from the file without the photo's own bytes: the
+// head for the index, then the preview alone. Anything else (no preview, a
+// small one, an index that does not hold up) reads the whole file.
+std::optional<GrayImage> decodeFile(const std::string& pathUtf8, int limit)
+{
+    if (limit <= 0) return std::nullopt;
+    constexpr size_t kHeadBytes = 128 * 1024;
+    // The largest preview cameras write is a few hundred kilobytes.
+    constexpr uint64_t kMaxPreviewBytes = 16 * 1024 * 1024;
+    const std::optional<FileBytes> head = readFileHead(pathUtf8, kHeadBytes);
+    if (!head) return std::nullopt;
+    const Bytes headBytes(head->data(), head->size());
+    const std::optional<ByteRange> range = findLargePreview(headBytes);
+    if (!range || range->size > kMaxPreviewBytes) return std::nullopt;
+    const std::optional<Size> photo = headerSize(headBytes);
+    if (!photo) return std::nullopt;
+    const std::optional<FileBytes> preview = readFileRange(pathUtf8, range->offset, static_cast<size_t>(range->size));
+    if (!preview) return std::nullopt;
+    return decodePreview(Bytes(preview->data(), preview->size()), *photo, limit);
+}
 } // namespace
 
-const ImageDecoder jpegDecoder = { "jpeg", canDecode, decode };
+const ImageDecoder jpegDecoder = { "jpeg", canDecode, decode, decodeFile };
 
 } // namespace qrreader
