@@ -11,5 +11,9 @@ bash scripts/install-missing.sh zbar-tools libstb-dev
 cmake --preset default >/dev/null
 cmake --build --preset default --target bench_reader
 mkdir -p bench/out
-./build/bench/reader/bench_reader --corpus bench/corpus --repeat 3 --csv bench/out/reader.csv "$@" \
+# One core for the bench and every child it starts: a read that migrates
+# between cores, or a worker waking on another, measures the move.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
+"${pin[@]}" ./build/bench/reader/bench_reader --corpus bench/corpus --repeat 3 --csv bench/out/reader.csv "$@" \
     | tee bench/out/reader.txt

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -49,6 +50,23 @@ std::string readAll(int fd)
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
+}
+
+// The request that ends a Worker's child.
+constexpr size_t kStop = SIZE_MAX;
+
+// Exactly `size` bytes, or false at the end of the stream or on an error.
+bool readExactly(int fd, void* data, size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // Waits for the child; records its peak memory and, when a signal ended it, why.
@@ -101,6 +119,68 @@ Timing timeHere(const std::function<void()>& read)
     read();
     const auto t1 = std::chrono::steady_clock::now();
     return { std::chrono::duration<double, std::milli>(t1 - t0).count(), cpuMsNow() - cpu0 };
+}
+
+Worker::Worker(std::function<void(size_t item)> body)
+{
+    // A worker that died must not take the bench with it on the next request.
+    std::signal(SIGPIPE, SIG_IGN);
+    int requests[2], replies[2];
+    if (pipe(requests) != 0) return;
+    if (pipe(replies) != 0) {
+        close(requests[0]);
+        close(requests[1]);
+        return;
+    }
+    _pid = fork();
+    if (_pid == 0) {
+        close(requests[1]);
+        close(replies[0]);
+        size_t item = 0;
+        while (readExactly(requests[0], &item, sizeof item) && item != kStop) {
+            const Timing timing = timeHere([&] { body(item); });
+            writeAll(replies[1], &timing, sizeof timing);
+        }
+        _exit(0);
+    }
+    close(requests[0]);
+    close(replies[1]);
+    _requests = requests[1];
+    _replies = replies[0];
+    if (_pid < 0) {
+        close(_requests);
+        close(_replies);
+        _requests = _replies = -1;
+    }
+}
+
+Worker::~Worker()
+{
+    // Workers forked later hold this pipe's write end too, so closing it
+    // would not end the child: it is told to stop.
+    if (_requests >= 0) {
+        const size_t stop = kStop;
+        (void)write(_requests, &stop, sizeof stop); // a dead child needs no telling
+        close(_requests);
+    }
+    if (_replies >= 0) close(_replies);
+    if (_pid > 0) {
+        int status = 0;
+        while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) { }
+    }
+}
+
+std::optional<Timing> Worker::time(size_t item)
+{
+    if (_requests < 0) return std::nullopt;
+    Timing timing;
+    if (write(_requests, &item, sizeof item) != static_cast<ssize_t>(sizeof item)
+        || !readExactly(_replies, &timing, sizeof timing)) {
+        close(_requests);
+        _requests = -1;
+        return std::nullopt;
+    }
+    return timing;
 }
 
 Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds)

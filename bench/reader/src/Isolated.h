@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,27 @@ struct Timing
     double cpuMs = 0;
 };
 Timing timeHere(const std::function<void()>& read);
+
+// A long-lived child process that times reads on request: one per method, so
+// that each method's heap is its own (an application reads with one method)
+// while the methods still take turns file by file.
+class Worker
+{
+public:
+    // Forks the child; body(item) is what it runs for each request.
+    explicit Worker(std::function<void(size_t item)> body);
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Times read(item) in the child; nullopt once the child has died.
+    std::optional<Timing> time(size_t item);
+
+private:
+    int _pid = -1;
+    int _requests = -1;
+    int _replies = -1;
+};
 
 // Runs read() in a forked child; times only the call itself.
 Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,25 +150,41 @@ void warm(const std::string& path)
     while (in.read(buf, sizeof buf) || in.gcount() > 0) { }
 }
 
-// Times every in-process read again in this process, `passes` times over the
-// whole selection, keeping the fastest per file. After the first files the
-// allocator and the libraries are warm, as in an application reading a folder;
-// a fresh child instead faults in every page it touches, which on a virtual
-// machine can cost more than the decode. Passes go over all files before
-// repeating one, so no file is still in the CPU caches from its last read.
-// Reads that failed in their child are not repeated here.
+// Times every in-process read again, keeping the fastest of `passes` per file.
+// Each method reads in a long-lived child of its own (a Worker): after the
+// first files its allocator and libraries are warm, as in an application
+// reading a folder with that method, and no method inherits a heap that
+// another has grown. (A fresh child per read instead faults in every page it
+// touches, which on a virtual machine can cost more than the decode.) The
+// methods take turns on each file, so a busy spell slows all of them alike;
+// whoever reads a file first finds its bytes in no CPU cache, so the first
+// turn rotates from file to file and from pass to pass. A pass goes over all
+// files before repeating one. Reads that failed in their child are not
+// repeated here.
 void steadyPasses(const std::vector<Method>& methods, std::vector<bench::Outcome>& outcomes, int passes)
 {
+    std::map<std::string, std::unique_ptr<bench::Worker>> workers;
+    for (const Method& m : methods)
+        if (m.read)
+            workers[m.name] = std::make_unique<bench::Worker>(
+                [&outcomes, read = m.read](size_t i) { (void)read(*outcomes[i].file); });
+    // The outcomes of one file are consecutive.
+    std::vector<std::vector<size_t>> perFile;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (i == 0 || outcomes[i].file != outcomes[i - 1].file) perFile.emplace_back();
+        if (workers.count(outcomes[i].method) && outcomes[i].sample.completed) perFile.back().push_back(i);
+    }
     for (int pass = 0; pass < passes; ++pass) {
         std::cerr << "steady state, pass " << pass + 1 << "/" << passes << '\n';
-        for (auto& o : outcomes) {
-            const auto m
-                = std::find_if(methods.begin(), methods.end(), [&](const Method& x) { return x.name == o.method; });
-            if (!m->read || !o.sample.completed) continue;
-            const bench::Timing t = bench::timeHere([&] { m->read(*o.file); });
-            if (pass == 0 || t.wallMs < o.sample.steadyMs) {
-                o.sample.steadyMs = t.wallMs;
-                o.sample.steadyCpuMs = t.cpuMs;
+        for (size_t f = 0; f < perFile.size(); ++f) {
+            const std::vector<size_t>& turns = perFile[f];
+            for (size_t k = 0; k < turns.size(); ++k) {
+                bench::Outcome& o = outcomes[turns[(f + size_t(pass) + k) % turns.size()]];
+                const std::optional<bench::Timing> t = workers[o.method]->time(size_t(&o - outcomes.data()));
+                if (t && (o.sample.steadyMs == 0 || t->wallMs < o.sample.steadyMs)) {
+                    o.sample.steadyMs = t->wallMs;
+                    o.sample.steadyCpuMs = t->cpuMs;
+                }
             }
         }
     }
