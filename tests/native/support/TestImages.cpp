@@ -144,18 +144,21 @@ Bytes toJpeg(const RgbImage& image, int quality, bool progressive)
     return bytes;
 }
 
+namespace {
+void put16(Bytes& b, unsigned v)
+{
+    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v)
+{
+    put16(b, v & 0xFFFF), put16(b, v >> 16);
+}
+} // namespace
+
 Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t previewOffsetShift)
 {
     const Bytes main = toJpeg(photo, 92);
     const Bytes small = toJpeg(preview, 85);
-    auto le16 = [](Bytes& b, uint32_t v) {
-        b.push_back(uint8_t(v));
-        b.push_back(uint8_t(v >> 8));
-    };
-    auto le32 = [&](Bytes& b, uint32_t v) {
-        le16(b, v & 0xFFFF);
-        le16(b, v >> 16);
-    };
     // The index, offsets counted from its TIFF header: header (8), a directory
     // of three entries (2 + 36 + 4), then the two 16-byte picture entries.
     constexpr uint32_t kEntriesAt = 8 + 2 + 3 * 12 + 4;
@@ -164,15 +167,15 @@ Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t 
     const uint32_t mpStart = 2 + 4 + 4; // SOI, APP2 marker and length, "MPF\0"
     const uint32_t photoSize = uint32_t(main.size()) + kSegmentSize;
     Bytes index = { 'I', 'I', '*', 0 };
-    le32(index, 8);
-    le16(index, 3);
-    le16(index, 0xB000), le16(index, 7), le32(index, 4), index.insert(index.end(), { '0', '1', '0', '0' });
-    le16(index, 0xB001), le16(index, 4), le32(index, 1), le32(index, 2);
-    le16(index, 0xB002), le16(index, 7), le32(index, 32), le32(index, kEntriesAt);
-    le32(index, 0);
-    le32(index, 0x20030000), le32(index, photoSize), le32(index, 0), le32(index, 0); // the photo
-    le32(index, 0x00010002), le32(index, uint32_t(small.size())),
-        le32(index, uint32_t(int64_t(photoSize) - mpStart + previewOffsetShift)), le32(index, 0);
+    put32(index, 8);
+    put16(index, 3);
+    put16(index, 0xB000), put16(index, 7), put32(index, 4), index.insert(index.end(), { '0', '1', '0', '0' });
+    put16(index, 0xB001), put16(index, 4), put32(index, 1), put32(index, 2);
+    put16(index, 0xB002), put16(index, 7), put32(index, 32), put32(index, kEntriesAt);
+    put32(index, 0);
+    put32(index, 0x20030000), put32(index, photoSize), put32(index, 0), put32(index, 0); // the photo
+    put32(index, 0x00010002), put32(index, uint32_t(small.size())),
+        put32(index, uint32_t(int64_t(photoSize) - mpStart + previewOffsetShift)), put32(index, 0);
 
     Bytes out
         = { 0xFF, 0xD8, 0xFF, 0xE2, uint8_t((kSegmentSize - 2) >> 8), uint8_t(kSegmentSize - 2), 'M', 'P', 'F', 0 };
@@ -197,17 +200,6 @@ Bytes toPng(const RgbImage& image)
     bytes.resize(size);
     return bytes;
 }
-
-namespace {
-void put16(Bytes& b, unsigned v)
-{
-    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-}
-void put32(Bytes& b, uint32_t v)
-{
-    put16(b, v & 0xFFFF), put16(b, v >> 16);
-}
-} // namespace
 
 Bytes toBmp(const RgbImage& image)
 {
