@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "ImageDecoder.h"
 #include "JpegPreview.h"
+#include "JpegSegments.h"
 
 #include <turbojpeg.h>
 
@@ -29,21 +30,14 @@ constexpr uint64_t kMaxProgressivePixels = 32'000'000;
 
 bool isProgressive(Bytes data)
 {
-    size_t at = 2;
-    while (at + 4 <= data.size()) {
-        if (data[at] != 0xFF) return false;
-        const uint8_t marker = data[at + 1];
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        const bool startOfFrame
-            = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame) return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-        if (marker == 0xDA || marker == 0xD9) return false;
-        at += 2 + (size_t(data[at + 2]) << 8 | data[at + 3]);
-    }
-    return false;
+    bool progressive = false;
+    forEachJpegSegment(data, [&](const JpegSegment& segment) {
+        const uint8_t m = segment.marker;
+        const bool startOfFrame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (startOfFrame) progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+        return startOfFrame;
+    });
+    return progressive;
 }
 
 // The smallest of TurboJPEG's scaling factors (1/8 ... 1) whose long side

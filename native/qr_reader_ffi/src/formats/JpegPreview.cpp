@@ -1,6 +1,6 @@
 #include "JpegPreview.h"
 
-#include <algorithm>
+#include "JpegSegments.h"
 
 namespace qrreader {
 
@@ -79,29 +79,15 @@ std::optional<ByteRange> largestThumbnail(Bytes mp, uint64_t mpOffsetInFile)
 std::optional<ByteRange> findLargePreview(Bytes head)
 {
     if (!startsWith(head, "\xFF\xD8"sv)) return std::nullopt;
-    size_t at = 2;
-    while (at + 4 <= head.size()) {
-        if (head[at] != 0xFF) return std::nullopt;
-        const uint8_t marker = head[at + 1];
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        // The picture data begins: every index comes before it.
-        if (marker == 0xDA || marker == 0xD9) return std::nullopt;
-        const size_t length = size_t(head[at + 2]) << 8 | head[at + 3];
-        if (length < 2) return std::nullopt;
-        const size_t payload = at + 4;
-        const size_t end = std::min(at + 2 + length, head.size());
+    std::optional<ByteRange> preview;
+    forEachJpegSegment(head, [&](const JpegSegment& segment) {
+        if (segment.length < 2) return true; // a broken header: no index to trust
         constexpr std::string_view kMpfId = "MPF\0"sv;
-        if (marker == 0xE2 && end >= payload + kMpfId.size()
-            && startsWith(head.subspan(payload, end - payload), kMpfId)) {
-            const size_t mp = payload + kMpfId.size();
-            return largestThumbnail(head.subspan(mp, end - mp), mp);
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
+        if (segment.marker != 0xE2 || !startsWith(segment.payload, kMpfId)) return false;
+        preview = largestThumbnail(segment.payload.subspan(kMpfId.size()), segment.payloadOffset + kMpfId.size());
+        return true;
+    });
+    return preview;
 }
 
 } // namespace qrreader
