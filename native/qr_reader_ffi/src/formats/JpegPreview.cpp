@@ -1,40 +1,11 @@
 #include "JpegPreview.h"
 
 #include "JpegSegments.h"
+#include "TiffReader.h"
 
 namespace qrreader {
 
 namespace {
-// A TIFF structure (the Multi-Picture index) inside a byte span, read with
-// its own byte order. Callers ask has() before every read.
-class TiffReader
-{
-public:
-    explicit TiffReader(Bytes data) : _data(data) { }
-
-    bool readByteOrder()
-    {
-        if (startsWith(_data, "II*\0"sv))
-            _little = true;
-        else if (startsWith(_data, "MM\0*"sv))
-            _little = false;
-        else
-            return false;
-        return true;
-    }
-    bool has(uint64_t at, uint64_t count) const { return at <= _data.size() && count <= _data.size() - at; }
-    uint32_t u16(uint64_t at) const
-    {
-        const uint8_t* p = &_data[at];
-        return _little ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] << 8 | p[1]);
-    }
-    uint32_t u32(uint64_t at) const { return _little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); }
-
-private:
-    Bytes _data;
-    bool _little = true;
-};
-
 constexpr uint32_t kMpEntryTag = 0xB002;
 constexpr uint64_t kMpEntrySize = 16;
 

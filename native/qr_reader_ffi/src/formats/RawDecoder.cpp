@@ -5,6 +5,7 @@
 #include "ImageDecoder.h"
 
 #include "FileBytes.h"
+#include "TiffReader.h"
 
 #include <libraw/libraw.h>
 
@@ -21,25 +22,21 @@ constexpr unsigned kMaxRawMemoryMb = 300;
 // first directory gives them away; a plain TIFF picture shows none of this.
 bool looksLikeRawTiff(Bytes data)
 {
-    const bool little = data[0] == 'I';
-    auto u16 = [&](size_t at) {
-        return little ? unsigned(data[at] | data[at + 1] << 8) : unsigned(data[at] << 8 | data[at + 1]);
-    };
-    auto u32 = [&](size_t at) { return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); };
-    if (data.size() < 16) return false;
+    TiffReader tiff(data);
+    if (data.size() < 16 || !tiff.readByteOrder()) return false;
     if (data[8] == 'C' && data[9] == 'R') // Canon CR2
         return true;
-    const size_t ifd = u32(4);
+    const size_t ifd = tiff.u32(4);
     if (ifd < 8) return false;
     // A directory beyond the bytes at hand (only the head of the file was
     // read): LibRaw decides, and refuses a plain TIFF quickly.
     if (ifd + 2 > data.size()) return true;
-    const size_t count = std::min<size_t>(u16(ifd), (data.size() - ifd - 2) / 12);
+    const size_t count = std::min<size_t>(tiff.u16(ifd), (data.size() - ifd - 2) / 12);
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = ifd + 2 + 12 * i;
-        const unsigned tag = u16(entry);
-        const unsigned type = u16(entry + 2);
-        const unsigned value = type == 3 ? u16(entry + 8) : u32(entry + 8);
+        const unsigned tag = tiff.u16(entry);
+        const unsigned type = tiff.u16(entry + 2);
+        const unsigned value = type == 3 ? tiff.u16(entry + 8) : tiff.u32(entry + 8);
         switch (tag) {
         case 0x00FE: // NewSubfileType: the first picture is only a preview
             if (value & 1) return true;
