@@ -18,6 +18,10 @@ using Bytes = std::span<const uint8_t>;
 // Magic numbers contain NUL bytes: write them as "..."sv literals.
 using namespace std::string_view_literals;
 
+// How much of a file is read first: enough to choose the format, and to find
+// a JPEG's preview index behind an Exif segment of up to 64 KiB.
+inline constexpr size_t kFileHeadBytes = 128 * 1024;
+
 struct ImageDecoder
 {
     std::string_view name;
@@ -32,9 +36,10 @@ struct ImageDecoder
     std::optional<GrayImage> (*decode)(Bytes data, int limit);
     // For formats that may need only a small part of a large file (the
     // camera's preview in a RAW file or after a JPEG): the same decode,
-    // reading from the file itself, so that the rest is never read. nullopt
-    // or nullptr: the whole file is read and decoded.
-    std::optional<GrayImage> (*decodeFile)(const std::string& pathUtf8, int limit) = nullptr;
+    // reading from the file itself, so that the rest is never read. `head`
+    // holds the first kFileHeadBytes of the file (fewer for a shorter one).
+    // nullopt or nullptr: the whole file is read and decoded.
+    std::optional<GrayImage> (*decodeFile)(const std::string& pathUtf8, Bytes head, int limit) = nullptr;
 };
 
 // Every format, in the order in which they are tried.

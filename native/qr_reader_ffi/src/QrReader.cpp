@@ -75,13 +75,12 @@ std::string readQrFromFile(const std::string& pathUtf8, int limit)
     // The head is enough to choose the format, and for camera RAW files and
     // JPEGs with a large preview to read only the preview; everything else is
     // read whole.
-    constexpr size_t kHeadBytes = 64 * 1024;
-    const std::optional<FileBytes> head = readFileHead(pathUtf8, kHeadBytes);
+    const std::optional<FileBytes> head = readFileHead(pathUtf8, kFileHeadBytes);
     if (!head) return {};
     const Bytes headBytes(head->data(), head->size());
     for (const ImageDecoder* decoder = pick(headBytes); decoder; decoder = pick(headBytes, decoder)) {
         if (!decoder->decodeFile) break;
-        if (std::optional<GrayImage> image = decoder->decodeFile(pathUtf8, limit))
+        if (std::optional<GrayImage> image = decoder->decodeFile(pathUtf8, headBytes, limit))
             return searchQr(shrinkToLimit(std::move(*image), limit), limit);
     }
     const std::optional<FileBytes> bytes = readFileBytes(pathUtf8);

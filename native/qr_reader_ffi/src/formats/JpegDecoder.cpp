@@ -159,18 +159,14 @@ std::optional<GrayImage> decode(Bytes data, int limit)
 // The same preview, read from the file without the photo's own bytes: the
 // head for the index, then the preview alone. Anything else (no preview, a
 // small one, an index that does not hold up) reads the whole file.
-std::optional<GrayImage> decodeFile(const std::string& pathUtf8, int limit)
+std::optional<GrayImage> decodeFile(const std::string& pathUtf8, Bytes head, int limit)
 {
     if (limit <= 0) return std::nullopt;
-    constexpr size_t kHeadBytes = 128 * 1024;
     // The largest preview cameras write is a few hundred kilobytes.
     constexpr uint64_t kMaxPreviewBytes = 16 * 1024 * 1024;
-    const std::optional<FileBytes> head = readFileHead(pathUtf8, kHeadBytes);
-    if (!head) return std::nullopt;
-    const Bytes headBytes(head->data(), head->size());
-    const std::optional<ByteRange> range = findLargePreview(headBytes);
+    const std::optional<ByteRange> range = findLargePreview(head);
     if (!range || range->size > kMaxPreviewBytes) return std::nullopt;
-    const std::optional<Size> photo = headerSize(headBytes);
+    const std::optional<Size> photo = headerSize(head);
     if (!photo) return std::nullopt;
     const std::optional<FileBytes> preview = readFileRange(pathUtf8, range->offset, static_cast<size_t>(range->size));
     if (!preview) return std::nullopt;

@@ -18,7 +18,8 @@ struct ByteRange
 
 // Where the largest "large thumbnail" that the index of a JPEG lists lies in
 // the file. `head` is the start of the file: the index sits in an APP2
-// segment before the picture data, so 128 KiB always hold it. Nothing is
+// segment before the picture data, within the head read first
+// (kFileHeadBytes) in the files cameras write. Nothing is
 // checked beyond the index itself; the range may reach past the file's end.
 std::optional<ByteRange> findLargePreview(Bytes head);
 

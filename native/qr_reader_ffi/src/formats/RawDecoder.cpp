@@ -145,9 +145,10 @@ std::optional<GrayImage> decode(Bytes data, int limit)
         [&](LibRaw& raw) { return raw.open_buffer(const_cast<uint8_t*>(data.data()), data.size()); }, limit);
 }
 
-// LibRaw reads the file as it goes: only the headers and the preview of a
-// RAW file of tens of megabytes, when the preview serves.
-std::optional<GrayImage> decodeFile(const std::string& pathUtf8, int limit)
+// LibRaw reads the file as it goes, headers included (so the head read before
+// is not needed): only the headers and the preview of a RAW file of tens of
+// megabytes, when the preview serves.
+std::optional<GrayImage> decodeFile(const std::string& pathUtf8, Bytes /*head*/, int limit)
 {
     const std::filesystem::path path = pathFromUtf8(pathUtf8);
     return decodeWith([&](LibRaw& raw) { return raw.open_file(path.c_str()); }, limit);
