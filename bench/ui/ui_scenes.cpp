@@ -45,17 +45,17 @@ int main(int argc, char* argv[])
 
     // In the running scene the reader never answers from the sixth photo on,
     // so the run stays in progress.
-    std::vector<std::shared_ptr<QPromise<QString>>> pending;
+    std::vector<std::shared_ptr<QPromise<ReadResult>>> pending;
     MyHomePageState::Services services;
     services.readQr = [&](const QString& path, qint64) {
-        auto promise = std::make_shared<QPromise<QString>>();
+        auto promise = std::make_shared<QPromise<ReadResult>>();
         promise->start();
-        QFuture<QString> future = promise->future();
+        QFuture<ReadResult> future = promise->future();
         const bool stall = scene == u"running" && !path.contains(u"IMG_010");
         if (stall) {
             pending.push_back(promise);
         } else {
-            promise->addResult(answerFor(path));
+            promise->addResult(ReadResult::answer(answerFor(path)));
             promise->finish();
         }
         return future;

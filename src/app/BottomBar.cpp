@@ -1,9 +1,9 @@
 #include "BottomBar.h"
 
 #include "CheckButton.h"
-#include "MyHomePageState.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "state/MyHomePageState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,31 +13,24 @@ QString BottomBar::progressText(qint64 progress)
     return progress < 0 ? QString() : QString::number(progress) + u'%';
 }
 
-BottomBar::BottomBar(
-    MyHomePageState& state, std::function<void()> toggleRunning, std::function<void()> toggleDryrun, QWidget* parent)
+BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
     _progress = textLabel(QString(), 14, this);
     _progress->setAccessibleName(QStringLiteral("Progress"));
 
-    // The options may not change under a running run: both toggles check
-    // running at the moment of the press and then do nothing at all.
-    const auto flipMaximizeAccuracy = [&state] {
-        if (!state.running) state.setState([&state] { state.maximizeAccuracy = !state.maximizeAccuracy; });
-    };
-    const auto flipDryRun = [&state, toggleDryrun = std::move(toggleDryrun)] {
-        if (!state.running) toggleDryrun();
-    };
-    _maximizeAccuracy = checkButton(
-        [&state] { return state.maximizeAccuracy; }, QStringLiteral(" Maximize Accuracy"), flipMaximizeAccuracy, this);
-    _dryRun = checkButton([&state] { return state.dryRun; }, QStringLiteral(" Dry Run"), flipDryRun, this);
+    _maximizeAccuracy = checkButton([&state] { return state.maximizeAccuracy; }, QStringLiteral(" Maximize Accuracy"),
+        std::move(actions.toggleMaximizeAccuracy), this);
+    _dryRun = checkButton(
+        [&state] { return state.dryRun; }, QStringLiteral(" Dry Run"), std::move(actions.toggleDryrun), this);
 
     _run = new FlatButton(this);
     _run->setFixedWidth(runButtonWidth);
     _run->setBackground(UIColors::gray3);
     _run->setForeground(UIColors::text);
     _run->setPadding(QMargins(4, 8, 4, 8));
-    connect(_run, &QAbstractButton::clicked, this, [toggleRunning = std::move(toggleRunning)] { toggleRunning(); });
+    connect(
+        _run, &QAbstractButton::clicked, this, [toggleRunning = std::move(actions.toggleRunning)] { toggleRunning(); });
 
     // The toggles sit at the style's own spacing; the Run button stands exactly
     // 10 units after them.

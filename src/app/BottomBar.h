@@ -17,8 +17,15 @@ class BottomBar : public Surface
 public:
     static constexpr int runButtonWidth = 70;
 
-    BottomBar(MyHomePageState& state, std::function<void()> toggleRunning, std::function<void()> toggleDryrun,
-        QWidget* parent = nullptr);
+    // What the presses go to; each decides itself whether a press counts.
+    struct Actions
+    {
+        std::function<void()> toggleMaximizeAccuracy;
+        std::function<void()> toggleDryrun;
+        std::function<void()> toggleRunning;
+    };
+
+    BottomBar(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -31,7 +38,7 @@ public:
     static QString progressText(qint64 progress);
 
 private:
-    MyHomePageState& _state;
+    const MyHomePageState& _state;
     QLabel* _progress;
     CheckButton* _maximizeAccuracy;
     CheckButton* _dryRun;

@@ -12,15 +12,10 @@ bool renamedOnDisk(const UIFile& file)
     return file.processed && !file.wasDryRun;
 }
 
-QRgb glyphColor(const UIFile& file)
+// Why the file was left as it is, as its cells' tooltip; none when nothing went wrong.
+QVariant reasonOf(const UIFile& file)
 {
-    if (!file.renameError.isEmpty()) return UIColors::text;
-    return renamedOnDisk(file) ? UIColors::green2 : UIColors::gray3;
-}
-
-Icons::Kind glyphKind(const UIFile& file)
-{
-    return file.renameError.isEmpty() ? Icons::Kind::CheckCircle : Icons::Kind::ErrorCircle;
+    return file.error.isEmpty() ? QVariant() : QVariant(file.error);
 }
 
 } // namespace
@@ -63,16 +58,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case CheckColumn:
         switch (role) {
         case Qt::DecorationRole:
-            if (!file.renameError.isEmpty()) return _failedIcon;
+            if (!file.error.isEmpty()) return _failedIcon;
             return renamedOnDisk(file) ? _renamedIcon : _pendingIcon;
-        case GlyphRole:
-            return int(glyphKind(file));
-        case ColorRole:
-            return glyphColor(file);
         case Qt::ToolTipRole:
-            return file.renameError.isEmpty() ? QVariant() : QVariant(file.renameError);
+            return reasonOf(file);
         case Qt::AccessibleTextRole:
-            if (!file.renameError.isEmpty()) return file.renameError;
+            if (!file.error.isEmpty()) return file.error;
             return renamedOnDisk(file) ? tr("Renamed") : tr("Not renamed");
         }
         return {};
@@ -80,12 +71,10 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole:
             return PathTerms::baseName(file.path());
-        case ColorRole:
-            return UIColors::text;
         case Qt::ForegroundRole:
             return UIColors::color(UIColors::text);
         case Qt::ToolTipRole:
-            return file.renameError.isEmpty() ? QVariant() : QVariant(file.renameError);
+            return reasonOf(file);
         }
         return {};
     case NewNameColumn: {
@@ -93,12 +82,10 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole:
             return hasNewName ? PathTerms::baseName(file.newPath()) : QStringLiteral("unchanged");
-        case ColorRole:
-            return hasNewName ? UIColors::text : UIColors::disabled;
         case Qt::ForegroundRole:
             return UIColors::color(hasNewName ? UIColors::text : UIColors::disabled);
         case Qt::ToolTipRole:
-            return file.renameError.isEmpty() ? QVariant() : QVariant(file.renameError);
+            return reasonOf(file);
         }
         return {};
     }

@@ -7,20 +7,15 @@
 
 class UIFile;
 
-// The loaded files as three columns: the check mark (or the mark of a failed
-// rename), the name the file had when loaded, and its new name. It reads the
+// The loaded files as three columns: the check mark (or the mark of a file
+// left as it was for a reason), the name the file had when loaded, and its new
+// name. It reads the
 // state's list in place and keeps no copy of it.
 class FileTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     enum Column { CheckColumn, OldNameColumn, NewNameColumn, ColumnCount };
-    enum Role {
-        // Icons::Kind of the first column, as an int.
-        GlyphRole = Qt::UserRole + 1,
-        // The colour of the icon or text of a cell, as a QRgb.
-        ColorRole,
-    };
 
     explicit FileTableModel(const QList<UIFile>& files, QObject* parent = nullptr);
 

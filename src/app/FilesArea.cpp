@@ -1,9 +1,9 @@
 #include "FilesArea.h"
 
 #include "FileTable.h"
-#include "MyHomePageState.h"
+#include "state/MyHomePageState.h"
 
-FilesArea::FilesArea(MyHomePageState& state, OpenFilesBox::Actions actions, QWidget* parent)
+FilesArea::FilesArea(const MyHomePageState& state, OpenFilesBox::Actions actions, QWidget* parent)
     : QStackedWidget(parent)
     , _state(state)
     , _openFilesBox(new OpenFilesBox(state, std::move(actions), this))

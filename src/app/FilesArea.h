@@ -13,7 +13,7 @@ class FilesArea : public QStackedWidget
 {
     Q_OBJECT
 public:
-    FilesArea(MyHomePageState& state, OpenFilesBox::Actions actions, QWidget* parent = nullptr);
+    FilesArea(const MyHomePageState& state, OpenFilesBox::Actions actions, QWidget* parent = nullptr);
 
     void refresh();
 

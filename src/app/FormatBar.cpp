@@ -1,8 +1,8 @@
 #include "FormatBar.h"
 
-#include "TextController.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "state/TextController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

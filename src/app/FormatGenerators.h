@@ -8,7 +8,8 @@
 
 class FlatButton;
 
-// Buttons on a formatter button: the same look and action at all times.
+// One formatter button: the same look at all times, and a press that appends
+// its formatter to the format, during a run too.
 FlatButton* formatButton(const QString& label, const QString& formatter,
     const std::function<void(const QString&)>& insertFormatter, QWidget* parent);
 

@@ -51,10 +51,17 @@ void MyHomePage::buildSections()
             [&state] { state._browseFiles(); },
             [&state] { state._browseDirectory(); },
             [&state](const QList<QUrl>& items) { state._handleFileDrop(items); },
+            [&state] { state._dragEntered(); },
+            [&state] { state._dragExited(); },
         },
         this);
-    _bottomBar = new BottomBar(
-        state, [&state] { state._toggleRunning(); }, [&state] { state._toggleDryrun(); }, this);
+    _bottomBar = new BottomBar(state,
+        BottomBar::Actions {
+            [&state] { state._toggleMaximizeAccuracy(); },
+            [&state] { state._toggleDryrun(); },
+            [&state] { state._toggleRunning(); },
+        },
+        this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MyHomePageState.h"
+#include "state/MyHomePageState.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "OpenFilesBox.h"
 
 #include "BarButton.h"
-#include "MyHomePageState.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "state/MyHomePageState.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,7 +12,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-OpenFilesBox::OpenFilesBox(MyHomePageState& state, Actions actions, QWidget* parent)
+OpenFilesBox::OpenFilesBox(const MyHomePageState& state, Actions actions, QWidget* parent)
     : Surface(UIColors::gray2, parent), _state(state), _actions(std::move(actions))
 {
     setAcceptDrops(true);
@@ -37,6 +37,13 @@ OpenFilesBox::OpenFilesBox(MyHomePageState& state, Actions actions, QWidget* par
         column->addWidget(label);
     }
     column->addLayout(buttons);
+    // One line, not a dialog: the drop box stays usable for the next try.
+    _loadError = textLabel(QString(), 14, this);
+    _loadError->setAlignment(Qt::AlignCenter);
+    _loadError->setWordWrap(true);
+    _loadError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addSpacing(10);
+    column->addWidget(_loadError);
     column->addStretch(1);
     refresh();
 }
@@ -46,41 +53,37 @@ void OpenFilesBox::refresh()
     setColor(_state.dragging ? UIColors::green1 : UIColors::gray2);
     _openFiles->refresh(_state.running);
     _openFolder->refresh(_state.running);
-}
-
-void OpenFilesBox::setDragging(bool dragging)
-{
-    _state.setState([this, dragging] { _state.dragging = dragging; });
+    _loadError->setText(_state.loadError);
+    _loadError->setVisible(!_state.loadError.isEmpty());
 }
 
 // While a run is in progress the box ignores drags altogether: refusing the
 // enter also means no leave or drop follows for that drag.
 void OpenFilesBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (_state.running || !event->mimeData()->hasUrls()) {
+    if (!_state.canLoad() || !event->mimeData()->hasUrls()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    setDragging(true);
+    _actions.dragEntered();
 }
 
 void OpenFilesBox::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    if (_state.running) return;
     event->accept();
-    setDragging(false);
+    _actions.dragExited();
 }
 
 void OpenFilesBox::dropEvent(QDropEvent* event)
 {
-    if (_state.running) {
+    if (!_state.canLoad()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     // The drag is over before the items are handed on, so the box is back in
     // its resting colour whatever the drop loads.
-    setDragging(false);
+    _actions.dragExited();
     _actions.handleFileDrop(event->mimeData()->urls());
 }

@@ -9,6 +9,7 @@
 
 class BarButton;
 class MyHomePageState;
+class QLabel;
 
 // What the files area shows while no file is loaded: an invitation to drop
 // files or folders, and the two dialogs. It is the window's only drop target.
@@ -21,14 +22,18 @@ public:
         std::function<void()> browseFiles;
         std::function<void()> browseDirectory;
         std::function<void(const QList<QUrl>&)> handleFileDrop;
+        std::function<void()> dragEntered;
+        std::function<void()> dragExited;
     };
 
-    OpenFilesBox(MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
+    OpenFilesBox(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
 
     void refresh();
 
     BarButton* openFilesButton() const { return _openFiles; }
     BarButton* openFolderButton() const { return _openFolder; }
+    // Why the last load failed; hidden when it did not.
+    QLabel* loadErrorLabel() const { return _loadError; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -36,10 +41,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void setDragging(bool dragging);
-
-    MyHomePageState& _state;
+    const MyHomePageState& _state;
     Actions _actions;
     BarButton* _openFiles;
     BarButton* _openFolder;
+    QLabel* _loadError;
 };

@@ -1,6 +1,6 @@
 #include "FileLoader.h"
 
-#include "WhenFinished.h"
+#include "concurrency/WhenFinished.h"
 
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
@@ -9,20 +9,17 @@ Q_LOGGING_CATEGORY(lcLoading, "velmora.loading")
 
 FileLoader::FileLoader(QObject* parent) : QObject(parent) { }
 
-void FileLoader::load(FolderReader::Request request, QStringList imageExtensions, Apply apply)
+void FileLoader::load(FolderReader::Request request, QStringList imageExtensions, Done done)
 {
     const quint64 generation = ++_generation;
     const QFuture<FolderReader::Result> loading
         = QtConcurrent::run([request = std::move(request), imageExtensions = std::move(imageExtensions)] {
               return FolderReader::load(request, imageExtensions);
           });
-    whenFinished(loading, this, [this, generation, apply = std::move(apply)](QFuture<FolderReader::Result> done) {
+    whenFinished(loading, this, [this, generation, done = std::move(done)](QFuture<FolderReader::Result> finished) {
         if (generation != _generation) return;
-        FolderReader::Result result = done.takeResult();
-        if (!result.ok()) {
-            qCWarning(lcLoading).noquote() << "Loading failed:" << result.error;
-            return;
-        }
-        apply(std::move(result.files));
+        FolderReader::Result result = finished.takeResult();
+        if (!result.ok()) qCWarning(lcLoading).noquote() << "Loading failed:" << result.error;
+        done(std::move(result));
     });
 }

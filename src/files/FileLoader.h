@@ -6,19 +6,18 @@
 
 #include <functional>
 
-// Runs loads on a worker and hands each finished list back on this object's
+// Runs loads on a worker and hands each finished one back on this object's
 // thread, unless a later load or a cancel() has superseded it in between.
 class FileLoader : public QObject
 {
     Q_OBJECT
 public:
-    using Apply = std::function<void(QList<UIFile>)>;
+    using Done = std::function<void(FolderReader::Result)>;
 
     explicit FileLoader(QObject* parent = nullptr);
 
-    // apply gets the ordered records of a successful, still current load.
-    // A failed load only reaches the log; nothing is applied.
-    void load(FolderReader::Request request, QStringList imageExtensions, Apply apply);
+    // done gets the ordered records of a still current load, or why it failed.
+    void load(FolderReader::Request request, QStringList imageExtensions, Done done);
     // Drops every load in flight.
     void cancel() { ++_generation; }
     // Grows with every load and cancel: a result is current while it stays.

@@ -16,11 +16,17 @@ static bool hasImageExtension(const QString& path, const QStringList& imageExten
     return !extension.isEmpty() && imageExtensions.contains(extension.mid(1).toLower());
 }
 
+static QString cannotOpen(const QString& directory, const QString& why)
+{
+    return QStringLiteral("Could not open the folder %1: %2.").arg(QDir::toNativeSeparators(directory), why);
+}
+
 Result readDir(const QString& directory, const QStringList& imageExtensions)
 {
     const QFileInfo folder(directory);
-    if (!folder.isDir()) return { {}, QStringLiteral("%1 is not a folder").arg(directory) };
-    if (!folder.isReadable()) return { {}, QStringLiteral("%1 cannot be read").arg(directory) };
+    if (!folder.exists()) return { {}, cannotOpen(directory, QStringLiteral("it is no longer there")) };
+    if (!folder.isDir()) return { {}, cannotOpen(directory, QStringLiteral("it is not a folder")) };
+    if (!folder.isReadable()) return { {}, cannotOpen(directory, QStringLiteral("no permission to read it")) };
 
     // The extension test is text only, so it runs before the type query and
     // most non-images cost no stat at all.

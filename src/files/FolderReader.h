@@ -21,7 +21,8 @@ struct Request
     QStringList paths;
 };
 
-// A finished load: the ordered records, or why the load failed as a whole.
+// A finished load: the ordered records, or why the load failed as a whole,
+// in one sentence that names the folder.
 struct Result
 {
     QList<UIFile> files;

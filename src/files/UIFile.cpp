@@ -2,8 +2,6 @@
 
 #include "PathTerms.h"
 
-#include <limits>
-
 UIFile::UIFile(const QString& path)
 {
     setPath(path);
@@ -26,24 +24,11 @@ QString UIFile::_extractFileNumber(const QString& path)
     return stem.mid(start, end - start);
 }
 
-static qint64 saturatedValue(const QString& digits)
-{
-    constexpr qint64 max = std::numeric_limits<qint64>::max();
-    qint64 value = 0;
-    for (QChar c : digits) {
-        const int digit = c.unicode() - u'0';
-        if (value > (max - digit) / 10) return max;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 void UIFile::setPath(const QString& path)
 {
     _path = path;
     name = PathTerms::baseName(path);
     fileNumberText = _extractFileNumber(path);
-    fileNumber = saturatedValue(fileNumberText);
 }
 
 static QStringView withoutLeadingZeros(const QString& digits)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
 // The record of one loaded image file: where it is, the values derived from
 // its name, and what the last rename run did with it.
@@ -16,19 +15,18 @@ public:
 
     // Base name of path, extension included.
     QString name;
-    // Last run of ASCII digits in the base name without extension, as written.
+    // Last run of ASCII digits in the base name without extension, as
+    // written. Ordering reads it as a number of any length
+    // (compareFileNumbers), so no digit run is too long to load.
     QString fileNumberText;
-    // fileNumberText as a number; 0 without digits. A digit run beyond the
-    // range of qint64 saturates at its maximum: such files stay loadable, and
-    // ordering compares fileNumberText as a number of any length instead.
-    qint64 fileNumber = 0;
     // The QR value that applied when a run last handled the file.
     QString qr;
     bool wasDryRun = false;
     bool processed = false;
-    // Why the last rename on disk of this file (by a run or by Undo) failed;
-    // empty when it did not fail.
-    QString renameError;
+    // Why the file was left as it is when a run or Undo last handled it: it
+    // could not be read, followed a file that could not, or its rename
+    // failed. Empty when nothing went wrong.
+    QString error;
 
     static QString _extractFileNumber(const QString& path);
 

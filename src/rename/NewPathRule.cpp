@@ -23,17 +23,6 @@ QString newName(const QString& format, const QString& qr, const QString& name, c
     return result;
 }
 
-static QString joinWithFolderOf(const QString& path, const QString& name)
-{
-    if (QDir::isAbsolutePath(name)) return name;
-    return PathTerms::join(PathTerms::directoryPart(path), name);
-}
-
-QString newPath(const QString& format, const QString& qr, const UIFile& file)
-{
-    return joinWithFolderOf(file.path(), newName(format, qr, file.name, file.fileNumberText));
-}
-
 // Where the last component of name starts.
 static qsizetype lastComponentStart(const QString& name)
 {
@@ -82,8 +71,16 @@ QString avoidWindowsReservedNames(const QString& name)
 
 } // namespace NewPathRule
 
+// The new name joined with the folder of path; a name that is an absolute
+// path stands on its own.
+static QString joinWithFolderOf(const QString& path, const QString& name)
+{
+    if (QDir::isAbsolutePath(name)) return name;
+    return PathTerms::join(PathTerms::directoryPart(path), name);
+}
+
 NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& file)
-    : _format(format), _qr(cleanQr), _name(file.name), _fileNumberText(file.fileNumberText), _directory(file.path())
+    : _format(format), _qr(cleanQr), _name(file.name), _fileNumberText(file.fileNumberText), _path(file.path())
 {
 }
 
@@ -125,5 +122,5 @@ QString NewName::path(int copy) const
         if (found == boundaries.begin()) return {};
         name = nameWith(_qr.left(*(found - 1)), copy);
     }
-    return NewPathRule::joinWithFolderOf(_directory, name);
+    return joinWithFolderOf(_path, name);
 }

@@ -13,10 +13,6 @@ namespace NewPathRule {
 // case. A name without extension (also ".hidden") gets none.
 QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText);
 
-// The new name joined with the file's folder; a name that is an absolute path
-// stands on its own.
-QString newPath(const QString& format, const QString& qr, const UIFile& file);
-
 // "Box 17.JPG" with copy 3 gives "Box 17 (3).JPG"; copy 1 leaves it alone.
 // Only the last component of the name changes.
 QString withCopyNumber(const QString& name, int copy);
@@ -51,5 +47,6 @@ private:
     QString _qr;
     QString _name;
     QString _fileNumberText;
-    QString _directory;
+    // The file's path as loaded; the new name goes into its folder.
+    QString _path;
 };

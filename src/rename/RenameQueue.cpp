@@ -1,19 +1,16 @@
 #include "RenameQueue.h"
 
-#include "SafeRename.h"
-#include "SafeRenameFailure.h"
-#include "files/WhenFinished.h"
+#include "NamePlanner.h"
+#include "RenameDisk.h"
+#include "concurrency/WhenFinished.h"
 
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcRename, "velmora.rename")
 
-// Enough to get past any number of copies a folder really holds, few enough
-// that a folder refusing every name cannot keep the queue busy for long.
-static constexpr int lastCopyTried = 10'000;
-
-RenameQueue::RenameQueue(QObject* parent) : QObject(parent)
+RenameQueue::RenameQueue(std::shared_ptr<RenameDisk> disk, QObject* parent)
+    : QObject(parent), _disk(disk ? std::move(disk) : std::make_shared<RenameDisk>())
 {
     // One thread keeps the renames in the order they were asked for.
     _pool.setMaxThreadCount(1);
@@ -24,49 +21,43 @@ RenameQueue::~RenameQueue()
     _pool.waitForDone();
 }
 
-RenameOutcome RenameQueue::perform(const RenameJob& job)
+RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
 {
-    RenameOutcome outcome { job.from, job.to, {}, {} };
-    QString target = job.to;
-    for (int copy = job.copy;;) {
-        const SafeRename::Result result = SafeRename::rename(job.from, target);
-        if (result.ok()) {
-            outcome.used = target;
-            return outcome;
-        }
-        const bool tryAnother = result.status == SafeRename::Status::Taken && job.nameWithCopy && copy < lastCopyTried;
-        if (!tryAnother) {
-            qCWarning(lcRename).noquote() << "Renaming" << job.from << "to" << target << "failed:" << result.error;
-            outcome.error = result.error;
-            return outcome;
-        }
-        target = job.nameWithCopy(++copy);
-        if (target.isEmpty()) {
-            outcome.error = SafeRename::failed(SafeRename::Reason::TooLong).error;
-            return outcome;
-        }
+    RenameOutcome outcome { job.record, job.from, {}, {} };
+    if (job.planner) {
+        const NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
+        outcome.used = placed.path;
+        outcome.error = placed.error;
+    } else if (const SafeRename::Result renamed = disk.rename(job.from, job.to); renamed.ok()) {
+        outcome.used = job.to;
+    } else {
+        outcome.error = renamed.error;
     }
+    if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;
+    return outcome;
 }
 
 void RenameQueue::enqueue(RenameJob job, Done done)
 {
     ++_pending;
-    const QFuture<RenameOutcome> renaming = QtConcurrent::run(&_pool, [job = std::move(job)] { return perform(job); });
+    const QFuture<RenameOutcome> renaming
+        = QtConcurrent::run(&_pool, [job = std::move(job), disk = _disk] { return perform(job, *disk); });
     whenFinished(renaming, this, [this, done = std::move(done)](QFuture<RenameOutcome> finished) {
         done(finished.result());
-        if (--_pending == 0) {
-            const QList<std::function<void()>> waiting = std::exchange(_whenIdle, {});
-            for (const auto& then : waiting)
-                then();
-            if (isIdle()) Q_EMIT idle();
-        }
+        if (--_pending == 0) runWhileIdle();
     });
+}
+
+void RenameQueue::runWhileIdle()
+{
+    // A waiting step may ask for renames of its own (Undo does); the steps
+    // after it then wait for those too.
+    while (isIdle() && !_whenIdle.isEmpty())
+        _whenIdle.takeFirst()();
 }
 
 void RenameQueue::whenIdle(std::function<void()> then)
 {
-    if (isIdle())
-        then();
-    else
-        _whenIdle.append(std::move(then));
+    _whenIdle.append(std::move(then));
+    runWhileIdle();
 }

@@ -1,44 +1,29 @@
 #pragma once
 
+#include "RenameJob.h"
+
+#include <QList>
 #include <QObject>
-#include <QString>
 #include <QThreadPool>
 
 #include <functional>
+#include <memory>
 
-// One rename on disk, as a value that travels to the queue's thread.
-struct RenameJob
-{
-    QString from;
-    QString to;
-    // When set and to has been taken since it was chosen, the rename tries
-    // nameWithCopy(2), nameWithCopy(3), ... instead. Empty: to or nothing.
-    std::function<QString(int copy)> nameWithCopy;
-    int copy = 1;
-};
-
-struct RenameOutcome
-{
-    QString from;
-    // The path the job asked for, and the one actually used (empty on failure).
-    QString planned;
-    QString used;
-    // Why it failed; empty when renamed.
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
+class RenameDisk;
 
 // The renames of runs and of Undo, one after the other in the order they are
-// asked for, on a thread of their own so that the UI thread never waits on the
-// disk. Each outcome comes back on the queue's own thread, in the same order.
+// asked for, on a rename thread of its own so that the UI thread never waits
+// on the disk. Each outcome is handed back on the thread this object lives
+// on (the UI thread), in the same order.
 class RenameQueue : public QObject
 {
     Q_OBJECT
 public:
     using Done = std::function<void(const RenameOutcome&)>;
 
-    explicit RenameQueue(QObject* parent = nullptr);
-    // Finishes the renames already asked for.
+    // disk: what the renames go through; the real disk when null.
+    explicit RenameQueue(std::shared_ptr<RenameDisk> disk = {}, QObject* parent = nullptr);
+    // Finishes the renames already asked for; their outcomes go nowhere.
     ~RenameQueue() override;
 
     void enqueue(RenameJob job, Done done);
@@ -49,13 +34,13 @@ public:
     // once when the queue is idle.
     void whenIdle(std::function<void()> then);
 
-    // The work of one job; runs on the queue's thread.
-    static RenameOutcome perform(const RenameJob& job);
-
-Q_SIGNALS:
-    void idle();
+    // The work of one job; runs on the rename thread.
+    static RenameOutcome perform(const RenameJob& job, RenameDisk& disk);
 
 private:
+    void runWhileIdle();
+
+    std::shared_ptr<RenameDisk> _disk;
     QThreadPool _pool;
     int _pending = 0;
     QList<std::function<void()>> _whenIdle;

@@ -1,16 +1,12 @@
 #include "RenameRun.h"
 
+#include "NamePlanner.h"
 #include "QrText.h"
-#include "RenameQueue.h"
-#include "SafeRename.h"
-#include "app/MyHomePageState.h"
 
-#include <QLoggingCategory>
+#include <QPointer>
 #include <QThread>
 
-#include <cmath>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRename)
+#include <algorithm>
 
 // Enough reads in flight to keep every core decoding; each read in flight
 // holds one decoded image, so no more than that.
@@ -19,66 +15,110 @@ static int defaultReadAhead()
     return qBound(1, QThread::idealThreadCount(), 16);
 }
 
-static qint64 percent(qsizetype done, qsizetype count)
+// Handled by an earlier run with Dry Run off: skipped, never read again.
+static bool isDone(const UIFile& file)
 {
-    // Quotient first: 23 of 40 is 57.49999999999999 percent, so 57.
-    return qint64(std::round(double(done) / double(count) * 100));
+    return file.processed && !file.wasDryRun;
 }
 
-// Disks on Windows and macOS ignore case, so names that differ only in case
-// are one name there.
-static QString claimKey(const QString& path)
+// The result a finished read carries; a read that threw or was cancelled
+// becomes a failed one.
+static ReadResult resultOf(QFuture<ReadResult> future)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return path.toCaseFolded();
-#else
-    return path;
-#endif
-}
-
-static void applyOutcome(MyHomePageState& state, const RenameOutcome& outcome)
-{
-    if (outcome.ok() && outcome.used == outcome.planned) return;
-    for (UIFile& file : state.files) {
-        // Only the record that asked for this rename, not one of a later load.
-        if (file.path() != outcome.from || file.newPath() != outcome.planned || !file.processed || file.wasDryRun)
-            continue;
-        state.setState([&] {
-            // A failed file keeps its old name on record, so Undo leaves it alone.
-            file.setNewPath(outcome.used);
-            file.renameError = outcome.error;
-        });
-        return;
+    try {
+        future.waitForFinished(); // rethrows what the read threw
+        if (!future.isCanceled() && future.resultCount() > 0) return future.result();
+    } catch (const std::exception& e) {
+        return ReadResult::failure(ReadStatus::ReaderFailed, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
     }
+    return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the read gave no answer"));
 }
 
-RenameRun::RenameRun(MyHomePageState& state, QObject* parent) : QObject(parent), _state(state) { }
-
-bool RenameRun::isCurrent() const
+RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, ReadQrFunction readQr,
+    RenameSink renameSink, QObject* parent)
+    : QObject(parent)
+    , _files(std::move(files))
+    , _list(list)
+    , _options(std::move(options))
+    , _readQr(std::move(readQr))
+    , _renameSink(std::move(renameSink))
+    , _formatHasQr(_options.format.contains(u"{qr}"))
+    , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
-    return _state._run == this;
 }
 
 void RenameRun::start()
 {
-    _format = _state.formatController.text();
-    _formatHasQr = _format.contains(u"{qr}"_qs);
-    saveFormat();
-    _qrLimit = _state.maximizeAccuracy ? 0 : 1500;
-    _count = _state.files.size();
-    _window = _state._services.readAhead > 0 ? _state._services.readAhead : defaultReadAhead();
+    _window = _options.readAhead > 0 ? _options.readAhead : defaultReadAhead();
     walk();
 }
 
-void RenameRun::saveFormat() const
+void RenameRun::stop()
 {
-    if (_state.preferences) {
-        _state.preferences->setFormat(_format);
-        return;
+    if (_ended) return;
+    _stopping = true;
+    dropReads();
+    // A rename on its way is reported first: the record must say where the file is.
+    if (!_renaming) finish(RunEnd::Stopped);
+}
+
+void RenameRun::walk()
+{
+    // An outcome that comes back at once, within the walk, lets the walk in
+    // progress go on rather than start another inside it.
+    if (_walking) return;
+    _walking = true;
+    walkOn();
+    _walking = false;
+}
+
+void RenameRun::walkOn()
+{
+    while (!_ended && !_renaming) {
+        if (_stopping) return finish(RunEnd::Stopped);
+        if (_position >= _files.size()) return finish(RunEnd::Completed);
+        const UIFile& file = _files[_position];
+        if (isDone(file)) {
+            // A file done in an earlier run is not read again; the value it
+            // was named after carries on, an empty one too.
+            carry(file.qr);
+            _unreadable.clear();
+            ++_doneCount;
+            ++_position;
+            continue;
+        }
+        readAhead();
+        Read& head = _reads.front();
+        Q_ASSERT(head.row == _position);
+        if (!head.done) return; // the read's finished handler walks on
+        const ReadResult read = std::move(head.result);
+        head.watcher->deleteLater();
+        _reads.pop_front();
+        handle(file, read);
     }
-    // The store has not arrived (or never will): write through a store of
-    // our own, so the format of this run is still the one kept.
-    Preferences().setFormat(_format);
+}
+
+void RenameRun::readAhead()
+{
+    while (qsizetype(_reads.size()) < _window && _nextToRead < _files.size()) {
+        const qsizetype row = _nextToRead++;
+        const UIFile& file = _files[row];
+        if (isDone(file)) continue;
+        auto* watcher = new QFutureWatcher<ReadResult>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });
+        _reads.push_back({ row, watcher, false, {} });
+        watcher->setFuture(_readQr(file.path(), _options.qrLimit));
+    }
+}
+
+void RenameRun::onReadFinished(QFutureWatcher<ReadResult>* watcher)
+{
+    const auto read = std::find_if(_reads.begin(), _reads.end(), [&](const Read& r) { return r.watcher == watcher; });
+    if (read == _reads.end()) return; // dropped by a stop
+    read->done = true;
+    read->result = resultOf(watcher->future());
+    if (read == _reads.begin()) walk();
 }
 
 void RenameRun::carry(const QString& value)
@@ -88,127 +128,84 @@ void RenameRun::carry(const QString& value)
     _cleanQr = QrText::cleaned(value);
 }
 
-void RenameRun::walk()
+HandledFile RenameRun::reportOnFileInHand() const
 {
-    if (_ended || !isCurrent()) return;
-    try {
-        for (;;) {
-            if (_state.files.size() != _count) return abandon(QStringLiteral("the files changed during the run"));
-            if (_position >= _count || !_state.running) return finish();
-            UIFile& file = _state.files[_position];
-            if (file.processed && !file.wasDryRun) {
-                carry(file.qr);
-                ++_doneCount;
-                ++_position;
-                continue;
-            }
-            readAhead();
-            Read& head = _reads.front();
-            if (head.index != _position || head.path != file.path())
-                return abandon(QStringLiteral("the reads lost their place in the list"));
-            if (!head.done) return; // the read's finished handler walks on
-            if (head.failed) return abandon(QStringLiteral("reading %1 failed").arg(head.path));
-            const QString answer = head.answer;
-            delete head.watcher;
-            _reads.pop_front();
-            handle(file, answer);
-            ++_position;
-        }
-    } catch (const std::exception& e) {
-        abandon(QString::fromLocal8Bit(e.what()));
-    }
+    HandledFile report;
+    report.record = { _list, _position };
+    report.dryRun = _options.dryRun;
+    return report;
 }
 
-void RenameRun::readAhead()
+void RenameRun::handle(const UIFile& file, const ReadResult& read)
 {
-    while (qsizetype(_reads.size()) < _window && _nextToRead < _count) {
-        const qsizetype index = _nextToRead++;
-        const UIFile& file = std::as_const(_state.files)[index];
-        if (file.processed && !file.wasDryRun) continue;
-        auto* watcher = new QFutureWatcher<QString>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });
-        Read read { index, file.path(), watcher, false, false, {} };
-        _reads.push_back(std::move(read));
-        watcher->setFuture(_state._services.readQr(file.path(), _qrLimit));
+    HandledFile report = reportOnFileInHand();
+    if (!read.ok()) {
+        // Whatever this photo shows, the value before it may not be its
+        // value, nor that of the photos after it: they wait for the next code.
+        carry({});
+        _unreadable = file.name;
+        report.processed = false;
+        report.error = QStringLiteral("Could not be read: %1").arg(read.error);
+        return this->report(std::move(report));
     }
+    const QString value = QrText::trimmed(read.text);
+    if (!value.isEmpty()) {
+        carry(value);
+        _unreadable.clear();
+    }
+    report.qr = _currentQr;
+    if (!_unreadable.isEmpty()) {
+        report.processed = false;
+        report.error = QStringLiteral("Left unchanged after an unreadable file: %1").arg(_unreadable);
+        return this->report(std::move(report));
+    }
+    // The test uses the value as it stands in names, so a second run over
+    // renamed files finds it there.
+    if (_currentQr.isEmpty() || !_formatHasQr || file.name.contains(_cleanQr)) return this->report(std::move(report));
+    rename(file, std::move(report));
 }
 
-void RenameRun::onReadFinished(QFutureWatcher<QString>* watcher)
+void RenameRun::rename(const UIFile& file, HandledFile report)
 {
-    const auto read = std::find_if(_reads.begin(), _reads.end(), [&](const Read& r) { return r.watcher == watcher; });
-    if (read == _reads.end()) return;
-    read->done = true;
-    try {
-        QFuture<QString> future = watcher->future();
-        future.waitForFinished(); // rethrows what the read threw
-        if (future.isCanceled() || future.resultCount() == 0)
-            read->failed = true;
-        else
-            read->answer = future.result();
-    } catch (...) {
-        read->failed = true;
-    }
-    if (read == _reads.begin()) walk();
-}
-
-void RenameRun::handle(UIFile& file, const QString& answer)
-{
-    const QString value = QrText::trimmed(answer);
-    if (!value.isEmpty()) carry(value);
-    _state.setState([&] {
-        file.renameError.clear();
-        // The test uses the value as it stands in names, so a second run over
-        // renamed files finds it there.
-        if (!_currentQr.isEmpty() && _formatHasQr && !file.name.contains(_cleanQr)) giveNewName(file);
-        file.processed = true;
-        file.wasDryRun = _state.dryRun;
-        file.qr = _currentQr;
-        ++_doneCount;
-        _state.progress = percent(_doneCount, _count);
+    RenameJob job;
+    job.record = report.record;
+    job.from = file.path();
+    job.newName = NewName(_options.format, _cleanQr, file);
+    job.planner = _planner;
+    _renaming = true;
+    // The run lives until its last outcome is in: its owner deletes it only
+    // once it has finished.
+    QPointer<RenameRun> self(this);
+    _renameSink(std::move(job), [self, report = std::move(report)](const RenameOutcome& outcome) mutable {
+        if (!self) return;
+        report.newPath = outcome.used;
+        report.error = outcome.error;
+        self->_renaming = false;
+        self->report(std::move(report));
+        self->walk();
     });
 }
 
-RenameRun::Choice RenameRun::chooseFreePath(const NewName& newName, const QString& from) const
+void RenameRun::report(HandledFile file)
 {
-    for (int copy = 1; copy <= 10'000; ++copy) {
-        const QString path = newName.path(copy);
-        if (path.isEmpty()) return {};
-        if (!_claimed.contains(claimKey(path)) && SafeRename::isFreeFor(from, path)) return { path, copy };
-    }
-    return {};
+    ++_doneCount;
+    ++_position;
+    file.done = _doneCount;
+    file.count = _files.size();
+    Q_EMIT fileHandled(file);
 }
 
-void RenameRun::giveNewName(UIFile& file)
+void RenameRun::dropReads()
 {
-    const NewName newName(_format, _cleanQr, file);
-    const Choice choice = chooseFreePath(newName, file.path());
-    if (choice.path.isEmpty()) {
-        file.setNewPath({});
-        file.renameError = QStringLiteral("No free name fits the file system.");
-        return;
-    }
-    file.setNewPath(choice.path);
-    _claimed.insert(claimKey(choice.path));
-    _claimed.insert(claimKey(file.path()));
-    if (_state.dryRun) return;
-    RenameJob job { file.path(), choice.path, [newName](int copy) { return newName.path(copy); }, choice.copy };
-    MyHomePageState* state = &_state;
-    _state._renameQueue->enqueue(
-        std::move(job), [state](const RenameOutcome& outcome) { applyOutcome(*state, outcome); });
+    for (const Read& read : _reads)
+        read.watcher->deleteLater();
+    _reads.clear();
 }
 
-void RenameRun::abandon(const QString& why)
-{
-    qCWarning(lcRename).noquote() << "The run stopped:" << why;
-    finish();
-}
-
-void RenameRun::finish()
+void RenameRun::finish(RunEnd end)
 {
     if (_ended) return;
     _ended = true;
-    for (const Read& read : _reads)
-        delete read.watcher;
-    _reads.clear();
-    if (isCurrent()) _state.setState([this] { _state.running = false; });
+    dropReads();
+    Q_EMIT finished(end);
 }

@@ -1,73 +1,126 @@
 #pragma once
 
-#include "NewPathRule.h"
+#include "RenameJob.h"
+#include "files/UIFile.h"
+#include "qr-reader-ffi/ReadResult.h"
 
 #include <QFutureWatcher>
+#include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 
-class MyHomePageState;
-class UIFile;
+// What a run is told when it starts.
+struct RunOptions
+{
+    // The rename format, as it stood when Run was pressed.
+    QString format;
+    // Handed to the reader with every read: 0 for Maximize Accuracy.
+    qint64 qrLimit = 1500;
+    bool dryRun = false;
+    // How many reads to keep in flight ahead of the file in hand; 0 means one
+    // per core, 1 reads one file at a time.
+    int readAhead = 0;
+};
 
-// One rename run over the state's files: reads each file's QR code, carries
-// the value on, names and renames the files, and reports progress. Reads of
-// the files ahead run in parallel, but every answer is handled in list order,
-// exactly as if the files were read one at a time.
+// What a run did with one file, for its record.
+struct HandledFile
+{
+    RecordId record;
+    // The value that applied to the file; empty before the first code and
+    // after a file that could not be read.
+    QString qr;
+    bool dryRun = false;
+    // Whether the file counts as handled. A file that could not be read, and
+    // the files after it until the next code, do not: a later run reads them
+    // again.
+    bool processed = true;
+    // The path the file got (or would get, in a dry run), when the run gave
+    // it one; empty when that failed. Unset when the run gave it none.
+    std::optional<QString> newPath;
+    // Why the file was left as it is; empty when nothing went wrong.
+    QString error;
+    // Files handled or skipped so far, and in the whole run.
+    qsizetype done = 0;
+    qsizetype count = 0;
+};
+
+enum class RunEnd { Completed, Stopped };
+
+// One rename run over a list of files: reads each file's QR code, carries the
+// value on from file to file, names the files and has them renamed, and
+// reports each file as it goes. Reads of the files ahead run in parallel, but
+// every answer is handled in list order, exactly as if the files were read
+// one at a time, and each file waits for its rename's outcome, so a report
+// always tells what happened on disk.
 class RenameRun : public QObject
 {
     Q_OBJECT
 public:
-    RenameRun(MyHomePageState& state, QObject* parent = nullptr);
+    // Has a job done (planned, and renamed unless in a dry run) and calls
+    // back with its outcome on this thread.
+    using RenameSink = std::function<void(RenameJob job, std::function<void(const RenameOutcome&)> done)>;
 
-    // Reads the format, saves it, and walks up to the first read.
+    // files: the list to walk, whose rows belong to the loaded list number list.
+    RenameRun(QList<UIFile> files, quint64 list, RunOptions options, ReadQrFunction readQr, RenameSink renameSink,
+        QObject* parent = nullptr);
+
+    // Walks up to the first read.
     void start();
+    // Stops reading at once. A rename already asked for is still reported,
+    // then the run finishes.
+    void stop();
+    bool isFinished() const { return _ended; }
+
+Q_SIGNALS:
+    void fileHandled(const HandledFile& file);
+    void finished(RunEnd end);
 
 private:
     struct Read
     {
-        qsizetype index;
-        QString path;
-        QFutureWatcher<QString>* watcher;
+        qsizetype row;
+        QFutureWatcher<ReadResult>* watcher;
         bool done = false;
-        bool failed = false;
-        QString answer;
-    };
-    struct Choice
-    {
-        QString path;
-        int copy = 1;
+        ReadResult result;
     };
 
-    bool isCurrent() const;
-    void saveFormat() const;
     void walk();
+    void walkOn();
     void readAhead();
-    void onReadFinished(QFutureWatcher<QString>* watcher);
+    void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value);
-    void handle(UIFile& file, const QString& answer);
-    void giveNewName(UIFile& file);
-    Choice chooseFreePath(const NewName& newName, const QString& from) const;
-    void abandon(const QString& why);
-    void finish();
+    void handle(const UIFile& file, const ReadResult& read);
+    void rename(const UIFile& file, HandledFile report);
+    void report(HandledFile file);
+    HandledFile reportOnFileInHand() const;
+    void dropReads();
+    void finish(RunEnd end);
 
-    MyHomePageState& _state;
-    QString _format;
-    bool _formatHasQr = false;
+    const QList<UIFile> _files;
+    const quint64 _list;
+    const RunOptions _options;
+    const ReadQrFunction _readQr;
+    const RenameSink _renameSink;
+    const bool _formatHasQr;
+    std::shared_ptr<NamePlanner> _planner;
+
     QString _currentQr;
     // _currentQr as it may stand in a file name.
     QString _cleanQr;
-    qint64 _qrLimit = 1500;
-    qsizetype _count = 0;
+    // The file that could not be read, while no code has been read since.
+    QString _unreadable;
     qsizetype _doneCount = 0;
     qsizetype _position = 0;
     qsizetype _nextToRead = 0;
     int _window = 1;
     std::deque<Read> _reads;
-    // Paths this run has given out or moved files away from, so that no two
-    // files get one name, and a dry run picks the names a real run would.
-    QSet<QString> _claimed;
+    bool _walking = false;
+    bool _renaming = false;
+    bool _stopping = false;
     bool _ended = false;
 };

@@ -1,44 +1,22 @@
 #include "Undo.h"
 
-#include "RenameQueue.h"
-#include "app/MyHomePageState.h"
+#include "files/UIFile.h"
 
 namespace Undo {
 
-static void applyOutcome(MyHomePageState& state, const RenameOutcome& outcome)
+QList<RenameJob> plan(const QList<UIFile>& files, quint64 list)
 {
-    if (outcome.ok()) return;
-    for (UIFile& file : state.files) {
-        if (file.path() != outcome.planned || !file.newPath().isEmpty() || file.processed) continue;
-        state.setState([&] {
-            // The file is still under its new name: show it there, and keep
-            // it done so that a run skips it and Undo can try again.
-            file.setNewPath(outcome.from);
-            file.processed = true;
-            file.wasDryRun = false;
-            file.renameError = QStringLiteral("Not renamed back: %1").arg(outcome.error);
-        });
-        return;
+    QList<RenameJob> renames;
+    for (qsizetype row = files.size(); row-- > 0;) {
+        const UIFile& file = files[row];
+        if (file.newPath().isEmpty() || !file.processed || file.wasDryRun) continue;
+        RenameJob back;
+        back.record = { list, row };
+        back.from = file.newPath();
+        back.to = file.path();
+        renames.append(std::move(back));
     }
-}
-
-void apply(MyHomePageState& state, RenameQueue& queue)
-{
-    state.setState([&] {
-        state.running = false;
-        for (qsizetype i = state.files.size(); i-- > 0;) {
-            UIFile& file = state.files[i];
-            if (!file.newPath().isEmpty() && file.processed && !file.wasDryRun) {
-                MyHomePageState* target = &state;
-                queue.enqueue({ file.newPath(), file.path(), {}, 1 },
-                    [target](const RenameOutcome& outcome) { applyOutcome(*target, outcome); });
-            }
-            file.setNewPath({});
-            file.processed = false;
-            file.renameError.clear();
-        }
-        state.progress = -1;
-    });
+    return renames;
 }
 
 } // namespace Undo

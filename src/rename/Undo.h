@@ -1,13 +1,18 @@
 #pragma once
 
-class MyHomePageState;
-class RenameQueue;
+#include "RenameJob.h"
+
+#include <QList>
+
+class UIFile;
 
 namespace Undo {
 
-// Renames every file that a run renamed on disk back to its old path, last
-// file first, and clears every file's marks and the percentage. A file that
-// cannot go back stays where it is, marked as renamed, and says why.
-void apply(MyHomePageState& state, RenameQueue& queue);
+// The renames that take back what runs did on disk: every file that a run
+// with Dry Run off gave a new path goes back to its old one, last file first,
+// so that a name one file left is free again before another needs it. The
+// marks decide; the disk is not looked at. list: the loaded list's number,
+// for the records the renames belong to.
+QList<RenameJob> plan(const QList<UIFile>& files, quint64 list);
 
 } // namespace Undo

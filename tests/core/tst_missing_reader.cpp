@@ -1,5 +1,4 @@
 #include "app/MyHomePage.h"
-#include "app/MyHomePageState.h"
 
 #include <QLabel>
 #include <QTest>
@@ -33,11 +32,13 @@ void TestMissingReader::readsStillAnswer()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be used"_qs));
     const QRReaderFFI reader;
+    // The worker's own bridge says it again, and the read says why it failed.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be used"_qs));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Reading .* failed"_qs));
-    QFuture<QString> read = reader.read_qr(u"/photos/a.jpg"_qs, 1500);
+    QFuture<ReadResult> read = reader.read_qr(u"/photos/a.jpg"_qs, 1500);
     QVERIFY(QTest::qWaitFor([&] { return read.isFinished(); }, 10'000));
-    QCOMPARE(read.result(), QString());
+    QCOMPARE(read.result().status, ReadStatus::LibraryMissing);
+    QCOMPARE(read.result().error, reader.loadError());
 }
 
 void TestMissingReader::windowShowsTheMessage()

@@ -1,4 +1,4 @@
-#include "app/MyHomePageState.h"
+#include "state/MyHomePageState.h"
 
 #include <QSettings>
 #include <QStandardPaths>

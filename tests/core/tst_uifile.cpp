@@ -21,41 +21,33 @@ void TestUIFile::derivesNameAndNumber_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("numberText");
-    QTest::addColumn<qint64>("number");
 
-    const qint64 max = std::numeric_limits<qint64>::max();
-    QTest::newRow("leading zeros") << u"/photos/IMG_0042.JPG"_qs << u"IMG_0042.JPG"_qs << u"0042"_qs << qint64(42);
-    QTest::newRow("date and time") << u"/p/2021-05-03 12.30.45.jpg"_qs << u"2021-05-03 12.30.45.jpg"_qs << u"45"_qs
-                                   << qint64(45);
-    QTest::newRow("no digits") << u"/p/scan.jpg"_qs << u"scan.jpg"_qs << QString() << qint64(0);
-    QTest::newRow("digits in extension") << u"/p/photo12.backup7.png"_qs << u"photo12.backup7.png"_qs << u"7"_qs
-                                         << qint64(7);
-    QTest::newRow("copy suffix") << u"/p/IMG_1234 (2).jpg"_qs << u"IMG_1234 (2).jpg"_qs << u"2"_qs << qint64(2);
-    QTest::newRow("directory digits") << u"/2023/scan.jpg"_qs << u"scan.jpg"_qs << QString() << qint64(0);
-    QTest::newRow("dot first") << u"/p/.123"_qs << u".123"_qs << u"123"_qs << qint64(123);
-    QTest::newRow("all zeros") << u"/p/000.jpg"_qs << u"000.jpg"_qs << u"000"_qs << qint64(0);
-    QTest::newRow("no extension") << u"/p/scan7"_qs << u"scan7"_qs << u"7"_qs << qint64(7);
-    QTest::newRow("trailing separator") << u"/p/IMG_5.jpg/"_qs << u"IMG_5.jpg"_qs << u"5"_qs << qint64(5);
+    QTest::newRow("leading zeros") << u"/photos/IMG_0042.JPG"_qs << u"IMG_0042.JPG"_qs << u"0042"_qs;
+    QTest::newRow("date and time") << u"/p/2021-05-03 12.30.45.jpg"_qs << u"2021-05-03 12.30.45.jpg"_qs << u"45"_qs;
+    QTest::newRow("no digits") << u"/p/scan.jpg"_qs << u"scan.jpg"_qs << QString();
+    QTest::newRow("digits in extension") << u"/p/photo12.backup7.png"_qs << u"photo12.backup7.png"_qs << u"7"_qs;
+    QTest::newRow("copy suffix") << u"/p/IMG_1234 (2).jpg"_qs << u"IMG_1234 (2).jpg"_qs << u"2"_qs;
+    QTest::newRow("directory digits") << u"/2023/scan.jpg"_qs << u"scan.jpg"_qs << QString();
+    QTest::newRow("dot first") << u"/p/.123"_qs << u".123"_qs << u"123"_qs;
+    QTest::newRow("all zeros") << u"/p/000.jpg"_qs << u"000.jpg"_qs << u"000"_qs;
+    QTest::newRow("no extension") << u"/p/scan7"_qs << u"scan7"_qs << u"7"_qs;
+    QTest::newRow("trailing separator") << u"/p/IMG_5.jpg/"_qs << u"IMG_5.jpg"_qs << u"5"_qs;
     QTest::newRow("full-width digits do not count")
-        << u"/p/IMG_\uFF11\uFF12.jpg"_qs << u"IMG_\uFF11\uFF12.jpg"_qs << QString() << qint64(0);
+        << u"/p/IMG_\uFF11\uFF12.jpg"_qs << u"IMG_\uFF11\uFF12.jpg"_qs << QString();
     QTest::newRow("nineteen digits, largest value")
-        << u"/p/IMG_9223372036854775807.jpg"_qs << u"IMG_9223372036854775807.jpg"_qs << u"9223372036854775807"_qs
-        << max;
-    QTest::newRow("one past the largest value saturates")
-        << u"/p/IMG_9223372036854775808.jpg"_qs << u"IMG_9223372036854775808.jpg"_qs << u"9223372036854775808"_qs
-        << max;
-    QTest::newRow("twenty nines saturate")
-        << u"/p/99999999999999999999.jpg"_qs << u"99999999999999999999.jpg"_qs << u"99999999999999999999"_qs << max;
+        << u"/p/IMG_9223372036854775807.jpg"_qs << u"IMG_9223372036854775807.jpg"_qs << u"9223372036854775807"_qs;
+    QTest::newRow("one past the largest value")
+        << u"/p/IMG_9223372036854775808.jpg"_qs << u"IMG_9223372036854775808.jpg"_qs << u"9223372036854775808"_qs;
+    QTest::newRow("twenty nines") << u"/p/99999999999999999999.jpg"_qs << u"99999999999999999999.jpg"_qs
+                                  << u"99999999999999999999"_qs;
     QTest::newRow("twenty-five zeros and a one")
         << u"/p/00000000000000000000000001.jpg"_qs << u"00000000000000000000000001.jpg"_qs
-        << u"00000000000000000000000001"_qs << qint64(1);
+        << u"00000000000000000000000001"_qs;
 #ifdef Q_OS_WIN
-    QTest::newRow("windows separators") << u"C:\\Photos\\IMG_0042.JPG"_qs << u"IMG_0042.JPG"_qs << u"0042"_qs
-                                        << qint64(42);
-    QTest::newRow("windows directory digits") << u"C:\\2023\\scan.jpg"_qs << u"scan.jpg"_qs << QString() << qint64(0);
+    QTest::newRow("windows separators") << u"C:\\Photos\\IMG_0042.JPG"_qs << u"IMG_0042.JPG"_qs << u"0042"_qs;
+    QTest::newRow("windows directory digits") << u"C:\\2023\\scan.jpg"_qs << u"scan.jpg"_qs << QString();
 #else
-    QTest::newRow("backslash is a name character here")
-        << u"/p/a\\IMG_3.jpg"_qs << u"a\\IMG_3.jpg"_qs << u"3"_qs << qint64(3);
+    QTest::newRow("backslash is a name character here") << u"/p/a\\IMG_3.jpg"_qs << u"a\\IMG_3.jpg"_qs << u"3"_qs;
 #endif
 }
 
@@ -64,13 +56,11 @@ void TestUIFile::derivesNameAndNumber()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QFETCH(QString, numberText);
-    QFETCH(qint64, number);
 
     const UIFile file(path);
     QCOMPARE(file.path(), path);
     QCOMPARE(file.name, name);
     QCOMPARE(file.fileNumberText, numberText);
-    QCOMPARE(file.fileNumber, number);
 }
 
 void TestUIFile::newRecordIsUnmarked()
@@ -80,7 +70,7 @@ void TestUIFile::newRecordIsUnmarked()
     QVERIFY(file.qr.isEmpty());
     QVERIFY(!file.processed);
     QVERIFY(!file.wasDryRun);
-    QVERIFY(file.renameError.isEmpty());
+    QVERIFY(file.error.isEmpty());
 }
 
 void TestUIFile::pathTerms_data()
@@ -125,7 +115,8 @@ void TestUIFile::comparesNumbersOfAnyLength_data()
     QTest::newRow("leading zeros are equal") << u"0042"_qs << u"42"_qs << 0;
     QTest::newRow("empty is zero") << QString() << u"000"_qs << 0;
     QTest::newRow("beyond qint64") << u"99999999999999999999"_qs << u"100000000000000000000"_qs << -1;
-    QTest::newRow("saturated values still ordered") << u"9223372036854775809"_qs << u"9223372036854775808"_qs << 1;
+    QTest::newRow("beyond the largest value, still ordered")
+        << u"9223372036854775809"_qs << u"9223372036854775808"_qs << 1;
 }
 
 void TestUIFile::comparesNumbersOfAnyLength()

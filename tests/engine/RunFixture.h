@@ -3,19 +3,22 @@
 #include "EngineFixture.h"
 #include "FakeQrReader.h"
 #include "StateAccess.h"
+#include "TestDisk.h"
 
 #include "files/FolderReader.h"
 
 #include <QTest>
 
 // A state over a real temporary folder, with a fake reader in place of the
-// QR library, and a record of the percentages that the run showed.
+// QR library, a disk whose renames the test can hold, and a record of the
+// percentages that the run showed.
 class RunFixture
 {
 public:
     explicit RunFixture(int readAhead = 0)
     {
-        state = std::make_unique<MyHomePageState>(MyHomePageState::Services { nullptr, reader.function(), readAhead });
+        state = std::make_unique<MyHomePageState>(
+            MyHomePageState::Services { nullptr, reader.function(), readAhead, disk });
         QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
             if (state->progress != lastProgress) progressShown.append(state->progress);
             lastProgress = state->progress;
@@ -72,7 +75,7 @@ public:
         for (const UIFile& file : state->files) {
             result.append(QStringLiteral("%1|%2|%3|%4")
                               .arg(file.processed ? u"done"_qs : u"-"_qs, file.wasDryRun ? u"dry"_qs : u"real"_qs,
-                                  file.qr, file.renameError));
+                                  file.qr, file.error));
         }
         return result;
     }
@@ -80,6 +83,7 @@ public:
 
     QTemporaryDir dir;
     FakeQrReader reader;
+    std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     std::unique_ptr<MyHomePageState> state;
     // Each new percentage that an update showed, in order.
     QList<qint64> progressShown;

@@ -4,6 +4,7 @@
 
 #include "files/FolderReader.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -26,7 +27,8 @@ private Q_SLOTS:
     void droppedFolderWithoutImagesEmptiesFiles();
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
-    void unreadableFolderKeepsPreviousFiles();
+    void unreadableFolderIsNamedAndKeepsPreviousFiles_data();
+    void unreadableFolderIsNamedAndKeepsPreviousFiles();
     void hugeNumbersLoadAndSort();
     void laterLoadWins();
     void nothingLoadsWhileRunning();
@@ -200,17 +202,33 @@ void TestLoading::cancelledDialogsChangeNothing()
     QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
 }
 
-void TestLoading::unreadableFolderKeepsPreviousFiles()
+void TestLoading::unreadableFolderIsNamedAndKeepsPreviousFiles_data()
 {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("gone") << u"no such folder"_qs << u"it is no longer there"_qs;
+    QTest::newRow("a file") << u"IMG_2.jpg"_qs << u"it is not a folder"_qs;
+}
+
+void TestLoading::unreadableFolderIsNamedAndKeepsPreviousFiles()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, why);
     QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
     loadDirectory(_dir->path());
 
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    _dialogs.directory = inDir(*_dir, u"no such folder"_qs);
+    _dialogs.directory = inDir(*_dir, chosen);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Loading failed"_qs));
     Access::browseDirectory(*_state);
-    QThreadPool::globalInstance()->waitForDone();
-    QVERIFY(!changed.wait(100));
+    QVERIFY(changed.wait());
+    QCOMPARE(_state->loadError,
+        u"Could not open the folder %1: %2."_qs.arg(QDir::toNativeSeparators(_dialogs.directory), why));
     QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
+
+    // The next load that works takes the line away.
+    loadDirectory(_dir->path());
+    QVERIFY(_state->loadError.isEmpty());
 }
 
 void TestLoading::hugeNumbersLoadAndSort()

@@ -61,9 +61,7 @@ void TestNewPathRule::appliesTheRule()
     QFETCH(QString, newPath);
 
     const UIFile file(path);
-    QCOMPARE(NewPathRule::newPath(format, qr, file), newPath);
-    // Values that need no cleaning and fit give the same path as a run.
-    if (QrText::cleaned(qr) == qr) QCOMPARE(NewName(format, qr, file).path(), newPath);
+    QCOMPARE(NewName(format, qr, file).path(), newPath);
 }
 
 void TestNewPathRule::trimsAnswers_data()

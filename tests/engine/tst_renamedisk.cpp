@@ -1,6 +1,5 @@
 #include "RunFixture.h"
 
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -30,26 +29,11 @@ private Q_SLOTS:
     void undoAfterDryRun();
     void undoAfterRealRun();
     void undoLeavesFileWhoseOldNameIsTaken();
-    void undoWaitsForRenamesInFlight();
+    void undoWaitsForAStoppedRunsLastRename();
+    void runAfterStopWaitsForTheLastRename();
     void closingWaitsForUndo();
+    void reportsForAClosedListGoNowhere();
 };
-
-// Holds the rename queue of state until the returned gate is released.
-static std::shared_ptr<QSemaphore> holdQueue(MyHomePageState& state, const QTemporaryDir& side)
-{
-    Fixture::touch(side.filePath(u"a"_qs));
-    Fixture::touch(side.filePath(u"b"_qs));
-    auto gate = std::make_shared<QSemaphore>();
-    const QString sideDir = side.path();
-    Access::renameQueue(state).enqueue({ side.filePath(u"a"_qs), side.filePath(u"b"_qs),
-                                           [gate, sideDir](int) {
-                                               gate->acquire();
-                                               return sideDir + u"/c"_qs;
-                                           },
-                                           1 },
-        [](const RenameOutcome&) {});
-    return gate;
-}
 
 void TestRenameDisk::initTestCase()
 {
@@ -137,26 +121,12 @@ void TestRenameDisk::nameTakenAfterPlanning()
     QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
 
-    // Hold the rename queue so that the run plans its name while the queue
-    // is busy, then take that name before the queue gets to it.
-    QTemporaryDir side;
-    QVERIFY(Fixture::touch(side.filePath(u"a"_qs)));
-    QVERIFY(Fixture::touch(side.filePath(u"b"_qs)));
-    auto gate = std::make_shared<QSemaphore>();
-    const QString sideDir = side.path();
-    Access::renameQueue(*f.state).enqueue({ side.filePath(u"a"_qs), side.filePath(u"b"_qs),
-                                              [gate, sideDir](int) {
-                                                  gate->acquire();
-                                                  return sideDir + u"/c"_qs;
-                                              },
-                                              1 },
-        [](const RenameOutcome&) {});
-
+    // The name is free when the run looks; someone takes it before the rename.
+    f.disk->hold();
     Access::toggleRunning(*f.state);
-    QTRY_VERIFY(!f.state->running);
-    QCOMPARE(f.newNames(), QStringList { u"X IMG_1.jpg"_qs });
+    QTRY_COMPARE(f.disk->waiting(), 1);
     QVERIFY(Fixture::touch(f.path(u"X IMG_1.jpg"_qs)));
-    gate->release();
+    f.disk->release();
     QVERIFY(f.settle());
 
     QCOMPARE(f.newNames(), QStringList { u"X IMG_1 (2).jpg"_qs });
@@ -193,12 +163,12 @@ void TestRenameDisk::failedRenameKeepsOldName()
     QVERIFY(f.run());
     const UIFile& failed = f.state->files[1];
     QVERIFY(failed.newPath().isEmpty());
-    QCOMPARE(failed.renameError, error);
+    QCOMPARE(failed.error, error);
     QVERIFY(failed.processed);
     QVERIFY(!failed.wasDryRun);
     if (deleteSecond) {
         QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), u"X IMG_3.jpg"_qs }));
-        QCOMPARE(f.state->files[2].renameError, QString());
+        QCOMPARE(f.state->files[2].error, QString());
     }
 
     // Undo renames the others back and leaves the failed one alone.
@@ -221,7 +191,7 @@ void TestRenameDisk::readOnlyFolder()
     const bool ran = f.run();
     folder.setPermissions(was);
     QVERIFY(ran);
-    QCOMPARE(f.state->files[0].renameError, u"No permission to rename in this folder."_qs);
+    QCOMPARE(f.state->files[0].error, u"No permission to rename in this folder."_qs);
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 
@@ -256,7 +226,7 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(inner), expected);
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
-        QCOMPARE(file.renameError, QString());
+        QCOMPARE(file.error, QString());
 }
 
 void TestRenameDisk::undoAfterDryRun()
@@ -311,7 +281,7 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QCOMPARE(stuck.newPath(), f.path(u"X IMG_1.jpg"_qs));
     QVERIFY(stuck.processed);
     QVERIFY(!stuck.wasDryRun);
-    QCOMPARE(stuck.renameError, u"Not renamed back: Another file already has this name."_qs);
+    QCOMPARE(stuck.error, u"Not renamed back: Another file already has this name."_qs);
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"X IMG_1.jpg"_qs }));
     QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"IMG_1.jpg"_qs);
     QVERIFY(f.state->files[1].newPath().isEmpty());
@@ -320,31 +290,60 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(QFile::remove(f.path(u"IMG_1.jpg"_qs)));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    QCOMPARE(f.state->files[0].renameError, QString());
+    QCOMPARE(f.state->files[0].error, QString());
 }
 
-void TestRenameDisk::undoWaitsForRenamesInFlight()
+void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
 {
-    RunFixture f;
-    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    QVERIFY(QFile::remove(f.path(u"IMG_2.jpg"_qs)));
-    QTemporaryDir side;
-    const auto gate = holdQueue(*f.state, side);
-
+    RunFixture f(1);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.manual = true;
     Access::toggleRunning(*f.state);
-    QTRY_VERIFY(!f.state->running);
-    // Pressed while both renames still wait: Undo waits for their outcomes,
-    // so it knows that the second never happened.
+    f.reader.answer(0, u"X"_qs);
+    QTRY_VERIFY(f.state->files[0].processed);
+    f.disk->hold();
+    QTRY_COMPARE(f.reader.pending().size(), 1);
+    f.reader.answer(1, QString());
+    QTRY_COMPARE(f.disk->waiting(), 1);
+
+    // Stopped while IMG_2 is on its way to its new name, then Undo: Undo
+    // waits for that rename, so it takes it back too.
+    Access::toggleRunning(*f.state);
+    QVERIFY(!f.state->running);
     Access::undo(*f.state);
-    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
-    gate->release();
+    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), QString() }));
+    f.disk->release();
     QTRY_VERIFY(Access::renamesSettled(*f.state));
 
-    QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs }));
-    QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
-    QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
+    QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs, u"-|real||"_qs }));
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString(), QString() }));
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
     QCOMPARE(f.state->progress, -1);
+    QCOMPARE(f.reader.requests.size(), 2);
+}
+
+void TestRenameDisk::runAfterStopWaitsForTheLastRename()
+{
+    RunFixture f(1);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    f.disk->hold();
+    Access::toggleRunning(*f.state);
+    QTRY_COMPARE(f.disk->waiting(), 1);
+    Access::toggleRunning(*f.state);
+    Access::toggleRunning(*f.state);
+
+    // The new run reads nothing while IMG_1 may still move.
+    QVERIFY(f.state->running);
+    QTest::qWait(20);
+    QCOMPARE(f.reader.requests.size(), 1);
+    f.disk->release();
+    QVERIFY(f.settle());
+
+    // It starts once the stopped run has reported IMG_1, and skips it.
+    QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs }));
 }
 
 void TestRenameDisk::closingWaitsForUndo()
@@ -352,18 +351,48 @@ void TestRenameDisk::closingWaitsForUndo()
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    QTemporaryDir side;
-    const auto gate = holdQueue(*f.state, side);
+    QVERIFY(f.run());
 
-    Access::toggleRunning(*f.state);
-    QTRY_VERIFY(!f.state->running);
+    f.disk->hold();
     Access::undo(*f.state);
     Access::closeFiles(*f.state);
     QCOMPARE(f.state->files.size(), 2);
-    gate->release();
+    f.disk->release();
     QTRY_VERIFY(f.state->files.isEmpty());
     QTRY_VERIFY(Access::renamesSettled(*f.state));
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+}
+
+void TestRenameDisk::reportsForAClosedListGoNowhere()
+{
+    RunFixture f;
+    QVERIFY(Fixture::touch(f.path(u"IMG_1.jpg"_qs)));
+    const auto dropFolder = [&] {
+        Access::handleFileDrop(*f.state, { QUrl::fromLocalFile(f.dir.path()) });
+        return QTest::qWaitFor([&] { return f.state->files.size() == 1; });
+    };
+    QVERIFY(dropFolder());
+    const quint64 closed = Access::listNumber(*f.state);
+    Access::closeFiles(*f.state);
+    QTRY_VERIFY(f.state->files.isEmpty());
+    QVERIFY(dropFolder());
+
+    // A late report names the list it was made for; a list loaded since,
+    // even one with the same files, is not that list.
+    HandledFile late;
+    late.record = { closed, 0 };
+    late.qr = u"X"_qs;
+    late.newPath = f.path(u"X IMG_1.jpg"_qs);
+    late.done = late.count = 1;
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    Access::report(*f.state, late);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(f.marks(), QStringList { u"-|real||"_qs });
+
+    late.record.list = Access::listNumber(*f.state);
+    Access::report(*f.state, late);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.newNames(), QStringList { u"X IMG_1.jpg"_qs });
 }
 
 QTEST_GUILESS_MAIN(TestRenameDisk)

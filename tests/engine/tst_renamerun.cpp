@@ -27,7 +27,12 @@ private Q_SLOTS:
     void stopWhileReadPending();
     void stoppedRunNeverComesBack();
     void readAheadEqualsOneAtATime();
-    void failedReadEndsTheRun();
+    void failedReadLeavesTheFile();
+    void unreadableFileStopsTheCarry_data();
+    void unreadableFileStopsTheCarry();
+    void runTakesValuesAndReportsBySignals();
+    void uiThreadNeverTouchesTheDisk_data();
+    void uiThreadNeverTouchesTheDisk();
 };
 
 void TestRenameRun::initTestCase()
@@ -261,9 +266,8 @@ void TestRenameRun::stopWhileReadPending()
     const QList<qsizetype> pending = f.reader.pending();
     for (auto i = pending.rbegin(); i != pending.rend(); ++i)
         f.reader.answer(*i, u"Y"_qs);
-    QVERIFY(changed.wait());
+    // The answers are dropped: nothing changes any more.
     QVERIFY(!changed.wait(50));
-    QCOMPARE(changed.size(), 1); // the run's end, nothing else
     QVERIFY(!f.state->running);
     QCOMPARE(f.state->progress, 20);
     QCOMPARE(
@@ -367,28 +371,157 @@ void TestRenameRun::readAheadEqualsOneAtATime()
     }
 }
 
-void TestRenameRun::failedReadEndsTheRun()
+void TestRenameRun::failedReadLeavesTheFile()
 {
     RunFixture f;
-    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
     int reads = 0;
     f.state = std::make_unique<MyHomePageState>(MyHomePageState::Services { nullptr,
         [&](const QString&, qint64) {
-            QPromise<QString> promise;
+            QPromise<ReadResult> promise;
             promise.start();
-            if (reads++ == 0)
-                promise.addResult(u"X"_qs);
-            else
+            if (reads++ == 1)
                 promise.setException(std::make_exception_ptr(std::runtime_error("decoder crashed")));
+            else
+                promise.addResult(ReadResult::answer(reads == 1 ? u"X"_qs : u"Y"_qs));
             promise.finish();
             return promise.future();
         },
-        1 });
+        1, f.disk });
     f.reload();
     QVERIFY(f.run());
-    QVERIFY(!f.state->running);
-    QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"-|real||"_qs }));
-    QCOMPARE(f.state->progress, 50);
+    QCOMPARE(f.marks(),
+        (QStringList { u"done|real|X|"_qs, u"-|real||Could not be read: decoder crashed"_qs, u"done|real|Y|"_qs }));
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_2.jpg"_qs, u"X IMG_1.jpg"_qs, u"Y IMG_3.jpg"_qs }));
+    QCOMPARE(f.state->progress, 100);
+}
+
+void TestRenameRun::unreadableFileStopsTheCarry_data()
+{
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("real run") << false;
+    QTest::newRow("dry run") << true;
+}
+
+void TestRenameRun::unreadableFileStopsTheCarry()
+{
+    QFETCH(bool, dryRun);
+    RunFixture f;
+    QVERIFY(f.load(
+        { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs, u"IMG_6.jpg"_qs }));
+    // A card for one person, then the card for the next that cannot be read:
+    // the photos after it must not be named after the first.
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs }, { u"IMG_5.jpg"_qs, u"Ben"_qs } };
+    f.reader.unreadable = { { u"IMG_3.jpg"_qs, u"Permission denied"_qs } };
+    f.state->dryRun = dryRun;
+
+    QVERIFY(f.run());
+    const QString mode = dryRun ? u"dry"_qs : u"real"_qs;
+    const QString after = u"Left unchanged after an unreadable file: IMG_3.jpg"_qs;
+    QCOMPARE(f.marks(),
+        (QStringList { u"done|%1|Anna|"_qs.arg(mode), u"done|%1|Anna|"_qs.arg(mode),
+            u"-|%1||Could not be read: Permission denied"_qs.arg(mode), u"-|%1||%2"_qs.arg(mode, after),
+            u"done|%1|Ben|"_qs.arg(mode), u"done|%1|Ben|"_qs.arg(mode) }));
+    QCOMPARE(f.newNames(),
+        (QStringList { u"Anna IMG_1.jpg"_qs, u"Anna IMG_2.jpg"_qs, QString(), QString(), u"Ben IMG_5.jpg"_qs,
+            u"Ben IMG_6.jpg"_qs }));
+    QCOMPARE(f.progressShown, (QList<qint64> { 17, 33, 50, 67, 83, 100 }));
+
+    // Once the card can be read, a second run reads it and the photo after
+    // it again: they were left, not done.
+    f.reader.unreadable.clear();
+    f.reader.answers.insert(u"IMG_3.jpg"_qs, u"Carl"_qs);
+    QVERIFY(f.run());
+    const QStringList secondRun = f.reader.requestedNames().mid(6);
+    QCOMPARE(secondRun.first(), dryRun ? u"IMG_1.jpg"_qs : u"IMG_3.jpg"_qs);
+    QCOMPARE(f.newNames().mid(2, 2), (QStringList { u"Carl IMG_3.jpg"_qs, u"Carl IMG_4.jpg"_qs }));
+}
+
+void TestRenameRun::runTakesValuesAndReportsBySignals()
+{
+    // No state at all: a list, options, a reader that answers out of order
+    // and a sink that renames nothing.
+    QList<UIFile> files;
+    for (const char* name : { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg" })
+        files.append(UIFile(u"/shoot/"_qs + QString::fromLatin1(name)));
+    files[2].processed = true;
+    files[2].qr = u"K"_qs;
+    FakeQrReader reader;
+    reader.manual = true;
+    reader.answers = { { u"IMG_1.jpg"_qs, u"A"_qs } };
+    QList<RenameJob> jobs;
+    RenameRun run(files, 5, { u"{qr}_{file-number}"_qs, 0, false, 3 }, reader.function(),
+        [&](RenameJob job, const std::function<void(const RenameOutcome&)>& done) {
+            jobs.append(job);
+            done({ job.record, job.from, job.newName.path(), {} });
+        });
+    QList<HandledFile> handled;
+    QList<RunEnd> ends;
+    connect(&run, &RenameRun::fileHandled, this, [&](const HandledFile& file) { handled.append(file); });
+    connect(&run, &RenameRun::finished, this, [&](RunEnd end) { ends.append(end); });
+
+    run.start();
+    QCOMPARE(reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_4.jpg"_qs }));
+    reader.answer(2);
+    reader.answer(1);
+    QTest::qWait(10);
+    QVERIFY(handled.isEmpty()); // IMG_1 has not answered: nothing moves
+    reader.answer(0);
+    QTRY_COMPARE(ends, QList<RunEnd> { RunEnd::Completed });
+
+    QCOMPARE(handled.size(), 3);
+    QCOMPARE(handled[0].record.list, quint64(5));
+    QList<qsizetype> rows;
+    QStringList values;
+    QList<qsizetype> done;
+    for (const HandledFile& file : std::as_const(handled)) {
+        rows.append(file.record.row);
+        values.append(file.qr);
+        done.append(file.done);
+        QCOMPARE(file.count, 4);
+        QVERIFY(file.processed);
+    }
+    QCOMPARE(rows, (QList<qsizetype> { 0, 1, 3 }));
+    QCOMPARE(values, (QStringList { u"A"_qs, u"A"_qs, u"K"_qs }));
+    QCOMPARE(done, (QList<qsizetype> { 1, 2, 4 }));
+    QCOMPARE(handled[2].newPath, std::optional<QString>(u"/shoot/K_4.jpg"_qs));
+    QCOMPARE(jobs.size(), 3);
+    QCOMPARE(jobs[1].from, u"/shoot/IMG_2.jpg"_qs);
+    QCOMPARE(jobs[1].record.row, 1);
+    for (const FakeQrReader::Request& request : std::as_const(reader.requests))
+        QCOMPARE(request.limit, 0);
+}
+
+void TestRenameRun::uiThreadNeverTouchesTheDisk_data()
+{
+    addReadAheadColumn();
+}
+
+void TestRenameRun::uiThreadNeverTouchesTheDisk()
+{
+    QFETCH(int, readAhead);
+    RunFixture f(readAhead);
+    QStringList names;
+    for (int i = 1; i <= 30; ++i)
+        names.append(QStringLiteral("IMG_%1.jpg").arg(i));
+    QVERIFY(f.load(names));
+    QVERIFY(Fixture::touch(f.path(u"X.jpg"_qs)));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    QVERIFY(f.state->canUndo());
+    QVERIFY(f.undo());
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    QVERIFY(f.undo());
+
+    // Every name was looked for and every file renamed, all off this thread.
+    QCOMPARE(f.onDisk().size(), 31);
+    const QSet<QThread*> threads = f.disk->threads();
+    QVERIFY(!threads.isEmpty());
+    QVERIFY(!threads.contains(QThread::currentThread()));
 }
 
 QTEST_GUILESS_MAIN(TestRenameRun)

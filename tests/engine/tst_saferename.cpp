@@ -1,10 +1,12 @@
 #include "EngineFixture.h"
 
+#include "TestDisk.h"
+
+#include "files/UIFile.h"
+#include "rename/NamePlanner.h"
 #include "rename/RenameQueue.h"
 #include "rename/SafeRename.h"
 
-#include <QSemaphore>
-#include <QSignalSpy>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -177,6 +179,14 @@ void TestSafeRename::caseOnlyStepAsideNeverDestroys()
 #endif
 }
 
+static RenameJob renameBack(const QString& from, const QString& to)
+{
+    RenameJob job;
+    job.from = from;
+    job.to = to;
+    return job;
+}
+
 void TestSafeRename::queueKeepsOrder()
 {
     RenameQueue queue;
@@ -187,12 +197,11 @@ void TestSafeRename::queueKeepsOrder()
     const QStringList steps { u"b"_qs, u"c"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"a"_qs };
     // b -> c, a -> b, c -> a: swaps a and b through c.
     for (int i = 0; i + 1 < steps.size(); i += 2) {
-        queue.enqueue({ _dir->filePath(steps[i]), _dir->filePath(steps[i + 1]), {}, 1 },
+        queue.enqueue(renameBack(_dir->filePath(steps[i]), _dir->filePath(steps[i + 1])),
             [&](const RenameOutcome& outcome) { outcomes.append(outcome.ok() ? outcome.used : outcome.error); });
     }
     QVERIFY(!queue.isIdle());
-    QSignalSpy idle(&queue, &RenameQueue::idle);
-    QVERIFY(idle.wait());
+    QTRY_VERIFY(queue.isIdle());
     QCOMPARE(outcomes, (QStringList { _dir->filePath(u"c"_qs), _dir->filePath(u"b"_qs), _dir->filePath(u"a"_qs) }));
     QCOMPARE(Fixture::contentOf(_dir->filePath(u"a"_qs)), u"b"_qs);
     QCOMPARE(Fixture::contentOf(_dir->filePath(u"b"_qs)), u"a"_qs);
@@ -205,52 +214,55 @@ void TestSafeRename::queuePicksNextFreeName()
     QVERIFY(Fixture::touch(_dir->filePath(u"X (2).JPG"_qs)));
 
     RenameQueue queue;
-    const QString dir = _dir->path();
-    RenameJob job { _dir->filePath(u"IMG_1.JPG"_qs), _dir->filePath(u"X.JPG"_qs),
-        [dir](int copy) { return dir + QStringLiteral("/X (%1).JPG").arg(copy); }, 1 };
+    RenameJob job;
+    job.record = { 7, 3 };
+    job.from = _dir->filePath(u"IMG_1.JPG"_qs);
+    job.newName = NewName(u"{qr}"_qs, u"X"_qs, UIFile(job.from));
+    job.planner = std::make_shared<NamePlanner>(false);
     RenameOutcome got;
     queue.enqueue(job, [&](const RenameOutcome& outcome) { got = outcome; });
-    // Without a way to another name the job fails and leaves all as it was.
-    job.nameWithCopy = {};
+    // Undo's renames go to their one path or nowhere, and leave all as it was.
     RenameOutcome refused;
-    queue.enqueue(job, [&](const RenameOutcome& outcome) { refused = outcome; });
+    queue.enqueue(renameBack(_dir->filePath(u"X (3).JPG"_qs), _dir->filePath(u"X.JPG"_qs)),
+        [&](const RenameOutcome& outcome) { refused = outcome; });
     QTRY_VERIFY(queue.isIdle());
 
     QVERIFY(got.ok());
-    QCOMPARE(got.planned, _dir->filePath(u"X.JPG"_qs));
+    QCOMPARE(got.record.list, quint64(7));
+    QCOMPARE(got.record.row, 3);
     QCOMPARE(got.used, _dir->filePath(u"X (3).JPG"_qs));
     QCOMPARE(Fixture::contentOf(got.used), u"IMG_1.JPG"_qs);
     QCOMPARE(Fixture::contentOf(_dir->filePath(u"X.JPG"_qs)), u"X.JPG"_qs);
-    QVERIFY(!refused.ok());
+    QCOMPARE(refused.error, u"Another file already has this name."_qs);
     QVERIFY(refused.used.isEmpty());
+    QCOMPARE(Fixture::contentOf(_dir->filePath(u"X (3).JPG"_qs)), u"IMG_1.JPG"_qs);
 }
 
 void TestSafeRename::queueWaitsForIdle()
 {
-    RenameQueue queue;
+    auto disk = std::make_shared<TestDisk>();
+    RenameQueue queue(disk);
     int calls = 0;
     queue.whenIdle([&] { ++calls; });
     QCOMPARE(calls, 1);
 
-    // Hold the queue's thread until the test lets go, through the one hook a
-    // job calls on its thread.
     QVERIFY(Fixture::touch(_dir->filePath(u"a"_qs)));
-    QVERIFY(Fixture::touch(_dir->filePath(u"b"_qs)));
-    auto gate = std::make_shared<QSemaphore>();
-    const QString dir = _dir->path();
-    queue.enqueue({ _dir->filePath(u"a"_qs), _dir->filePath(u"b"_qs),
-                      [gate, dir](int copy) {
-                          gate->acquire();
-                          return dir + QStringLiteral("/b%1").arg(copy);
-                      },
-                      1 },
-        [](const RenameOutcome&) {});
-    queue.whenIdle([&] { ++calls; });
+    disk->hold();
+    queue.enqueue(renameBack(_dir->filePath(u"a"_qs), _dir->filePath(u"b"_qs)), [](const RenameOutcome&) {});
+    // A waiting step that asks for a rename of its own holds back the ones after it.
+    queue.whenIdle([&] {
+        ++calls;
+        queue.enqueue(renameBack(_dir->filePath(u"b"_qs), _dir->filePath(u"c"_qs)), [](const RenameOutcome&) {});
+    });
+    queue.whenIdle([&] {
+        QVERIFY(QFile::exists(_dir->filePath(u"c"_qs)));
+        ++calls;
+    });
     QCOMPARE(calls, 1);
-    gate->release();
-    QTRY_COMPARE(calls, 2);
+    disk->release();
+    QTRY_COMPARE(calls, 3);
     QVERIFY(queue.isIdle());
-    QCOMPARE(Fixture::namesIn(_dir->path()), (QStringList { u"b"_qs, u"b2"_qs }));
+    QCOMPARE(Fixture::namesIn(_dir->path()), QStringList { u"c"_qs });
 }
 
 QTEST_GUILESS_MAIN(TestSafeRename)

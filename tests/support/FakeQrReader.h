@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/PathTerms.h"
-#include "qr-reader-ffi/QRReaderFFI.h"
+#include "qr-reader-ffi/ReadResult.h"
 
 #include <QHash>
 #include <QList>
@@ -10,8 +10,9 @@
 #include <memory>
 
 // Stands in for the QR reader. In automatic mode every read answers at once
-// with the text set for the file's base name (empty when none is set). In
-// manual mode reads wait until the test answers them, in any order.
+// by the file's base name: with the text set in answers (empty when none is
+// set), or as a file that could not be read when its name is in unreadable.
+// In manual mode reads wait until the test answers them, in any order.
 class FakeQrReader
 {
 public:
@@ -19,19 +20,21 @@ public:
     {
         QString path;
         qint64 limit;
-        std::shared_ptr<QPromise<QString>> promise;
+        std::shared_ptr<QPromise<ReadResult>> promise;
         bool answered = false;
     };
 
     // Answers by base name.
     QHash<QString, QString> answers;
+    // Base names of files that cannot be read, with the reason.
+    QHash<QString, QString> unreadable;
     bool manual = false;
     QList<Request> requests;
 
     ReadQrFunction function()
     {
         return [this](const QString& path, qint64 limit) {
-            auto promise = std::make_shared<QPromise<QString>>();
+            auto promise = std::make_shared<QPromise<ReadResult>>();
             promise->start();
             requests.append({ path, limit, promise, false });
             if (!manual) answer(requests.size() - 1);
@@ -39,14 +42,22 @@ public:
         };
     }
 
-    // Answers request i with the text set for its file, or with text.
-    void answer(qsizetype i) { answer(i, answers.value(PathTerms::baseName(requests[i].path))); }
-    void answer(qsizetype i, const QString& text)
+    // Answers request i as automatic mode would.
+    void answer(qsizetype i)
+    {
+        const QString name = PathTerms::baseName(requests[i].path);
+        if (unreadable.contains(name))
+            finish(i, ReadResult::failure(ReadStatus::FileUnreadable, unreadable.value(name)));
+        else
+            answer(i, answers.value(name));
+    }
+    void answer(qsizetype i, const QString& text) { finish(i, ReadResult::answer(text)); }
+    void finish(qsizetype i, const ReadResult& result)
     {
         Request& request = requests[i];
         Q_ASSERT(!request.answered);
         request.answered = true;
-        request.promise->addResult(text);
+        request.promise->addResult(result);
         request.promise->finish();
     }
     QList<qsizetype> pending() const

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/MyHomePageState.h"
 #include "rename/RenameQueue.h"
+#include "rename/RenameRun.h"
+#include "state/MyHomePageState.h"
 
 #include <QList>
 #include <QUrl>
@@ -12,14 +13,21 @@ struct MyHomePageStateAccess
     static void browseFiles(MyHomePageState& state) { state._browseFiles(); }
     static void browseDirectory(MyHomePageState& state) { state._browseDirectory(); }
     static void handleFileDrop(MyHomePageState& state, const QList<QUrl>& items) { state._handleFileDrop(items); }
+    static void dragEntered(MyHomePageState& state) { state._dragEntered(); }
+    static void dragExited(MyHomePageState& state) { state._dragExited(); }
     static void closeFiles(MyHomePageState& state) { state._closeFiles(); }
     static void insertFormatter(MyHomePageState& state, const QString& formatter) { state._insertFormatter(formatter); }
     static void toggleRunning(MyHomePageState& state) { state._toggleRunning(); }
     static void toggleDryrun(MyHomePageState& state) { state._toggleDryrun(); }
+    static void toggleMaximizeAccuracy(MyHomePageState& state) { state._toggleMaximizeAccuracy(); }
     static void undo(MyHomePageState& state) { state._undo(); }
 
     // The queue that every rename on disk goes through.
     static RenameQueue& renameQueue(MyHomePageState& state) { return *state._renameQueue; }
     // Whether every rename asked for so far is done and its outcome applied.
     static bool renamesSettled(MyHomePageState& state) { return state._renameQueue->isIdle(); }
+    // The number of the loaded list, as reports name it.
+    static quint64 listNumber(const MyHomePageState& state) { return state._list; }
+    // Hands the state a run's report, as a run would.
+    static void report(MyHomePageState& state, const HandledFile& handled) { state.applyHandled(handled); }
 };

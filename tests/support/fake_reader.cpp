@@ -1,5 +1,5 @@
-// A read_qr_ffi whose answer is chosen by the path it is given, so that the
-// bridge can be tested without decoding images:
+// A read_qr_ffi whose answer is chosen by the base name of the path it is
+// given, so that the bridge can be tested without decoding images:
 //   "echo:<anything>"  answers "<path>|<limit>" (the arguments as received)
 //   "text:<answer>"    answers <answer> unchanged
 //   "nul"              answers "before" followed by a NUL and "after"
@@ -16,11 +16,12 @@
 extern "C" QR_READER_FFI_EXPORT const char* read_qr_ffi(const char* path, const char* limit)
 {
     thread_local std::string answer;
-    const std::string request = path;
+    const std::string whole = path;
+    const std::string request = whole.substr(whole.find_last_of("/\\") + 1);
     auto startsWith = [&](const char* prefix) { return request.rfind(prefix, 0) == 0; };
 
     if (startsWith("echo:")) {
-        answer = request + "|" + limit;
+        answer = whole + "|" + limit;
     } else if (startsWith("text:")) {
         answer = request.substr(5);
     } else if (request == "nul") {

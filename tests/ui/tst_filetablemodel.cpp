@@ -1,3 +1,5 @@
+#include "IconProbe.h"
+
 #include "app/FileTableModel.h"
 #include "app/UIColors.h"
 #include "files/UIFile.h"
@@ -22,13 +24,13 @@ private Q_SLOTS:
 namespace {
 
 UIFile file(const QString& path, const QString& newPath = {}, bool processed = false, bool wasDryRun = false,
-    const QString& renameError = {})
+    const QString& error = {})
 {
     UIFile record(path);
     record.setNewPath(newPath);
     record.processed = processed;
     record.wasDryRun = wasDryRun;
-    record.renameError = renameError;
+    record.error = error;
     return record;
 }
 
@@ -85,9 +87,7 @@ void TestFileTableModel::cells()
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.columnCount(), 3);
 
-    QCOMPARE(cell(model, FileTableModel::CheckColumn, FileTableModel::GlyphRole).toInt(), glyph);
-    QCOMPARE(cell(model, FileTableModel::CheckColumn, FileTableModel::ColorRole).value<QRgb>(), glyphColor);
-    QVERIFY(!cell(model, FileTableModel::CheckColumn, Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(isIcon(cell(model, FileTableModel::CheckColumn, Qt::DecorationRole), Icons::Kind(glyph), glyphColor));
     QVERIFY(!cell(model, FileTableModel::CheckColumn, Qt::DisplayRole).isValid());
     QCOMPARE(cell(model, FileTableModel::CheckColumn, Qt::ToolTipRole).toString(), toolTip);
 
@@ -95,7 +95,6 @@ void TestFileTableModel::cells()
     QCOMPARE(cell(model, FileTableModel::OldNameColumn, Qt::ForegroundRole).value<QColor>().rgba(), UIColors::text);
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::DisplayRole).toString(), newName);
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::ForegroundRole).value<QColor>().rgba(), newNameColor);
-    QCOMPARE(cell(model, FileTableModel::NewNameColumn, FileTableModel::ColorRole).value<QRgb>(), newNameColor);
 
     // Shown, never selected or edited.
     QCOMPARE(model.flags(model.index(0, 1)), Qt::ItemIsEnabled);
@@ -141,7 +140,7 @@ void TestFileTableModel::passesTheModelTester()
     files = { file(u"/p/1.jpg"_qs), file(u"/p/2.jpg"_qs), file(u"/p/3.jpg"_qs) };
     model.refresh();
     files[0].processed = true;
-    files[0].renameError = u"No space left on device"_qs;
+    files[0].error = u"No space left on device"_qs;
     model.refresh();
     files.removeLast();
     model.refresh();
@@ -163,7 +162,7 @@ void TestFileTableModel::staysCheapOnLongLists()
     files[99999].processed = true;
     model.refresh();
     QCOMPARE(reset.size(), 0);
-    QCOMPARE(model.data(model.index(99999, 0), FileTableModel::ColorRole).value<QRgb>(), UIColors::green2);
+    QVERIFY(isIcon(model.data(model.index(99999, 0), Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));
 }
 
 QTEST_MAIN(TestFileTableModel)

@@ -1,3 +1,5 @@
+#include "IconProbe.h"
+
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
@@ -497,7 +499,7 @@ void TestHomePage::tableFollowsTheRecords()
         state().files[0].setNewPath(u"/p/X a1.jpg"_qs);
     });
     QCOMPARE(model->data(model->index(0, 2)).toString(), u"X a1.jpg"_qs);
-    QCOMPARE(model->data(model->index(0, 0), FileTableModel::ColorRole).value<QRgb>(), UIColors::green2);
+    QVERIFY(isIcon(model->data(model->index(0, 0), Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));
 
     state().setState([&] { state().files.clear(); });
     QCOMPARE(area->currentWidget(), area->openFilesBox());

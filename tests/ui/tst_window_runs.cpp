@@ -1,5 +1,6 @@
 #include "FakeDialogs.h"
 #include "FakeQrReader.h"
+#include "IconProbe.h"
 #include "StateAccess.h"
 
 #include "app/BarButton.h"
@@ -181,8 +182,8 @@ void TestWindowRuns::dropLoads()
     for (int row = 0; row < loaded.size(); ++row) {
         QCOMPARE(cell(row, 1).toString(), loaded[row]);
         QCOMPARE(cell(row, 2).toString(), u"unchanged"_qs);
-        QCOMPARE(cell(row, 2, FileTableModel::ColorRole).value<QRgb>(), UIColors::disabled);
-        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::gray3);
+        QCOMPARE(cell(row, 2, Qt::ForegroundRole).value<QColor>().rgba(), UIColors::disabled);
+        QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::gray3));
     }
     // With files shown the window takes no drop.
     QVERIFY(!area->fileTable()->acceptDrops());
@@ -219,9 +220,9 @@ void TestWindowRuns::dryRunShowsWouldBeNames()
         u"Table 4 IMG_0104.JPG"_qs };
     for (int row = 0; row < names.size(); ++row) {
         QCOMPARE(cell(row, 2).toString(), names[row]);
-        QCOMPARE(cell(row, 2, FileTableModel::ColorRole).value<QRgb>(), UIColors::text);
+        QCOMPARE(cell(row, 2, Qt::ForegroundRole).value<QColor>().rgba(), UIColors::text);
         // Handled, but nothing renamed: grey marks.
-        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::gray3);
+        QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::gray3));
     }
     QCOMPARE(namesIn(_dir->path()),
         (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
@@ -239,7 +240,7 @@ void TestWindowRuns::realRunShowsGreenMarks()
 
     QCOMPARE(cell(0, 1).toString(), u"IMG_0100.JPG"_qs);
     for (int row = 0; row < 5; ++row)
-        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::green2);
+        QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));
     QCOMPARE(cell(1, 2).toString(), u"Smith.JPG"_qs);
     QVERIFY(namesIn(_dir->path()).contains(u"Smith.JPG"_qs));
     QVERIFY(_page->topBar()->undoButton()->isAvailable());
@@ -252,14 +253,13 @@ void TestWindowRuns::failedRenameShowsItsReason()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"IMG_0102.JPG.*failed"_qs));
     QVERIFY(runToTheEnd());
 
-    QCOMPARE(cell(1, 0, FileTableModel::GlyphRole).toInt(), int(Icons::Kind::ErrorCircle));
+    QVERIFY(isIcon(cell(1, 0, Qt::DecorationRole), Icons::Kind::ErrorCircle, UIColors::text));
     const QString reason = cell(1, 0, Qt::ToolTipRole).toString();
     QVERIFY(!reason.isEmpty());
-    QCOMPARE(reason, state().files[1].renameError);
+    QCOMPARE(reason, state().files[1].error);
     QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
     // Its neighbours were renamed as usual.
-    QCOMPARE(cell(0, 0, FileTableModel::GlyphRole).toInt(), int(Icons::Kind::CheckCircle));
-    QCOMPARE(cell(0, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::green2);
+    QVERIFY(isIcon(cell(0, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));
     QVERIFY(cell(0, 0, Qt::ToolTipRole).toString().isEmpty());
 }
 
@@ -273,7 +273,7 @@ void TestWindowRuns::undoClearsTheTable()
     QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
     for (int row = 0; row < 4; ++row) {
         QCOMPARE(cell(row, 2).toString(), u"unchanged"_qs);
-        QCOMPARE(cell(row, 0, FileTableModel::ColorRole).value<QRgb>(), UIColors::gray3);
+        QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::gray3));
     }
     QCOMPARE(_page->bottomBar()->progressLabel()->text(), QString());
     QVERIFY(!_page->topBar()->undoButton()->isAvailable());

@@ -1,9 +1,9 @@
 // The state's loading operations: each asks the platform what to load and
 // hands the work to the loader, which replaces files whole in one update.
-#include "app/MyHomePageState.h"
+#include "MyHomePageState.h"
 
-#include "FileDialogs.h"
-#include "FileLoader.h"
+#include "files/FileDialogs.h"
+#include "files/FileLoader.h"
 #include "rename/RenameQueue.h"
 
 #include <QDir>
@@ -15,9 +15,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcLoading)
 void MyHomePageState::_startLoad(FolderReader::Request request)
 {
     // The run walks files in place, so nothing replaces them while it goes on.
-    if (running) return;
-    _loader->load(std::move(request), imageExtensions,
-        [this](QList<UIFile> loaded) { _replaceFiles(std::move(loaded), _loader->generation()); });
+    if (!canLoad()) return;
+    _loader->load(std::move(request), imageExtensions, [this](FolderReader::Result loaded) {
+        if (loaded.ok())
+            _replaceFiles(std::move(loaded.files), _loader->generation());
+        else
+            setState([&] { loadError = loaded.error; });
+    });
 }
 
 void MyHomePageState::_replaceFiles(QList<UIFile> list, quint64 generation)
@@ -26,13 +30,17 @@ void MyHomePageState::_replaceFiles(QList<UIFile> list, quint64 generation)
     // records now shown: the new list takes their place only after them.
     _renameQueue->whenIdle([this, list, generation]() mutable {
         if (running || generation != _loader->generation()) return;
-        setState([&] { files = std::move(list); });
+        setState([&] {
+            files = std::move(list);
+            ++_list;
+            loadError.clear();
+        });
     });
 }
 
 void MyHomePageState::_browseFiles()
 {
-    if (running || !_services.dialogs) return;
+    if (!canLoad() || !_services.dialogs) return;
     QPointer<MyHomePageState> self(this);
     _services.dialogs->chooseFiles(imageExtensions, [self](const QStringList& paths) {
         if (self && !paths.isEmpty()) self->_startLoad({ FolderReader::Request::Kind::Files, paths });
@@ -41,7 +49,7 @@ void MyHomePageState::_browseFiles()
 
 void MyHomePageState::_browseDirectory()
 {
-    if (running || !_services.dialogs) return;
+    if (!canLoad() || !_services.dialogs) return;
     QPointer<MyHomePageState> self(this);
     _services.dialogs->chooseDirectory([self](const QString& directory) {
         if (self && !directory.isEmpty()) self->_startLoad({ FolderReader::Request::Kind::Directory, { directory } });
@@ -50,6 +58,7 @@ void MyHomePageState::_browseDirectory()
 
 void MyHomePageState::_handleFileDrop(const QList<QUrl>& items)
 {
+    if (!canLoad()) return;
     QStringList paths;
     for (const QUrl& item : items) {
         const QString path = item.toLocalFile();
@@ -62,9 +71,19 @@ void MyHomePageState::_handleFileDrop(const QList<QUrl>& items)
     _startLoad({ FolderReader::Request::Kind::Drop, paths });
 }
 
+void MyHomePageState::_dragEntered()
+{
+    if (canLoad()) setState([this] { dragging = true; });
+}
+
+void MyHomePageState::_dragExited()
+{
+    if (canLoad()) setState([this] { dragging = false; });
+}
+
 void MyHomePageState::_closeFiles()
 {
-    if (running) return;
+    if (!canCloseFiles()) return;
     _loader->cancel();
     _replaceFiles({}, _loader->generation());
 }

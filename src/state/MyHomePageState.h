@@ -5,6 +5,7 @@
 #include "files/FolderReader.h"
 #include "files/UIFile.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
+#include "rename/RenameJob.h"
 
 #include <QList>
 #include <QObject>
@@ -17,11 +18,17 @@
 
 class FileDialogs;
 class FileLoader;
+class RenameDisk;
 class RenameQueue;
 class RenameRun;
+struct HandledFile;
+struct RunOptions;
+enum class RunEnd;
 
-// Everything the application knows while it runs. It lives on the UI thread;
-// views read its fields and refresh themselves whenever changed() fires.
+// Everything the application knows while it runs, and every operation that
+// changes it. It lives on the UI thread; views read its fields and refresh
+// themselves whenever changed() fires, and hand every press to one of its
+// operations.
 class MyHomePageState : public QObject
 {
     Q_OBJECT
@@ -34,6 +41,8 @@ public:
         // How many reads a run keeps in flight ahead of the file in hand;
         // 0 means one per core, 1 reads one file at a time.
         int readAhead = 0;
+        // What renames go through.
+        std::shared_ptr<RenameDisk> disk = nullptr;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -43,7 +52,14 @@ public:
     // Applies change, then has every view refreshed from the state.
     void setState(const std::function<void()>& change);
 
-    void setDialogs(FileDialogs* dialogs) { _services.dialogs = dialogs; }
+    // What is available, worked out from the state at every refresh. The
+    // Run/Stop button always is: Run while no run is in progress, Stop during one.
+    // Open Files, Open Folder and a drop.
+    bool canLoad() const { return !running; }
+    bool canCloseFiles() const { return !running && !files.isEmpty(); }
+    bool canUndo() const;
+    // Dry Run and Maximize Accuracy: a run keeps the options it started with.
+    bool canChangeOptions() const { return !running; }
 
     QList<UIFile> files;
     const QStringList imageExtensions;
@@ -56,6 +72,8 @@ public:
     QRReaderFFI qrReader;
     TextController formatController;
     std::optional<Preferences> preferences;
+    // Why the last load failed, which folder and why; empty when it did not.
+    QString loadError;
 
 Q_SIGNALS:
     // Emitted after every state update.
@@ -64,29 +82,44 @@ Q_SIGNALS:
 private:
     friend class MyHomePage;
     friend struct MyHomePageStateAccess; // tests
-    friend class RenameRun;
 
     void loadPreferences();
 
-    // Loading (files/)
+    // Loading
     void _browseFiles();
     void _browseDirectory();
     void _handleFileDrop(const QList<QUrl>& items);
+    void _dragEntered();
+    void _dragExited();
     void _closeFiles();
     void _startLoad(FolderReader::Request request);
     void _replaceFiles(QList<UIFile> list, quint64 generation);
 
-    // Renaming (rename/)
+    // Renaming
     void _insertFormatter(const QString& formatter);
     void _toggleRunning();
     void _toggleDryrun();
+    void _toggleMaximizeAccuracy();
     void _rename();
     void _undo();
+    void startRun(const RunOptions& options);
+    void saveFormat(const QString& format);
+    void finishRun(RenameRun* run, RunEnd end);
+    void applyHandled(const HandledFile& handled);
+    void applyUndo();
+    void applyUndoOutcome(const RenameOutcome& outcome);
+
+    // The record a run or a rename reports on; null when its list is gone.
+    UIFile* recordFor(RecordId id);
 
     Services _services;
     FileLoader* _loader;
     // Every rename on disk, of runs and of Undo, goes through this one queue.
     RenameQueue* _renameQueue;
-    // The current run; a stopped run that is replaced is no longer current.
+    // The run in progress, or the stopped one still waiting for its last rename.
     RenameRun* _run = nullptr;
+    // Grows with every press of Run: a run waiting to start is current while it stays.
+    quint64 _runRequest = 0;
+    // The number of the loaded list: grows whenever files is replaced.
+    quint64 _list = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {}, parent) { }
 
 MyHomePageState::MyHomePageState(Services services, QObject* parent)
@@ -19,7 +21,7 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
         QStringLiteral("cr2"), QStringLiteral("ari") }
     , _services(std::move(services))
     , _loader(new FileLoader(this))
-    , _renameQueue(new RenameQueue(this))
+    , _renameQueue(new RenameQueue(_services.disk, this))
 {
     if (!_services.readQr) {
         _services.readQr = [this](const QString& path, qint64 qrLimit) { return qrReader.read_qr(path, qrLimit); };
@@ -36,6 +38,18 @@ void MyHomePageState::setState(const std::function<void()>& change)
 {
     change();
     Q_EMIT changed();
+}
+
+bool MyHomePageState::canUndo() const
+{
+    // Stops at the first handled file, so the test stays cheap on long lists.
+    return !running && std::any_of(files.cbegin(), files.cend(), [](const UIFile& file) { return file.processed; });
+}
+
+UIFile* MyHomePageState::recordFor(RecordId id)
+{
+    if (id.list != _list || id.row < 0 || id.row >= files.size()) return nullptr;
+    return &files[id.row];
 }
 
 void MyHomePageState::loadPreferences()

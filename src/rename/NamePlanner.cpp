@@ -1,0 +1,51 @@
+#include "NamePlanner.h"
+
+#include "NewPathRule.h"
+#include "RenameDisk.h"
+
+// Enough to get past any number of copies a folder really holds, few enough
+// that a folder refusing every name cannot keep the rename thread for long.
+static constexpr int lastCopyTried = 10'000;
+
+// Disks on Windows and macOS ignore case, so names that differ only in case
+// are one name there.
+static QString claimKey(const QString& path)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return path.toCaseFolded();
+#else
+    return path;
+#endif
+}
+
+static QString noFreeName()
+{
+    return QStringLiteral("No free name fits the file system.");
+}
+
+NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& newName, RenameDisk& disk)
+{
+    const QString firstChoice = claimKey(newName.path(1));
+    if (firstChoice.isEmpty()) return { {}, noFreeName() };
+    for (int copy = _nextCopy.value(firstChoice, 1); copy <= lastCopyTried; ++copy) {
+        const QString path = newName.path(copy);
+        if (path.isEmpty()) break;
+        if (_claimed.contains(claimKey(path)) || !disk.isFreeFor(from, path)) continue;
+        if (!_dryRun) {
+            const SafeRename::Result renamed = disk.rename(from, path);
+            // Taken since the look: someone else was quicker; try the next copy.
+            if (renamed.status == SafeRename::Status::Taken) continue;
+            if (!renamed.ok()) return { {}, renamed.error };
+        }
+        claim(path, from, firstChoice, copy);
+        return { path, {} };
+    }
+    return { {}, noFreeName() };
+}
+
+void NamePlanner::claim(const QString& path, const QString& from, const QString& firstChoice, int copy)
+{
+    _claimed.insert(claimKey(path));
+    _claimed.insert(claimKey(from));
+    _nextCopy.insert(firstChoice, copy + 1);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+class NewName;
+class RenameDisk;
+
+// Chooses the new paths of one run: for each file the first copy of its new
+// name (" (2)", " (3)", ...) that no other file of the run was given and that
+// is free on disk, and renames the file there unless the run is a dry run. A
+// dry run plans exactly as a real run does, so it shows the names a real run
+// gives. Used on the rename thread only, one file after the other.
+class NamePlanner
+{
+public:
+    struct Placement
+    {
+        QString path;
+        // Why the file got no new path; empty when it got one.
+        QString error;
+    };
+
+    explicit NamePlanner(bool dryRun) : _dryRun(dryRun) { }
+
+    Placement place(const QString& from, const NewName& newName, RenameDisk& disk);
+
+private:
+    void claim(const QString& path, const QString& from, const QString& firstChoice, int copy);
+
+    bool _dryRun;
+    // Paths the run has given out or moved files away from, so that no two
+    // files get one name, and a dry run picks the names a real run would.
+    QSet<QString> _claimed;
+    // For a first choice, the copy number to try next: the ones below are
+    // taken, so a run of files that share one name costs one look each.
+    QHash<QString, int> _nextCopy;
+};

@@ -1,0 +1,136 @@
+// The state's renaming operations: the run and Undo plan the work, the state
+// starts them and puts what they report on the records.
+#include "MyHomePageState.h"
+
+#include "rename/RenameQueue.h"
+#include "rename/RenameRun.h"
+#include "rename/Undo.h"
+
+#include <cmath>
+
+static qint64 percentOf(qsizetype done, qsizetype count)
+{
+    // Quotient first: 23 of 40 is 57.49999999999999 percent, so 57.
+    return qint64(std::round(double(done) / double(count) * 100));
+}
+
+void MyHomePageState::_insertFormatter(const QString& formatter)
+{
+    formatController.setText(formatController.text() + formatter);
+}
+
+void MyHomePageState::_toggleRunning()
+{
+    setState([this] { running = !running; });
+    if (running)
+        _rename();
+    else if (_run)
+        _run->stop();
+}
+
+void MyHomePageState::_toggleDryrun()
+{
+    if (canChangeOptions()) setState([this] { dryRun = !dryRun; });
+}
+
+void MyHomePageState::_toggleMaximizeAccuracy()
+{
+    if (canChangeOptions()) setState([this] { maximizeAccuracy = !maximizeAccuracy; });
+}
+
+void MyHomePageState::_rename()
+{
+    const RunOptions options { formatController.text(), maximizeAccuracy ? 0 : 1500, dryRun, _services.readAhead };
+    saveFormat(options.format);
+    // Renames still on their way (of a stopped run, or of Undo) move files
+    // that this run is about to read: it starts once they are all in. A run
+    // stopped before then never starts.
+    const quint64 request = ++_runRequest;
+    _renameQueue->whenIdle([this, request, options] {
+        if (running && request == _runRequest) startRun(options);
+    });
+}
+
+void MyHomePageState::saveFormat(const QString& format)
+{
+    if (preferences) {
+        preferences->setFormat(format);
+        return;
+    }
+    // The store has not arrived (or never will): write through a store of
+    // our own, so the format of this run is still the one kept.
+    Preferences().setFormat(format);
+}
+
+void MyHomePageState::startRun(const RunOptions& options)
+{
+    auto* run = new RenameRun(
+        files, _list, options, _services.readQr,
+        [this](RenameJob job, RenameQueue::Done done) { _renameQueue->enqueue(std::move(job), std::move(done)); },
+        this);
+    connect(run, &RenameRun::fileHandled, this, &MyHomePageState::applyHandled);
+    connect(run, &RenameRun::finished, this, [this, run](RunEnd end) { finishRun(run, end); });
+    _run = run;
+    run->start();
+}
+
+void MyHomePageState::finishRun(RenameRun* run, RunEnd end)
+{
+    run->deleteLater();
+    if (run != _run) return;
+    _run = nullptr;
+    // A stopped run has shown its end already, when Stop was pressed.
+    if (end == RunEnd::Completed) setState([this] { running = false; });
+}
+
+void MyHomePageState::applyHandled(const HandledFile& handled)
+{
+    UIFile* file = recordFor(handled.record);
+    if (!file) return;
+    setState([&] {
+        if (handled.newPath) file->setNewPath(*handled.newPath);
+        file->processed = handled.processed;
+        file->wasDryRun = handled.dryRun;
+        file->qr = handled.qr;
+        file->error = handled.error;
+        progress = percentOf(handled.done, handled.count);
+    });
+}
+
+void MyHomePageState::_undo()
+{
+    if (!canUndo()) return;
+    // The marks tell Undo which renames worked only once every outcome is in.
+    _renameQueue->whenIdle([this] { applyUndo(); });
+}
+
+void MyHomePageState::applyUndo()
+{
+    const QList<RenameJob> renames = Undo::plan(files, _list);
+    setState([this] {
+        for (UIFile& file : files) {
+            file.setNewPath({});
+            file.processed = false;
+            file.error.clear();
+        }
+        progress = -1;
+    });
+    for (RenameJob back : renames)
+        _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
+}
+
+void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
+{
+    if (outcome.ok()) return;
+    UIFile* file = recordFor(outcome.record);
+    // Only a record as Undo left it: nothing has handled it since.
+    if (!file || file->processed || !file->newPath().isEmpty()) return;
+    setState([&] {
+        // The file is still under its new name: show it there, and keep it
+        // done so that a run skips it and Undo can try again.
+        file->setNewPath(outcome.from);
+        file->processed = true;
+        file->wasDryRun = false;
+        file->error = QStringLiteral("Not renamed back: %1").arg(outcome.error);
+    });
+}
