@@ -2,17 +2,19 @@
 // screenshots (scripts/screenshot.sh). Not part of the application: it drops a
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
-//   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files
+//   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
 #include "app/FilesArea.h"
 #include "app/MyHomePage.h"
+#include "files/FileDialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPromise>
 #include <QTemporaryDir>
@@ -22,6 +24,18 @@
 #include <vector>
 
 namespace {
+
+// The folder dialog of the load-failed scene: it answers a folder that is gone.
+class GoneFolderDialog : public FileDialogs
+{
+public:
+    explicit GoneFolderDialog(QString folder) : _folder(std::move(folder)) { }
+    void chooseFiles(const QStringList&, std::function<void(const QStringList&)> done) override { done({}); }
+    void chooseDirectory(std::function<void(const QString&)> done) override { done(_folder); }
+
+private:
+    QString _folder;
+};
 
 // The card photos carry a QR value; the shots after them carry none.
 QString answerFor(const QString& path)
@@ -55,11 +69,17 @@ int main(int argc, char* argv[])
         if (stall) {
             pending.push_back(promise);
         } else {
-            promise->addResult(ReadResult::answer(answerFor(path)));
+            // As the real reader does, a photo that is gone cannot be read.
+            promise->addResult(QFileInfo::exists(path)
+                    ? ReadResult::answer(answerFor(path))
+                    : ReadResult::failure(ReadStatus::FileUnreadable, QStringLiteral("No such file or directory")));
             promise->finish();
         }
         return future;
     };
+
+    GoneFolderDialog goneFolder(folder.filePath(QStringLiteral("Card 2 (removed)")));
+    if (scene == u"load-failed") services.dialogs = &goneFolder;
 
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
@@ -72,6 +92,8 @@ int main(int argc, char* argv[])
         QFile(folder.filePath(QStringLiteral("beach.Jpg"))).open(QIODevice::WriteOnly);
         QDir::setCurrent(folder.path());
         page.filesArea()->openFilesBox()->openFilesButton()->click();
+    } else if (scene == u"load-failed") {
+        page.filesArea()->openFilesBox()->openFolderButton()->click();
     } else if (scene != u"idle") {
         OpenFilesBox* box = page.filesArea()->openFilesBox();
         BottomBar* bottom = page.bottomBar();

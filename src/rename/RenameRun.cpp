@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+// How many files may wait for their rename's outcome while the run reads on.
+// Few enough that Stop, which lets those renames finish, ends at once.
+static constexpr qsizetype renamesAhead = 8;
+
 // Enough reads in flight to keep every core decoding; each read in flight
 // holds one decoded image, so no more than that.
 static int defaultReadAhead()
@@ -59,8 +63,8 @@ void RenameRun::stop()
     if (_ended) return;
     _stopping = true;
     dropReads();
-    // A rename on its way is reported first: the record must say where the file is.
-    if (!_renaming) finish(RunEnd::Stopped);
+    // Renames on their way are reported first: each record must say where its file is.
+    if (_reports.empty()) finish(RunEnd::Stopped);
 }
 
 void RenameRun::walk()
@@ -75,9 +79,13 @@ void RenameRun::walk()
 
 void RenameRun::walkOn()
 {
-    while (!_ended && !_renaming) {
-        if (_stopping) return finish(RunEnd::Stopped);
-        if (_position >= _files.size()) return finish(RunEnd::Completed);
+    while (!_ended) {
+        if (_stopping || _position >= _files.size()) {
+            if (_reports.empty()) finish(_stopping ? RunEnd::Stopped : RunEnd::Completed);
+            return;
+        }
+        // Renames may lag behind the reads, but not far: Stop waits for them.
+        if (qsizetype(_reports.size()) >= renamesAhead) return;
         const UIFile& file = _files[_position];
         if (isDone(file)) {
             // A file done in an earlier run is not read again; the value it
@@ -128,17 +136,15 @@ void RenameRun::carry(const QString& value)
     _cleanQr = QrText::cleaned(value);
 }
 
-HandledFile RenameRun::reportOnFileInHand() const
+void RenameRun::handle(const UIFile& file, const ReadResult& read)
 {
     HandledFile report;
     report.record = { _list, _position };
     report.dryRun = _options.dryRun;
-    return report;
-}
+    report.done = ++_doneCount;
+    report.count = _files.size();
+    ++_position;
 
-void RenameRun::handle(const UIFile& file, const ReadResult& read)
-{
-    HandledFile report = reportOnFileInHand();
     if (!read.ok()) {
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
@@ -146,7 +152,7 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
         _unreadable = file.name;
         report.processed = false;
         report.error = QStringLiteral("Could not be read: %1").arg(read.error);
-        return this->report(std::move(report));
+        return queueReport(std::move(report), true);
     }
     const QString value = QrText::trimmed(read.text);
     if (!value.isEmpty()) {
@@ -157,42 +163,53 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
     if (!_unreadable.isEmpty()) {
         report.processed = false;
         report.error = QStringLiteral("Left unchanged after an unreadable file: %1").arg(_unreadable);
-        return this->report(std::move(report));
+        return queueReport(std::move(report), true);
     }
     // The test uses the value as it stands in names, so a second run over
     // renamed files finds it there.
-    if (_currentQr.isEmpty() || !_formatHasQr || file.name.contains(_cleanQr)) return this->report(std::move(report));
-    rename(file, std::move(report));
-}
+    const bool getsNewName = !_currentQr.isEmpty() && _formatHasQr && !file.name.contains(_cleanQr);
+    if (!getsNewName) return queueReport(std::move(report), true);
 
-void RenameRun::rename(const UIFile& file, HandledFile report)
-{
     RenameJob job;
     job.record = report.record;
     job.from = file.path();
     job.newName = NewName(_options.format, _cleanQr, file);
     job.planner = _planner;
-    _renaming = true;
+    queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only
     // once it has finished.
     QPointer<RenameRun> self(this);
-    _renameSink(std::move(job), [self, report = std::move(report)](const RenameOutcome& outcome) mutable {
-        if (!self) return;
-        report.newPath = outcome.used;
-        report.error = outcome.error;
-        self->_renaming = false;
-        self->report(std::move(report));
-        self->walk();
+    _renameSink(std::move(job), [self](const RenameOutcome& outcome) {
+        if (self) self->onRenamed(outcome);
     });
 }
 
-void RenameRun::report(HandledFile file)
+void RenameRun::queueReport(HandledFile report, bool ready)
 {
-    ++_doneCount;
-    ++_position;
-    file.done = _doneCount;
-    file.count = _files.size();
-    Q_EMIT fileHandled(file);
+    _reports.push_back({ std::move(report), ready });
+    sendReadyReports();
+}
+
+void RenameRun::onRenamed(const RenameOutcome& outcome)
+{
+    const auto waiting = std::find_if(_reports.begin(), _reports.end(),
+        [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
+    if (waiting == _reports.end()) return;
+    waiting->report.newPath = outcome.used;
+    waiting->report.error = outcome.error;
+    waiting->ready = true;
+    sendReadyReports();
+    walk();
+}
+
+void RenameRun::sendReadyReports()
+{
+    // In list order, so that the progress only ever grows.
+    while (!_reports.empty() && _reports.front().ready) {
+        const HandledFile report = std::move(_reports.front().report);
+        _reports.pop_front();
+        Q_EMIT fileHandled(report);
+    }
 }
 
 void RenameRun::dropReads()

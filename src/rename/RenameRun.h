@@ -55,8 +55,8 @@ enum class RunEnd { Completed, Stopped };
 // value on from file to file, names the files and has them renamed, and
 // reports each file as it goes. Reads of the files ahead run in parallel, but
 // every answer is handled in list order, exactly as if the files were read
-// one at a time, and each file waits for its rename's outcome, so a report
-// always tells what happened on disk.
+// one at a time. A file is reported once its rename's outcome is in, so a
+// report always tells what happened on disk, and reports come in list order.
 class RenameRun : public QObject
 {
     Q_OBJECT
@@ -71,8 +71,8 @@ public:
 
     // Walks up to the first read.
     void start();
-    // Stops reading at once. A rename already asked for is still reported,
-    // then the run finishes.
+    // Stops reading at once. The renames already asked for are still
+    // reported, then the run finishes.
     void stop();
     bool isFinished() const { return _ended; }
 
@@ -81,6 +81,12 @@ Q_SIGNALS:
     void finished(RunEnd end);
 
 private:
+    struct PendingReport
+    {
+        HandledFile report;
+        // False while its rename's outcome is still to come.
+        bool ready;
+    };
     struct Read
     {
         qsizetype row;
@@ -95,9 +101,9 @@ private:
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value);
     void handle(const UIFile& file, const ReadResult& read);
-    void rename(const UIFile& file, HandledFile report);
-    void report(HandledFile file);
-    HandledFile reportOnFileInHand() const;
+    void queueReport(HandledFile report, bool ready);
+    void onRenamed(const RenameOutcome& outcome);
+    void sendReadyReports();
     void dropReads();
     void finish(RunEnd end);
 
@@ -119,8 +125,8 @@ private:
     qsizetype _nextToRead = 0;
     int _window = 1;
     std::deque<Read> _reads;
+    std::deque<PendingReport> _reports;
     bool _walking = false;
-    bool _renaming = false;
     bool _stopping = false;
     bool _ended = false;
 };

@@ -25,6 +25,10 @@ public:
         });
     }
 
+    // A test that fails while renames are held must not leave the rename
+    // thread waiting: the state's queue waits for it when it goes.
+    ~RunFixture() { disk->release(); }
+
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // Creates the files and loads the folder, as Open Folder would.

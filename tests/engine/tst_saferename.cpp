@@ -7,6 +7,7 @@
 #include "rename/RenameQueue.h"
 #include "rename/SafeRename.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -248,6 +249,8 @@ void TestSafeRename::queueWaitsForIdle()
 
     QVERIFY(Fixture::touch(_dir->filePath(u"a"_qs)));
     disk->hold();
+    // A failing check must not leave the rename thread waiting for ever.
+    const auto release = qScopeGuard([&] { disk->release(); });
     queue.enqueue(renameBack(_dir->filePath(u"a"_qs), _dir->filePath(u"b"_qs)), [](const RenameOutcome&) {});
     // A waiting step that asks for a rename of its own holds back the ones after it.
     queue.whenIdle([&] {

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void dropLoads_data();
     void dropLoads();
     void openButtonsLoadThroughTheDialogs();
+    void failedLoadShowsOneLine();
     void dryRunShowsWouldBeNames();
     void realRunShowsGreenMarks();
     void failedRenameShowsItsReason();
@@ -206,6 +207,29 @@ void TestWindowRuns::openButtonsLoadThroughTheDialogs()
     QTRY_COMPARE(state().files.size(), 1);
     QCOMPARE(_dialogs.filterSeen, state().imageExtensions);
     QCOMPARE(cell(0, 1).toString(), u"IMG_0002.JPG"_qs);
+}
+
+void TestWindowRuns::failedLoadShowsOneLine()
+{
+    OpenFilesBox* box = _page->filesArea()->openFilesBox();
+    QVERIFY(!box->loadErrorLabel()->isVisible());
+    _dialogs.directory = path(u"gone"_qs);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Loading failed"_qs));
+    press(box->openFolderButton());
+
+    QTRY_VERIFY(box->loadErrorLabel()->isVisible());
+    const QString line = box->loadErrorLabel()->text();
+    QVERIFY2(line.contains(QDir::toNativeSeparators(path(u"gone"_qs))) && line.contains(u"no longer there"_qs),
+        qPrintable(line));
+    // In the window, not in a dialog; the drop box stays ready for the next try.
+    QVERIFY(QApplication::topLevelWidgets().size() == 1);
+    QCOMPARE(_page->filesArea()->currentWidget(), box);
+
+    QVERIFY(loadFolder());
+    QVERIFY(!box->loadErrorLabel()->isVisible() || box->loadErrorLabel()->text().isEmpty());
+    press(_page->topBar()->closeFilesButton());
+    QTRY_COMPARE(_page->filesArea()->currentWidget(), box);
+    QVERIFY(!box->loadErrorLabel()->isVisible());
 }
 
 void TestWindowRuns::dryRunShowsWouldBeNames()

@@ -1,0 +1,121 @@
+#include "FakeDialogs.h"
+#include "StateAccess.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using Access = MyHomePageStateAccess;
+
+// The state's own rules, without a window: what is available when, and which
+// presses count.
+class TestState : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void availability_data();
+    void availability();
+    void pressesThatWaitForTheRun_data();
+    void pressesThatWaitForTheRun();
+    void optionsFlipOneUpdateAPress();
+};
+
+void TestState::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestState::availability_data()
+{
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<bool>("processed");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("canLoad");
+    QTest::addColumn<bool>("canCloseFiles");
+    QTest::addColumn<bool>("canUndo");
+
+    QTest::newRow("nothing loaded") << 0 << false << false << true << false << false;
+    QTest::newRow("loaded, not handled") << 3 << false << false << true << true << false;
+    QTest::newRow("one handled") << 3 << true << false << true << true << true;
+    QTest::newRow("running, nothing loaded") << 0 << false << true << false << false << false;
+    QTest::newRow("running over handled files") << 3 << true << true << false << false << false;
+}
+
+void TestState::availability()
+{
+    QFETCH(int, loaded);
+    QFETCH(bool, processed);
+    QFETCH(bool, running);
+    QFETCH(bool, canLoad);
+    QFETCH(bool, canCloseFiles);
+    QFETCH(bool, canUndo);
+
+    MyHomePageState state;
+    for (int i = 0; i < loaded; ++i)
+        state.files.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
+    // The last file only: the rule must look past the first.
+    if (processed) state.files.last().processed = true;
+    state.running = running;
+
+    QCOMPARE(state.canLoad(), canLoad);
+    QCOMPARE(state.canCloseFiles(), canCloseFiles);
+    QCOMPARE(state.canUndo(), canUndo);
+    QCOMPARE(state.canChangeOptions(), !running);
+}
+
+void TestState::pressesThatWaitForTheRun_data()
+{
+    QTest::addColumn<int>("press");
+    const char* names[] = { "Dry Run", "Maximize Accuracy", "Close Files", "Undo", "Open Files", "Open Folder",
+        "drag entered", "drop" };
+    for (int i = 0; i < int(std::size(names)); ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+void TestState::pressesThatWaitForTheRun()
+{
+    QFETCH(int, press);
+    FakeDialogs dialogs;
+    dialogs.files = { u"/p/IMG_9.JPG"_qs };
+    dialogs.directory = u"/p"_qs;
+    MyHomePageState state(MyHomePageState::Services { &dialogs, {} });
+    state.files = { UIFile(u"/p/IMG_1.JPG"_qs) };
+    state.files[0].processed = true;
+    state.running = true;
+
+    // Whoever calls them, these do nothing at all while a run goes on.
+    const std::function<void(MyHomePageState&)> presses[] = {
+        Access::toggleDryrun,
+        Access::toggleMaximizeAccuracy,
+        Access::closeFiles,
+        Access::undo,
+        Access::browseFiles,
+        Access::browseDirectory,
+        Access::dragEntered,
+        [](MyHomePageState& s) { Access::handleFileDrop(s, { QUrl::fromLocalFile(u"/p"_qs) }); },
+    };
+    QSignalSpy changed(&state, &MyHomePageState::changed);
+    presses[press](state);
+    QVERIFY(!changed.wait(50));
+    QCOMPARE(dialogs.opened, 0);
+    QVERIFY(!state.dryRun && !state.maximizeAccuracy && !state.dragging);
+    QCOMPARE(state.files.size(), 1);
+    QVERIFY(state.files[0].processed);
+}
+
+void TestState::optionsFlipOneUpdateAPress()
+{
+    MyHomePageState state;
+    QSignalSpy changed(&state, &MyHomePageState::changed);
+    Access::toggleMaximizeAccuracy(state);
+    QVERIFY(state.maximizeAccuracy);
+    Access::toggleMaximizeAccuracy(state);
+    QVERIFY(!state.maximizeAccuracy);
+    Access::toggleDryrun(state);
+    QVERIFY(state.dryRun);
+    QCOMPARE(changed.size(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestState)
+#include "tst_state.moc"
