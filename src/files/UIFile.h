@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QString>
 
 // The record of one loaded image file: where it is, the values derived from
@@ -27,6 +29,8 @@ public:
     // could not be read, followed a file that could not, or its rename
     // failed. Empty when nothing went wrong.
     QString error;
+    // The file as it was loaded: a run or Undo moves only this very file.
+    FileIdentity identity;
 
     static QString _extractFileNumber(const QString& path);
 
