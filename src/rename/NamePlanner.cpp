@@ -35,7 +35,7 @@ NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& ne
             const SafeRename::Result renamed = disk.rename(from, path);
             // Taken since the look: someone else was quicker; try the next copy.
             if (renamed.status == SafeRename::Status::Taken) continue;
-            if (!renamed.ok()) return { {}, renamed.error };
+            if (!renamed.ok()) return { renamed.leftAt, renamed.error };
         }
         claim(path, from, firstChoice, copy);
         return { path, {} };

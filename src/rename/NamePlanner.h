@@ -17,6 +17,8 @@ class NamePlanner
 public:
     struct Placement
     {
+        // The file's new path; on failure, where a rename stopped halfway
+        // left it, or empty when it stayed where it was.
         QString path;
         // Why the file got no new path; empty when it got one.
         QString error;

@@ -35,7 +35,9 @@ struct RenameOutcome
 {
     RecordId record;
     QString from;
-    // The path the file has (or, in a dry run, would have) now; empty on failure.
+    // The path the file has (or, in a dry run, would have) now when the job
+    // moved it, also where a failed rename left it halfway. Empty when it
+    // stayed where it was: it keeps its name (no error), or the rename failed.
     QString used;
     // Why it failed; empty when it did not.
     QString error;

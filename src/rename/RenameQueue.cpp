@@ -31,6 +31,7 @@ RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
     } else if (const SafeRename::Result renamed = disk.rename(job.from, job.to); renamed.ok()) {
         outcome.used = job.to;
     } else {
+        outcome.used = renamed.leftAt;
         outcome.error = renamed.error;
     }
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;

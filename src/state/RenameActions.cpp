@@ -126,9 +126,10 @@ void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
     // Only a record as Undo left it: nothing has handled it since.
     if (!file || file->processed || !file->newPath().isEmpty()) return;
     setState([&] {
-        // The file is still under its new name: show it there, and keep it
-        // done so that a run skips it and Undo can try again.
-        file->setNewPath(outcome.from);
+        // The file is still under its new name, or wherever a rename stopped
+        // halfway left it: show it there, and keep it done so that a run
+        // skips it and Undo can try again.
+        file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
         file->processed = true;
         file->wasDryRun = false;
         file->error = QStringLiteral("Not renamed back: %1").arg(outcome.error);

@@ -2,6 +2,7 @@
 
 #include "TestDisk.h"
 
+#include "files/PathTerms.h"
 #include "files/UIFile.h"
 #include "rename/NamePlanner.h"
 #include "rename/RenameQueue.h"
@@ -11,12 +12,28 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <unistd.h>
 #endif
 
-// Runs each case through the platform's rename and, on Linux, once more
-// through the link-and-unlink path that file systems without the no-replace
-// flag take.
+// The steps of the no-replace ladder. Each case runs from each step, the ones
+// before refused as a disk without them refuses them.
+enum class Step { Atomic, Link, Placeholder };
+Q_DECLARE_METATYPE(Step)
+
+static const char* nameOf(Step step)
+{
+    switch (step) {
+    case Step::Atomic:
+        return "no-replace rename";
+    case Step::Link:
+        return "link and unlink";
+    case Step::Placeholder:
+        return "placeholder";
+    }
+    return "";
+}
+
 class TestSafeRename : public QObject
 {
     Q_OBJECT
@@ -32,14 +49,27 @@ private Q_SLOTS:
     void reportsFailures();
     void caseOnlyStepAsideNeverDestroys_data();
     void caseOnlyStepAsideNeverDestroys();
+#ifdef Q_OS_UNIX
+    void failedUnlinkTakesTheNewNameBack();
+    void failedUnlinkAndFailedTakeBackAreReported();
+    void failedPlaceholderRenameRemovesThePlaceholder();
+    void replacedPlaceholderIsNeverOverwritten();
+    void refusalsOtherThanUnsupportedStopTheLadder_data();
+    void refusalsOtherThanUnsupportedStopTheLadder();
+    void caseChangeStoppedHalfwaySaysWhere();
+#endif
 
     void queueKeepsOrder();
     void queuePicksNextFreeName();
     void queueWaitsForIdle();
 
 private:
-    void addFallbackColumn();
-    void useFallback();
+    void addStepColumn();
+    void useStep();
+    QString path(const QString& name) const
+    {
+        return _dir->filePath(name);
+    }
     std::unique_ptr<QTemporaryDir> _dir;
 };
 
@@ -51,40 +81,51 @@ void TestSafeRename::init()
 
 void TestSafeRename::cleanup()
 {
-#ifdef Q_OS_LINUX
-    SafeRename::forceLinkFallbackForTesting(false);
+#ifdef Q_OS_UNIX
+    SafeRename::setFaultForTesting({});
 #endif
 }
 
-void TestSafeRename::addFallbackColumn()
+void TestSafeRename::addStepColumn()
 {
-    QTest::addColumn<bool>("linkFallback");
+    QTest::addColumn<Step>("step");
 }
 
-void TestSafeRename::useFallback()
+#ifdef Q_OS_UNIX
+// The disk refuses every step before first as unsupported, as FUSE does: the
+// atomic rename with EINVAL, hard links with EPERM; and answers the calls in
+// faults with their errno.
+static void refuseStepsBefore(Step first, QHash<SafeRename::Call, int> faults = {})
 {
-    QFETCH(bool, linkFallback);
-#ifdef Q_OS_LINUX
-    SafeRename::forceLinkFallbackForTesting(linkFallback);
+    if (first > Step::Atomic) faults.insert(SafeRename::Call::NoReplaceRename, EINVAL);
+    if (first > Step::Link) faults.insert(SafeRename::Call::Link, EPERM);
+    SafeRename::setFaultForTesting([faults](SafeRename::Call call, const QString&) { return faults.value(call); });
+}
+#endif
+
+void TestSafeRename::useStep()
+{
+    QFETCH(Step, step);
+#ifdef Q_OS_UNIX
+    refuseStepsBefore(step);
 #else
-    if (linkFallback) QSKIP("Only Linux has the link-and-unlink path");
+    if (step != Step::Atomic) QSKIP("Windows has one rename, MoveFileExW");
 #endif
 }
 
 void TestSafeRename::renames_data()
 {
-    addFallbackColumn();
+    addStepColumn();
     QTest::addColumn<QString>("newName");
-    for (bool fallback : { false, true }) {
-        const char* way = fallback ? "link and unlink" : "no-replace rename";
-        QTest::addRow("%s", way) << fallback << u"Box 17 IMG_1.JPG"_qs;
-        QTest::addRow("%s: case only", way) << fallback << u"img_1.JPG"_qs;
+    for (Step step : { Step::Atomic, Step::Link, Step::Placeholder }) {
+        QTest::addRow("%s", nameOf(step)) << step << u"Box 17 IMG_1.JPG"_qs;
+        QTest::addRow("%s: case only", nameOf(step)) << step << u"img_1.JPG"_qs;
     }
 }
 
 void TestSafeRename::renames()
 {
-    useFallback();
+    useStep();
     QFETCH(QString, newName);
     const QString from = _dir->filePath(u"IMG_1.JPG"_qs);
     const QString to = _dir->filePath(newName);
@@ -100,14 +141,14 @@ void TestSafeRename::renames()
 
 void TestSafeRename::neverReplaces_data()
 {
-    addFallbackColumn();
-    QTest::newRow("no-replace rename") << false;
-    QTest::newRow("link and unlink") << true;
+    addStepColumn();
+    for (Step step : { Step::Atomic, Step::Link, Step::Placeholder })
+        QTest::addRow("%s", nameOf(step)) << step;
 }
 
 void TestSafeRename::neverReplaces()
 {
-    useFallback();
+    useStep();
     const QString from = _dir->filePath(u"IMG_1.JPG"_qs);
     const QString to = _dir->filePath(u"IMG_2.JPG"_qs);
     QVERIFY(Fixture::touch(from));
@@ -123,25 +164,25 @@ void TestSafeRename::neverReplaces()
 
 void TestSafeRename::reportsFailures_data()
 {
-    addFallbackColumn();
+    addStepColumn();
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("error");
 
-    for (bool fallback : { false, true }) {
-        const char* way = fallback ? "link and unlink" : "no-replace rename";
+    for (Step step : { Step::Atomic, Step::Link, Step::Placeholder }) {
+        const char* way = nameOf(step);
         QTest::addRow("%s: file gone", way)
-            << fallback << u"gone.jpg"_qs << u"new.jpg"_qs << u"The file is no longer there."_qs;
+            << step << u"gone.jpg"_qs << u"new.jpg"_qs << u"The file is no longer there."_qs;
         QTest::addRow("%s: folder missing", way)
-            << fallback << u"IMG_1.JPG"_qs << u"missing/new.jpg"_qs << u"The folder of the new name does not exist."_qs;
+            << step << u"IMG_1.JPG"_qs << u"missing/new.jpg"_qs << u"The folder of the new name does not exist."_qs;
         QTest::addRow("%s: name too long", way)
-            << fallback << u"IMG_1.JPG"_qs << QString(300, u'x') << u"The new name is too long."_qs;
+            << step << u"IMG_1.JPG"_qs << QString(300, u'x') << u"The new name is too long for this disk."_qs;
     }
 }
 
 void TestSafeRename::reportsFailures()
 {
-    useFallback();
+    useStep();
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, error);
@@ -159,12 +200,13 @@ void TestSafeRename::caseOnlyStepAsideNeverDestroys_data()
 }
 
 // A second link of the same file looks to the rename like the one file seen
-// through a disk that ignores case. The rename steps aside through a
-// temporary name; when the last step is refused, it steps back.
+// through a disk that ignores case. The system does nothing with a rename
+// onto a second link, so the rename steps aside through a temporary name;
+// when the last step is refused, it steps back.
 void TestSafeRename::caseOnlyStepAsideNeverDestroys()
 {
 #ifdef Q_OS_UNIX
-    useFallback();
+    useStep();
     const QString from = _dir->filePath(u"IMG_1.JPG"_qs);
     const QString to = _dir->filePath(u"img_1.JPG"_qs);
     QVERIFY(Fixture::touch(from));
@@ -179,6 +221,140 @@ void TestSafeRename::caseOnlyStepAsideNeverDestroys()
     QSKIP("Needs hard links");
 #endif
 }
+
+#ifdef Q_OS_UNIX
+void TestSafeRename::failedUnlinkTakesTheNewNameBack()
+{
+    const QString from = path(u"IMG_1.JPG"_qs);
+    const QString to = path(u"X.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString& at) {
+        if (call == SafeRename::Call::NoReplaceRename) return EINVAL;
+        return call == SafeRename::Call::Unlink && at == from ? EBUSY : 0;
+    });
+
+    const SafeRename::Result result = SafeRename::rename(from, to);
+    QCOMPARE(result.status, SafeRename::Status::Failed);
+    QCOMPARE(result.error, u"The file is in use."_qs);
+    QVERIFY(result.leftAt.isEmpty());
+    QCOMPARE(Fixture::namesIn(_dir->path()), QStringList { u"IMG_1.JPG"_qs });
+    QCOMPARE(Fixture::contentOf(from), u"IMG_1.JPG"_qs);
+}
+
+void TestSafeRename::failedUnlinkAndFailedTakeBackAreReported()
+{
+    const QString from = path(u"IMG_1.JPG"_qs);
+    const QString to = path(u"X.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString&) {
+        if (call == SafeRename::Call::NoReplaceRename) return EINVAL;
+        return call == SafeRename::Call::Unlink ? EBUSY : 0;
+    });
+
+    // The one outcome that leaves two names: it must say so, and which.
+    const SafeRename::Result result = SafeRename::rename(from, to);
+    QCOMPARE(result.status, SafeRename::Status::Failed);
+    QCOMPARE(result.error,
+        u"Not renamed, and the file now has a second name, X.JPG, that could not be removed: The file is in use."_qs);
+    QCOMPARE(Fixture::namesIn(_dir->path()), (QStringList { u"IMG_1.JPG"_qs, u"X.JPG"_qs }));
+    QVERIFY(SafeRename::isSameFile(from, to));
+}
+
+void TestSafeRename::failedPlaceholderRenameRemovesThePlaceholder()
+{
+    const QString from = path(u"IMG_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    refuseStepsBefore(Step::Placeholder, { { SafeRename::Call::PlainRename, ENOSPC } });
+
+    const SafeRename::Result result = SafeRename::rename(from, path(u"X.JPG"_qs));
+    QCOMPARE(result.status, SafeRename::Status::Failed);
+    QCOMPARE(result.error, u"The disk is full."_qs);
+    QCOMPARE(Fixture::namesIn(_dir->path()), QStringList { u"IMG_1.JPG"_qs });
+    QCOMPARE(Fixture::contentOf(from), u"IMG_1.JPG"_qs);
+}
+
+// Another program swaps a file of its own in for the placeholder before the
+// rename: the rename must not land on it.
+void TestSafeRename::replacedPlaceholderIsNeverOverwritten()
+{
+    const QString from = path(u"IMG_1.JPG"_qs);
+    const QString to = path(u"X.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString&) {
+        if (call == SafeRename::Call::NoReplaceRename) return EINVAL;
+        if (call == SafeRename::Call::Link) return EPERM;
+        if (call == SafeRename::Call::PlainRename) {
+            QFile::remove(to);
+            Fixture::touch(to);
+        }
+        return 0;
+    });
+
+    const SafeRename::Result result = SafeRename::rename(from, to);
+    QCOMPARE(result.status, SafeRename::Status::Taken);
+    QCOMPARE(Fixture::contentOf(from), u"IMG_1.JPG"_qs);
+    QCOMPARE(Fixture::contentOf(to), u"X.JPG"_qs);
+}
+
+void TestSafeRename::refusalsOtherThanUnsupportedStopTheLadder_data()
+{
+    QTest::addColumn<SafeRename::Call>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("atomic rename: name taken")
+        << SafeRename::Call::NoReplaceRename << EEXIST << u"Another file already has this name."_qs;
+    QTest::newRow("atomic rename: disk full") << SafeRename::Call::NoReplaceRename << ENOSPC << u"The disk is full."_qs;
+    QTest::newRow("link: name taken") << SafeRename::Call::Link << EEXIST << u"Another file already has this name."_qs;
+    QTest::newRow("link: read-only disk") << SafeRename::Call::Link << EROFS << u"The disk is read-only."_qs;
+}
+
+// Only a refusal as unsupported leads to the next step; a name that is taken
+// ends the ladder where it is, and nothing is created on the way.
+void TestSafeRename::refusalsOtherThanUnsupportedStopTheLadder()
+{
+    QFETCH(SafeRename::Call, call);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    const QString from = path(u"IMG_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    QList<SafeRename::Call> calls;
+    SafeRename::setFaultForTesting([&](SafeRename::Call made, const QString&) {
+        calls.append(made);
+        if (made == call) return error;
+        return made == SafeRename::Call::NoReplaceRename ? EINVAL : 0;
+    });
+
+    const SafeRename::Result result = SafeRename::renameNoReplace(from, path(u"X.JPG"_qs));
+    QCOMPARE(result.error, message);
+    QCOMPARE(calls.last(), call);
+    QVERIFY(!calls.contains(SafeRename::Call::CreateExclusive));
+    QCOMPARE(Fixture::namesIn(_dir->path()), QStringList { u"IMG_1.JPG"_qs });
+}
+
+// A change of case through a temporary name whose last step and whose step
+// back both fail leaves the file under the temporary name: the result says
+// which, so its row can show it and Undo can bring it back.
+void TestSafeRename::caseChangeStoppedHalfwaySaysWhere()
+{
+    const QString from = path(u"IMG_1.JPG"_qs);
+    const QString to = path(u"img_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString& at) {
+        return call == SafeRename::Call::NoReplaceRename && (at == to || at == from) ? ENOSPC : 0;
+    });
+
+    const SafeRename::Result result = SafeRename::rename(from, to);
+    QCOMPARE(result.status, SafeRename::Status::Failed);
+    QVERIFY(!result.leftAt.isEmpty());
+    const QString leftName = PathTerms::baseName(result.leftAt);
+    QVERIFY2(leftName.startsWith(u"IMG_1.velmora-"_qs) && leftName.endsWith(u".JPG"_qs), qPrintable(leftName));
+    QCOMPARE(result.error,
+        u"Stopped halfway through a change of case, so the file is now named %1: The disk is full."_qs.arg(leftName));
+    QCOMPARE(Fixture::namesIn(_dir->path()), (QStringList { leftName, u"img_1.JPG"_qs }));
+    QCOMPARE(Fixture::contentOf(result.leftAt), u"IMG_1.JPG"_qs);
+}
+#endif
 
 static RenameJob renameBack(const QString& from, const QString& to)
 {
