@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NewPathRule.h"
+#include "files/FileIdentity.h"
 
 #include <QString>
 
@@ -22,6 +23,8 @@ struct RenameJob
 {
     RecordId record;
     QString from;
+    // The file as it was loaded: nothing else found at from is moved.
+    FileIdentity identity;
     // Undo: the path to go back to, exactly.
     QString to;
     // A run: the name the format gives the file. The run's planner chooses

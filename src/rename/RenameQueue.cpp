@@ -2,8 +2,10 @@
 
 #include "NamePlanner.h"
 #include "RenameDisk.h"
+#include "SafeRenameFailure.h"
 #include "concurrency/WhenFinished.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,10 +23,22 @@ RenameQueue::~RenameQueue()
     _pool.waitForDone();
 }
 
+// Why the file at job.from is not the one the job is about; empty when it is.
+static QString notTheSameFile(const RenameJob& job, RenameDisk& disk)
+{
+    const FileIdentity found = disk.identityOf(job.from);
+    if (found.isSameFileAs(job.identity)) return {};
+    if (!found.exists()) return SafeRename::failed(SafeRename::Reason::Vanished).error;
+    return QStringLiteral("Changed on disk since %1: %2")
+        .arg(job.planner ? u"it was loaded"_qs : u"the run renamed it"_qs, QDir::toNativeSeparators(job.from));
+}
+
 RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
 {
-    RenameOutcome outcome { job.record, job.from, {}, {} };
-    if (job.planner) {
+    RenameOutcome outcome { job.record, job.from, {}, notTheSameFile(job, disk) };
+    if (!outcome.ok()) {
+        // Another file, a folder or a link in its place: move nothing.
+    } else if (job.planner) {
         const NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
         outcome.used = placed.path;
         outcome.error = placed.error;

@@ -173,6 +173,7 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
     RenameJob job;
     job.record = report.record;
     job.from = file.path();
+    job.identity = file.identity;
     job.newName = NewName(_options.format, _cleanQr, file);
     job.planner = _planner;
     queueReport(std::move(report), false);

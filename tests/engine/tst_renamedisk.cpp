@@ -25,6 +25,8 @@ private Q_SLOTS:
     void failedRenameKeepsOldName();
     void readOnlyFolder();
     void qrTextNeverLeavesTheFolder();
+    void movesOnlyTheFileItLoaded_data();
+    void movesOnlyTheFileItLoaded();
 
     void undoAfterDryRun();
     void undoAfterRealRun();
@@ -227,6 +229,74 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
         QCOMPARE(file.error, QString());
+}
+
+// What another program may put at a photo's path between loading and a
+// rename.
+enum class Impostor { File, Folder, Link };
+Q_DECLARE_METATYPE(Impostor)
+
+static bool putInPlace(Impostor impostor, const QString& path)
+{
+    const QString aside = path + u".other"_qs;
+    switch (impostor) {
+    case Impostor::File:
+        // Made before the photo goes, so it cannot get the photo's file number.
+        return Fixture::touch(aside) && QFile::remove(path) && QFile::rename(aside, path);
+    case Impostor::Folder:
+        return QFile::remove(path) && QDir().mkdir(path);
+    case Impostor::Link:
+        return Fixture::touch(aside) && QFile::remove(path) && QFile::link(aside, path);
+    }
+    return false;
+}
+
+void TestRenameDisk::movesOnlyTheFileItLoaded_data()
+{
+    QTest::addColumn<Impostor>("impostor");
+    QTest::addColumn<bool>("undo");
+    for (bool undo : { false, true }) {
+        const char* when = undo ? "undo" : "run";
+        QTest::addRow("%s: another file", when) << Impostor::File << undo;
+        QTest::addRow("%s: a folder", when) << Impostor::Folder << undo;
+        QTest::addRow("%s: a link", when) << Impostor::Link << undo;
+    }
+}
+
+// Whatever stands at a photo's path when its turn comes is moved only when it
+// is the photo that was loaded; anything else stays, and the row says why.
+void TestRenameDisk::movesOnlyTheFileItLoaded()
+{
+    QFETCH(Impostor, impostor);
+    QFETCH(bool, undo);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    const QString swapped = undo ? f.path(u"X IMG_1.jpg"_qs) : f.path(u"IMG_1.jpg"_qs);
+    if (undo) QVERIFY(f.run());
+    QVERIFY(putInPlace(impostor, swapped));
+    const QStringList before = f.onDisk();
+
+    QVERIFY(undo ? f.undo() : f.run());
+    const UIFile& first = f.state->files[0];
+    QCOMPARE(first.error,
+        undo ? u"Not renamed back: Changed on disk since the run renamed it: %1"_qs.arg(swapped)
+             : u"Changed on disk since it was loaded: %1"_qs.arg(swapped));
+    QCOMPARE(QFileInfo(swapped).isDir(), impostor == Impostor::Folder);
+    QCOMPARE(QFileInfo(swapped).isSymLink(), impostor == Impostor::Link);
+    // The other photo goes its way all the same.
+    QStringList expected = before;
+    expected.replace(
+        expected.indexOf(undo ? u"X IMG_2.jpg"_qs : u"IMG_2.jpg"_qs), undo ? u"IMG_2.jpg"_qs : u"X IMG_2.jpg"_qs);
+    expected.sort();
+    QCOMPARE(f.onDisk(), expected);
+    if (undo) {
+        // Still on record where the run put it, so a later Undo can try again.
+        QCOMPARE(first.newPath(), swapped);
+        QVERIFY(first.processed);
+    } else {
+        QVERIFY(first.newPath().isEmpty());
+    }
 }
 
 void TestRenameDisk::undoAfterDryRun()

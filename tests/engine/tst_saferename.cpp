@@ -2,6 +2,7 @@
 
 #include "TestDisk.h"
 
+#include "files/FileIdentity.h"
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
 #include "rename/NamePlanner.h"
@@ -356,12 +357,20 @@ void TestSafeRename::caseChangeStoppedHalfwaySaysWhere()
 }
 #endif
 
-static RenameJob renameBack(const QString& from, const QString& to)
+// A job that moves the file with identity from from to to.
+static RenameJob renameBack(const QString& from, const QString& to, const FileIdentity& identity)
 {
     RenameJob job;
     job.from = from;
+    job.identity = identity;
     job.to = to;
     return job;
+}
+
+// A job that moves the file now at from.
+static RenameJob renameBack(const QString& from, const QString& to)
+{
+    return renameBack(from, to, FileIdentity::of(from));
 }
 
 void TestSafeRename::queueKeepsOrder()
@@ -372,9 +381,13 @@ void TestSafeRename::queueKeepsOrder()
     QVERIFY(Fixture::touch(_dir->filePath(u"a"_qs)));
     QVERIFY(Fixture::touch(_dir->filePath(u"b"_qs)));
     const QStringList steps { u"b"_qs, u"c"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"a"_qs };
+    // The files the steps move: b, a, and b again.
+    const FileIdentity a = FileIdentity::of(_dir->filePath(u"a"_qs));
+    const FileIdentity b = FileIdentity::of(_dir->filePath(u"b"_qs));
+    const FileIdentity moved[] = { b, a, b };
     // b -> c, a -> b, c -> a: swaps a and b through c.
     for (int i = 0; i + 1 < steps.size(); i += 2) {
-        queue.enqueue(renameBack(_dir->filePath(steps[i]), _dir->filePath(steps[i + 1])),
+        queue.enqueue(renameBack(_dir->filePath(steps[i]), _dir->filePath(steps[i + 1]), moved[i / 2]),
             [&](const RenameOutcome& outcome) { outcomes.append(outcome.ok() ? outcome.used : outcome.error); });
     }
     QVERIFY(!queue.isIdle());
@@ -394,13 +407,14 @@ void TestSafeRename::queuePicksNextFreeName()
     RenameJob job;
     job.record = { 7, 3 };
     job.from = _dir->filePath(u"IMG_1.JPG"_qs);
+    job.identity = FileIdentity::of(job.from);
     job.newName = NewName(u"{qr}"_qs, u"X"_qs, UIFile(job.from));
     job.planner = std::make_shared<NamePlanner>(false);
     RenameOutcome got;
     queue.enqueue(job, [&](const RenameOutcome& outcome) { got = outcome; });
     // Undo's renames go to their one path or nowhere, and leave all as it was.
     RenameOutcome refused;
-    queue.enqueue(renameBack(_dir->filePath(u"X (3).JPG"_qs), _dir->filePath(u"X.JPG"_qs)),
+    queue.enqueue(renameBack(_dir->filePath(u"X (3).JPG"_qs), _dir->filePath(u"X.JPG"_qs), job.identity),
         [&](const RenameOutcome& outcome) { refused = outcome; });
     QTRY_VERIFY(queue.isIdle());
 
