@@ -1,8 +1,11 @@
 #include "RunFixture.h"
 
+#include "rename/SafeRename.h"
+
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <unistd.h>
 
 using Access = MyHomePageStateAccess;
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void filesNamedAlikeInOneRun();
     void dryRunShowsTheSameCopies();
     void changesCaseOnly();
+    void caseChangeStoppedHalfwayIsShownAndUndone();
     void nameTakenAfterPlanning();
     void failedRenameKeepsOldName_data();
     void failedRenameKeepsOldName();
@@ -115,6 +119,40 @@ void TestRenameDisk::changesCaseOnly()
     QCOMPARE(f.onDisk(), QStringList { u"img_1.JPG"_qs });
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.JPG"_qs });
+}
+
+// Two faults in a row leave a change of case halfway, under the temporary
+// name: the row shows that name and the reason, and Undo brings it back.
+void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
+{
+    RunFixture f;
+    const QString from = f.path(u"IMG_1.JPG"_qs);
+    const QString to = f.path(u"img_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Files, { from } }, {}).files;
+    // A second link looks like the same file under a name that differs in case.
+    QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    f.reader.answers = { { u"IMG_1.JPG"_qs, u"img_1"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString& at) {
+        return call == SafeRename::Call::NoReplaceRename && (at == to || at == from) ? EIO : 0;
+    });
+    const bool ran = f.run();
+    SafeRename::setFaultForTesting({});
+    QVERIFY(ran);
+
+    const UIFile& file = f.state->files[0];
+    const QString left = PathTerms::baseName(file.newPath());
+    QVERIFY2(left.startsWith(u"IMG_1.velmora-"_qs), qPrintable(left));
+    QVERIFY2(
+        file.error.startsWith(u"Stopped halfway through a change of case, so the file is now named %1: "_qs.arg(left)),
+        qPrintable(file.error));
+    QVERIFY(file.processed);
+    QCOMPARE(Fixture::contentOf(file.newPath()), u"IMG_1.JPG"_qs);
+
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"img_1.JPG"_qs }));
+    QCOMPARE(f.state->files[0].error, QString());
 }
 
 void TestRenameDisk::nameTakenAfterPlanning()
