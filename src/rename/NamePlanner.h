@@ -15,6 +15,8 @@ class RenameDisk;
 class NamePlanner
 {
 public:
+    // Both empty when the file keeps its name: it already has the one the
+    // run would give.
     struct Placement
     {
         // The file's new path; on failure, where a rename stopped halfway

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void failedRenameKeepsOldName();
     void readOnlyFolder();
     void qrTextNeverLeavesTheFolder();
+    void valueThatFitsNowhereLeavesTheFile();
+    void fileThatHasItsNewNameKeepsIt();
     void movesOnlyTheFileItLoaded_data();
     void movesOnlyTheFileItLoaded();
 
@@ -259,7 +261,7 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QVERIFY(f.run());
     const QString longName = QString(251, u'x') + u".jpg"_qs;
     QCOMPARE(f.newNames(),
-        (QStringList { u".._up.jpg"_qs, u"a_b_c.jpg"_qs, u"ctl___.jpg"_qs, u"_gpj.exe.jpg"_qs, longName, u"_.jpg"_qs,
+        (QStringList { u"_._up.jpg"_qs, u"a_b_c.jpg"_qs, u"ctl___.jpg"_qs, u"_gpj.exe.jpg"_qs, longName, u"_.jpg"_qs,
             u"_ (2).jpg"_qs, u"_abs_path.jpg"_qs }));
     QStringList expected = f.newNames();
     expected.sort();
@@ -267,6 +269,35 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
         QCOMPARE(file.error, QString());
+}
+
+// Format "{qr}" used to shorten a long value to nothing: hidden files named
+// after their extension. The value keeps at least one character; where even
+// that cannot fit, the file stays and says why.
+void TestRenameDisk::valueThatFitsNowhereLeavesTheFile()
+{
+    RunFixture f;
+    const QString longName = QString(248, u'n') + u"_3.jpg"_qs;
+    QVERIFY(f.load({ u"IMG_2.png"_qs, longName }));
+    f.reader.answers = { { u"IMG_2.png"_qs, QString(300, u'v') } };
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { QString(245, u'v') + u" IMG_2.png"_qs, QString() }));
+    QCOMPARE(f.state->files[1].error,
+        u"The new name would be too long even with only the first character of the QR value."_qs);
+    QVERIFY(f.onDisk().contains(longName));
+}
+
+// A value that expands to the file's own name: no rename, no copy number.
+void TestRenameDisk::fileThatHasItsNewNameKeepsIt()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"a1.jpg"_qs }));
+    f.reader.answers = { { u"a1.jpg"_qs, u"{file-name}"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), QStringList { QString() });
+    QCOMPARE(f.marks(), QStringList { u"done|real|{file-name}|"_qs });
+    QCOMPARE(f.onDisk(), QStringList { u"a1.jpg"_qs });
 }
 
 // What another program may put at a photo's path between loading and a
