@@ -88,7 +88,8 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
     UIFile* file = recordFor(handled.record);
     if (!file) return;
     setState([&] {
-        if (handled.newPath) file->setNewPath(*handled.newPath);
+        // A name from an earlier dry run is not what this run did.
+        file->setNewPath(handled.newPath.value_or(QString()));
         file->processed = handled.processed;
         file->wasDryRun = handled.dryRun;
         file->qr = handled.qr;
