@@ -59,7 +59,9 @@ void RenameQueue::enqueue(RenameJob job, Done done)
         = QtConcurrent::run(&_pool, [job = std::move(job), disk = _disk] { return perform(job, *disk); });
     whenFinished(renaming, this, [this, done = std::move(done)](QFuture<RenameOutcome> finished) {
         done(finished.result());
-        if (--_pending == 0) runWhileIdle();
+        if (--_pending > 0) return;
+        runWhileIdle();
+        if (isIdle()) Q_EMIT settled();
     });
 }
 

@@ -37,6 +37,11 @@ public:
     // The work of one job; runs on the rename thread.
     static RenameOutcome perform(const RenameJob& job, RenameDisk& disk);
 
+Q_SIGNALS:
+    // The queue has become idle: the last outcome asked for is delivered,
+    // and so are the steps that waited for it.
+    void settled();
+
 private:
     void runWhileIdle();
 

@@ -52,11 +52,17 @@ public:
     // Applies change, then has every view refreshed from the state.
     void setState(const std::function<void()>& change);
 
-    // What is available, worked out from the state at every refresh. The
-    // Run/Stop button always is: Run while no run is in progress, Stop during one.
+    // Whether a run is in progress, or renames of a stopped run or of Undo
+    // are still on their way: files may still move, so nothing may read,
+    // rename or replace them.
+    bool busy() const;
+
+    // What is available, worked out from the state at every refresh. Stop
+    // always is while a run is in progress; the rest waits while busy.
+    bool canRun() const { return !busy(); }
     // Open Files, Open Folder and a drop.
-    bool canLoad() const { return !running; }
-    bool canCloseFiles() const { return !running && !files.isEmpty(); }
+    bool canLoad() const { return !busy(); }
+    bool canCloseFiles() const { return !busy() && !files.isEmpty(); }
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
     bool canChangeOptions() const { return !running; }
@@ -106,7 +112,6 @@ private:
     void saveFormat(const QString& format);
     void finishRun(RenameRun* run, RunEnd end);
     void applyHandled(const HandledFile& handled);
-    void applyUndo();
     void applyUndoOutcome(const RenameOutcome& outcome);
 
     // The record a run or a rename reports on; null when its list is gone.
@@ -118,8 +123,6 @@ private:
     RenameQueue* _renameQueue;
     // The run in progress, or the stopped one still waiting for its last rename.
     RenameRun* _run = nullptr;
-    // Grows with every press of Run: a run waiting to start is current while it stays.
-    quint64 _runRequest = 0;
     // The number of the loaded list: grows whenever files is replaced.
     quint64 _list = 0;
 };

@@ -21,11 +21,18 @@ void MyHomePageState::_insertFormatter(const QString& formatter)
 
 void MyHomePageState::_toggleRunning()
 {
-    setState([this] { running = !running; });
-    if (running)
-        _rename();
-    else if (_run)
-        _run->stop();
+    if (running) {
+        // A run that has no rename left to wait for ends within stop(), so
+        // the update after it already shows the window idle.
+        if (_run) _run->stop();
+        setState([this] { running = false; });
+        return;
+    }
+    // Run waits until every rename so far is in, so a run never reads a file
+    // that a stopped run or Undo is still moving.
+    if (!canRun()) return;
+    setState([this] { running = true; });
+    _rename();
 }
 
 void MyHomePageState::_toggleDryrun()
@@ -42,13 +49,7 @@ void MyHomePageState::_rename()
 {
     const RunOptions options { formatController.text(), maximizeAccuracy ? 0 : 1500, dryRun, _services.readAhead };
     saveFormat(options.format);
-    // Renames still on their way (of a stopped run, or of Undo) move files
-    // that this run is about to read: it starts once they are all in. A run
-    // stopped before then never starts.
-    const quint64 request = ++_runRequest;
-    _renameQueue->whenIdle([this, request, options] {
-        if (running && request == _runRequest) startRun(options);
-    });
+    startRun(options);
 }
 
 void MyHomePageState::saveFormat(const QString& format)
@@ -79,7 +80,8 @@ void MyHomePageState::finishRun(RenameRun* run, RunEnd end)
     run->deleteLater();
     if (run != _run) return;
     _run = nullptr;
-    // A stopped run has shown its end already, when Stop was pressed.
+    // A stopped run has shown its end already, when Stop was pressed; the end
+    // of its last renames shows when the queue settles.
     if (end == RunEnd::Completed) setState([this] { running = false; });
 }
 
@@ -100,14 +102,12 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
 
 void MyHomePageState::_undo()
 {
+    // The marks tell Undo which renames worked only once every outcome is in,
+    // which canUndo waits for.
     if (!canUndo()) return;
-    // The marks tell Undo which renames worked only once every outcome is in.
-    _renameQueue->whenIdle([this] { applyUndo(); });
-}
-
-void MyHomePageState::applyUndo()
-{
-    const QList<RenameJob> renames = Undo::plan(files, _list);
+    // Queued first, so the update below already shows the window busy.
+    for (RenameJob back : Undo::plan(files, _list))
+        _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
     setState([this] {
         for (UIFile& file : files) {
             file.setNewPath({});
@@ -116,8 +116,6 @@ void MyHomePageState::applyUndo()
         }
         progress = -1;
     });
-    for (RenameJob back : renames)
-        _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
 }
 
 void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)

@@ -15,10 +15,10 @@
 class RunFixture
 {
 public:
-    explicit RunFixture(int readAhead = 0)
+    explicit RunFixture(int readAhead = 0, FileDialogs* dialogs = nullptr)
     {
         state = std::make_unique<MyHomePageState>(
-            MyHomePageState::Services { nullptr, reader.function(), readAhead, disk });
+            MyHomePageState::Services { dialogs, reader.function(), readAhead, disk });
         QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
             if (state->progress != lastProgress) progressShown.append(state->progress);
             lastProgress = state->progress;

@@ -1,3 +1,4 @@
+#include "FakeDialogs.h"
 #include "RunFixture.h"
 
 #include "rename/SafeRename.h"
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void undoWaitsForAStoppedRunsLastRename();
     void runAfterStopWaitsForTheLastRename();
     void closingWaitsForUndo();
+    void pressesWhileRenamesAreOnTheirWay_data();
+    void pressesWhileRenamesAreOnTheirWay();
     void reportsForAClosedListGoNowhere();
 };
 
@@ -445,14 +448,17 @@ void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
     f.reader.answer(1, QString());
     QTRY_COMPARE(f.disk->waiting(), 1);
 
-    // Stopped while IMG_2 is on its way to its new name, then Undo: Undo
-    // waits for that rename, so it takes it back too.
+    // Stopped while IMG_2 is on its way to its new name: Undo does nothing
+    // until that rename is in, and then takes it back too.
     Access::toggleRunning(*f.state);
     QVERIFY(!f.state->running);
+    QVERIFY(f.state->busy());
     Access::undo(*f.state);
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), QString() }));
     f.disk->release();
-    QTRY_VERIFY(Access::renamesSettled(*f.state));
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, QString() }));
+    QVERIFY(f.undo());
 
     QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs, u"-|real||"_qs }));
     QCOMPARE(f.newNames(), (QStringList { QString(), QString(), QString() }));
@@ -470,16 +476,17 @@ void TestRenameDisk::runAfterStopWaitsForTheLastRename()
     QTRY_COMPARE(f.disk->waiting(), 1);
     Access::toggleRunning(*f.state);
     const qsizetype readsBeforeStop = f.reader.requests.size();
-    Access::toggleRunning(*f.state);
 
-    // The new run reads nothing while IMG_1 may still move.
-    QVERIFY(f.state->running);
+    // Run does nothing while IMG_1 may still move.
+    Access::toggleRunning(*f.state);
+    QVERIFY(!f.state->running);
     QTest::qWait(20);
     QCOMPARE(f.reader.requests.size(), readsBeforeStop);
     f.disk->release();
-    QVERIFY(f.settle());
+    QTRY_VERIFY(!f.state->busy());
 
-    // It starts once the stopped run has reported IMG_1, and skips it.
+    // Once the stopped run has reported IMG_1, a run skips it.
+    QVERIFY(f.run());
     QCOMPARE(f.reader.requestedNames().count(u"IMG_1.jpg"_qs), 1);
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs }));
@@ -497,9 +504,85 @@ void TestRenameDisk::closingWaitsForUndo()
     Access::closeFiles(*f.state);
     QCOMPARE(f.state->files.size(), 2);
     f.disk->release();
-    QTRY_VERIFY(f.state->files.isEmpty());
-    QTRY_VERIFY(Access::renamesSettled(*f.state));
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(f.state->files.size(), 2);
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+
+    // Nothing on its way: the list closes at once.
+    Access::closeFiles(*f.state);
+    QVERIFY(f.state->files.isEmpty());
+}
+
+void TestRenameDisk::pressesWhileRenamesAreOnTheirWay_data()
+{
+    QTest::addColumn<bool>("afterUndo");
+    QTest::addColumn<int>("press");
+    const char* presses[] = { "Run", "Undo", "Close Files", "Open Folder", "drop" };
+    for (bool afterUndo : { false, true }) {
+        for (int press = 0; press < int(std::size(presses)); ++press)
+            QTest::addRow("%s, then %s", afterUndo ? "Undo" : "Stop", presses[press]) << afterUndo << press;
+    }
+}
+
+// While renames of a stopped run or of Undo are on their way, every press
+// but Stop does nothing: no read of a file that may still move, no list
+// replaced under its renames. Afterwards the press works, and a run reads
+// every photo where Undo put it back.
+void TestRenameDisk::pressesWhileRenamesAreOnTheirWay()
+{
+    QFETCH(bool, afterUndo);
+    QFETCH(int, press);
+    FakeDialogs dialogs;
+    RunFixture f(1, &dialogs);
+    QStringList names;
+    for (int i = 1; i <= 6; ++i)
+        names.append(QStringLiteral("IMG_%1.jpg").arg(i));
+    QVERIFY(f.load(names));
+    dialogs.directory = f.dir.path();
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    if (afterUndo) QVERIFY(f.run());
+    f.disk->hold();
+    if (afterUndo) {
+        Access::undo(*f.state);
+    } else {
+        Access::toggleRunning(*f.state);
+        QTRY_COMPARE(f.disk->waiting(), 1);
+        Access::toggleRunning(*f.state);
+    }
+    QTRY_COMPARE(f.disk->waiting(), 1);
+    QVERIFY(f.state->busy());
+    QVERIFY(!f.state->canRun() && !f.state->canUndo() && !f.state->canCloseFiles() && !f.state->canLoad());
+
+    const QStringList marks = f.marks();
+    const qsizetype reads = f.reader.requests.size();
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    const std::function<void(MyHomePageState&)> presses[] = {
+        Access::toggleRunning,
+        Access::undo,
+        Access::closeFiles,
+        Access::browseDirectory,
+        [&](MyHomePageState& s) { Access::handleFileDrop(s, { QUrl::fromLocalFile(f.dir.path()) }); },
+    };
+    presses[press](*f.state);
+    QVERIFY(!changed.wait(50));
+    QVERIFY(!f.state->running);
+    QCOMPARE(dialogs.opened, 0);
+    QCOMPARE(f.reader.requests.size(), reads);
+    QCOMPARE(f.marks(), marks);
+
+    // The last outcome ends the busy spell in an update of its own.
+    f.disk->release();
+    QVERIFY(changed.wait());
+    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.state->canRun() && f.state->canLoad());
+    if (afterUndo) {
+        QCOMPARE(f.onDisk(), names);
+        QVERIFY(f.run());
+        QCOMPARE(f.reader.requests.size(), reads + 6);
+        QCOMPARE(f.newNames().count(QString()), 0);
+    } else {
+        QCOMPARE(f.newNames().first(), u"X IMG_1.jpg"_qs);
+    }
 }
 
 void TestRenameDisk::reportsForAClosedListGoNowhere()
