@@ -8,6 +8,7 @@
 #include <memory>
 
 class NamePlanner;
+class RunJournal;
 
 // Which record a rename belongs to: the loaded list, by its number, and the
 // row in it. An outcome for a list that has since been replaced belongs to
@@ -32,6 +33,10 @@ struct RenameJob
     // there unless the run is a dry run.
     NewName newName;
     std::shared_ptr<NamePlanner> planner;
+    // A real run and its Undo: where the moves are recorded, and the value
+    // the file is named after, which the record keeps.
+    std::shared_ptr<RunJournal> journal;
+    QString qr;
 };
 
 struct RenameOutcome

@@ -1,5 +1,6 @@
 #include "RenameQueue.h"
 
+#include "JournaledDisk.h"
 #include "NamePlanner.h"
 #include "RenameDisk.h"
 #include "SafeRenameFailure.h"
@@ -33,7 +34,7 @@ static QString notTheSameFile(const RenameJob& job, RenameDisk& disk)
         .arg(job.planner ? u"it was loaded"_qs : u"the run renamed it"_qs, QDir::toNativeSeparators(job.from));
 }
 
-RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
+static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
 {
     RenameOutcome outcome { job.record, job.from, {}, notTheSameFile(job, disk) };
     if (!outcome.ok()) {
@@ -52,13 +53,25 @@ RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
     return outcome;
 }
 
+RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
+{
+    if (!job.journal) return move(job, disk);
+    JournaledDisk journaled(disk, *job.journal, job.record.row, job.qr);
+    return move(job, journaled);
+}
+
 void RenameQueue::enqueue(RenameJob job, Done done)
 {
+    auto outcome = std::make_shared<RenameOutcome>();
+    enqueueWork([job = std::move(job), disk = _disk, outcome] { *outcome = perform(job, *disk); },
+        [outcome, done = std::move(done)] { done(*outcome); });
+}
+
+void RenameQueue::enqueueWork(std::function<void()> work, std::function<void()> done)
+{
     ++_pending;
-    const QFuture<RenameOutcome> renaming
-        = QtConcurrent::run(&_pool, [job = std::move(job), disk = _disk] { return perform(job, *disk); });
-    whenFinished(renaming, this, [this, done = std::move(done)](QFuture<RenameOutcome> finished) {
-        done(finished.result());
+    whenFinished(QtConcurrent::run(&_pool, std::move(work)), this, [this, done = std::move(done)](QFuture<void>) {
+        done();
         if (--_pending > 0) return;
         runWhileIdle();
         if (isIdle()) Q_EMIT settled();

@@ -27,6 +27,10 @@ public:
     ~RenameQueue() override;
 
     void enqueue(RenameJob job, Done done);
+    // Runs work on the rename thread in its turn, then done on this object's
+    // thread: for disk work that must not cross a rename, such as reading
+    // back the run journal.
+    void enqueueWork(std::function<void()> work, std::function<void()> done);
 
     // Whether every outcome asked for has been delivered.
     bool isIdle() const { return _pending == 0; }

@@ -175,6 +175,7 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
     job.from = file.path();
     job.identity = file.identity;
     job.newName = NewName(_options.format, _cleanQr, file);
+    job.qr = _currentQr;
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only

@@ -35,6 +35,7 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
     // The store arrives after construction, on the event loop, like any
     // asynchronous source: a stored format then replaces the default.
     QTimer::singleShot(0, this, &MyHomePageState::loadPreferences);
+    restoreJournal();
 }
 
 MyHomePageState::~MyHomePageState() = default;

@@ -21,6 +21,7 @@ class FileLoader;
 class RenameDisk;
 class RenameQueue;
 class RenameRun;
+class RunJournal;
 struct HandledFile;
 struct RunOptions;
 enum class RunEnd;
@@ -43,6 +44,9 @@ public:
         int readAhead = 0;
         // What renames go through.
         std::shared_ptr<RenameDisk> disk = nullptr;
+        // The file that keeps the last real run's renames; empty means
+        // "last-run.jsonl" in the application's data folder.
+        QString journal {};
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -117,6 +121,15 @@ private:
     // The record a run or a rename reports on; null when its list is gone.
     UIFile* recordFor(RecordId id);
 
+    // The run journal
+    QString journalPath() const;
+    void restoreJournal();
+    // The journal a real run over the loaded list records in, started anew
+    // for a list that has none.
+    std::shared_ptr<RunJournal> journalForRun();
+    // The loaded list's journal, for Undo; null when its runs kept none.
+    std::shared_ptr<RunJournal> journalOfList() const;
+
     Services _services;
     FileLoader* _loader;
     // Every rename on disk, of runs and of Undo, goes through this one queue.
@@ -125,4 +138,7 @@ private:
     RenameRun* _run = nullptr;
     // The number of the loaded list: grows whenever files is replaced.
     quint64 _list = 0;
+    // The journal of the last real run, and the number of its list.
+    std::shared_ptr<RunJournal> _journal;
+    quint64 _journalList = 0;
 };

@@ -65,9 +65,13 @@ void MyHomePageState::saveFormat(const QString& format)
 
 void MyHomePageState::startRun(const RunOptions& options)
 {
+    std::shared_ptr<RunJournal> journal = options.dryRun ? nullptr : journalForRun();
     auto* run = new RenameRun(
         files, _list, options, _services.readQr,
-        [this](RenameJob job, RenameQueue::Done done) { _renameQueue->enqueue(std::move(job), std::move(done)); },
+        [this, journal](RenameJob job, RenameQueue::Done done) {
+            job.journal = journal;
+            _renameQueue->enqueue(std::move(job), std::move(done));
+        },
         this);
     connect(run, &RenameRun::fileHandled, this, &MyHomePageState::applyHandled);
     connect(run, &RenameRun::finished, this, [this, run](RunEnd end) { finishRun(run, end); });
@@ -106,8 +110,11 @@ void MyHomePageState::_undo()
     // which canUndo waits for.
     if (!canUndo()) return;
     // Queued first, so the update below already shows the window busy.
-    for (RenameJob back : Undo::plan(files, _list))
+    const std::shared_ptr<RunJournal> journal = journalOfList();
+    for (RenameJob back : Undo::plan(files, _list)) {
+        back.journal = journal;
         _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
+    }
     setState([this] {
         for (UIFile& file : files) {
             file.setNewPath({});

@@ -421,7 +421,7 @@ void TestRenameRun::failedReadLeavesTheFile()
             promise.finish();
             return promise.future();
         },
-        1, f.disk });
+        1, f.disk, f.journal() });
     f.reload();
     QVERIFY(f.run());
     QCOMPARE(f.marks(),

@@ -87,6 +87,8 @@ private:
     FakeDialogs _dialogs;
     FakeQrReader _reader;
     std::shared_ptr<TestDisk> _disk;
+    // Where the run journal goes, so that no test reopens another's run.
+    std::unique_ptr<QTemporaryDir> _appData;
     std::unique_ptr<MyHomePage> _page;
 };
 
@@ -103,7 +105,9 @@ void TestWindowRuns::init()
     _reader = {};
     _reader.answers = { { u"IMG_0101.JPG"_qs, u"Smith"_qs }, { u"IMG_0103.JPG"_qs, u"Table 4"_qs } };
     _disk = std::make_shared<TestDisk>();
-    _page = std::make_unique<MyHomePage>(MyHomePageState::Services { &_dialogs, _reader.function(), 1, _disk });
+    _appData = std::make_unique<QTemporaryDir>();
+    _page = std::make_unique<MyHomePage>(MyHomePageState::Services {
+        &_dialogs, _reader.function(), 1, _disk, _appData->filePath(u"last-run.jsonl"_qs) });
     _page->show();
     QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
     state().formatController.setText(u"{qr} {file-name}"_qs);
