@@ -161,6 +161,10 @@ Result renameNoReplace(const QString& from, const QString& to)
     if (atomic == 0) return renamed;
     if (!atomicUnsupported(atomic)) return failure(atomic, from, to);
 
+    // Such a folder lets anyone link a file but only its owner unlink it:
+    // linking would leave the file with two names.
+    const QString folder = PathTerms::directoryPart(from);
+    if (keepsFilesToTheirOwners(folder, from)) return failed(Reason::OwnerOnly, folder);
     const int linked = systemCall(
         Call::Link, to, [&] { return ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 0); });
     if (linked == 0) return renameByLinking(from, to);

@@ -1,5 +1,6 @@
 #include "FakeDialogs.h"
 #include "RunFixture.h"
+#include "Unprivileged.h"
 
 #include "rename/SafeRename.h"
 
@@ -226,7 +227,11 @@ void TestRenameDisk::failedRenameKeepsOldName()
 
 void TestRenameDisk::readOnlyFolder()
 {
-    if (::geteuid() == 0) QSKIP("Permissions do not bind root; the failure path is tested with a deleted file");
+    QString child;
+    if (!Unprivileged::goOnHere(&child)) {
+        QVERIFY2(child.isEmpty(), qPrintable(child));
+        return;
+    }
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
@@ -236,7 +241,7 @@ void TestRenameDisk::readOnlyFolder()
     const bool ran = f.run();
     folder.setPermissions(was);
     QVERIFY(ran);
-    QCOMPARE(f.state->files[0].error, u"No permission to rename in this folder."_qs);
+    QCOMPARE(f.state->files[0].error, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 

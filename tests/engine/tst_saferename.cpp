@@ -13,7 +13,11 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include "ImmutableFlag.h"
+#include "Unprivileged.h"
+
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +62,8 @@ private Q_SLOTS:
     void refusalsOtherThanUnsupportedStopTheLadder_data();
     void refusalsOtherThanUnsupportedStopTheLadder();
     void caseChangeStoppedHalfwaySaysWhere();
+    void namesTheCause_data();
+    void namesTheCause();
 #endif
 
     void queueKeepsOrder();
@@ -76,6 +82,11 @@ private:
 
 void TestSafeRename::init()
 {
+#ifdef Q_OS_UNIX
+    // A child that gives root up works in its parent's folder: one it made
+    // as root it could not remove.
+    if (Unprivileged::isChild()) return;
+#endif
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
 }
@@ -356,6 +367,67 @@ void TestSafeRename::caseChangeStoppedHalfwaySaysWhere()
     QCOMPARE(Fixture::contentOf(result.leftAt), u"IMG_1.JPG"_qs);
 }
 #endif
+
+enum class Cause { FolderNotWritable, OthersFileInStickyFolder, ImmutableFile };
+Q_DECLARE_METATYPE(Cause)
+
+void TestSafeRename::namesTheCause_data()
+{
+    addStepColumn();
+    QTest::addColumn<Cause>("cause");
+    QTest::addColumn<QString>("error");
+    for (Step step : { Step::Atomic, Step::Link, Step::Placeholder }) {
+        QTest::addRow("folder not writable, %s", nameOf(step))
+            << step << Cause::FolderNotWritable << u"No permission to change the folder %1."_qs;
+        QTest::addRow("sticky folder, another user's file, %s", nameOf(step))
+            << step << Cause::OthersFileInStickyFolder << u"Only the file's owner may rename it in the folder %1."_qs;
+        QTest::addRow("immutable file, %s", nameOf(step))
+            << step << Cause::ImmutableFile << u"The file is locked (immutable or append-only)."_qs;
+    }
+}
+
+// Each refusal says why, on every step of the ladder, and leaves the folder
+// as it was: no second name, no placeholder. What root may do anyway is
+// tried as nobody; only root can lock a file.
+void TestSafeRename::namesTheCause()
+{
+    QFETCH(Cause, cause);
+    QFETCH(QString, error);
+    // Made by root, and passed on to the child that gives root up: the
+    // folder and the photo belong to root.
+    std::unique_ptr<QTemporaryDir> made;
+    QString folder = Unprivileged::folderFromParent();
+    if (!Unprivileged::isChild()) {
+        made = std::make_unique<QTemporaryDir>();
+        folder = made->path();
+        QVERIFY(Fixture::touch(folder + u"/IMG_1.JPG"_qs));
+    }
+    const QString from = folder + u"/IMG_1.JPG"_qs;
+    if (cause == Cause::ImmutableFile) {
+        if (::geteuid() != 0) QSKIP("Only root can make a file immutable");
+        if (!ImmutableFlag::set(from, true)) QSKIP("This file system has no immutable files");
+    } else {
+        if (!Unprivileged::isChild()) {
+            QCOMPARE(::chmod(QFile::encodeName(from).constData(), 0666), 0);
+            const mode_t mode = cause == Cause::FolderNotWritable ? 0555 : 01777;
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        }
+        QString child;
+        if (!Unprivileged::goOnHere(&child, folder)) {
+            QVERIFY2(child.isEmpty(), qPrintable(child));
+            return;
+        }
+    }
+    const auto unlock = qScopeGuard([&] {
+        if (cause == Cause::ImmutableFile) ImmutableFlag::set(from, false);
+    });
+    useStep();
+
+    const SafeRename::Result result = SafeRename::rename(from, folder + u"/X.JPG"_qs);
+    QCOMPARE(result.status, SafeRename::Status::Failed);
+    QCOMPARE(result.error, error.arg(folder));
+    QCOMPARE(Fixture::namesIn(folder), QStringList { u"IMG_1.JPG"_qs });
+}
 
 // A job that moves the file with identity from from to to.
 static RenameJob renameBack(const QString& from, const QString& to, const FileIdentity& identity)
