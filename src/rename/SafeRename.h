@@ -22,8 +22,8 @@ struct Result
 };
 
 // Renames from to to, or fails. A change of letter case only, on a disk that
-// ignores case, is done directly where the system can, else through a
-// temporary name in the same folder.
+// ignores case, is done directly where the system does it safely (Windows,
+// macOS), else through a temporary name in the same folder.
 Result rename(const QString& from, const QString& to);
 
 // Whether anything (a file, a folder, even a broken link) has this path.

@@ -38,4 +38,13 @@ bool isLocked(const QString& path)
     return known && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
 }
 
+// The kernel takes a rename onto a name that is the file itself for a rename
+// onto a second link and does nothing (its own FAT driver), and FUSE disks
+// may do worse: fusefat frees the file's clusters. So a change of case
+// steps aside through a temporary name, every step a no-replace rename.
+Result renameCaseOnly(const QString& from, const QString& to)
+{
+    return renameThroughTemporaryName(from, to);
+}
+
 } // namespace SafeRename

@@ -1,5 +1,5 @@
-// What Linux and macOS share: the no-replace ladder, the direct change of
-// case, and the words for failures.
+// What Linux and macOS share: the no-replace ladder and the words for
+// failures.
 #include "SafeRename.h"
 #include "SafeRenameFailure.h"
 
@@ -171,22 +171,6 @@ Result renameNoReplace(const QString& from, const QString& to)
     if (!linkUnsupported(linked)) return failure(linked, from, to);
 
     return renameOverPlaceholder(from, to);
-}
-
-// A plain rename of a file onto itself changes the case of its name on
-// macOS and on some disks under Linux; elsewhere (Linux's own FAT driver) the
-// system takes it for a rename onto a second link and does nothing. The folder
-// listing tells which happened.
-Result renameCaseOnly(const QString& from, const QString& to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (systemCall(Call::PlainRename, to, [&] { return ::rename(source.constData(), target.constData()); }) == 0) {
-        const QString folder = PathTerms::directoryPart(to);
-        if (listsExactly(folder, PathTerms::baseName(to)) && !listsExactly(folder, PathTerms::baseName(from)))
-            return renamed;
-    }
-    return renameThroughTemporaryName(from, to);
 }
 
 } // namespace SafeRename

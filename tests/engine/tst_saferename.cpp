@@ -62,6 +62,9 @@ private Q_SLOTS:
     void refusalsOtherThanUnsupportedStopTheLadder_data();
     void refusalsOtherThanUnsupportedStopTheLadder();
     void caseChangeStoppedHalfwaySaysWhere();
+#ifdef Q_OS_LINUX
+    void caseChangeNeverRenamesOntoItself();
+#endif
     void namesTheCause_data();
     void namesTheCause();
 #endif
@@ -365,6 +368,27 @@ void TestSafeRename::caseChangeStoppedHalfwaySaysWhere()
         u"Stopped halfway through a change of case, so the file is now named %1: The disk is full."_qs.arg(leftName));
     QCOMPARE(Fixture::namesIn(_dir->path()), (QStringList { leftName, u"img_1.JPG"_qs }));
     QCOMPARE(Fixture::contentOf(result.leftAt), u"IMG_1.JPG"_qs);
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// A plain rename onto a name that is the file itself frees the file's
+// clusters on fusefat: the photo is gone once the disk reuses them. On Linux
+// a change of case goes through no-replace renames only.
+void TestSafeRename::caseChangeNeverRenamesOntoItself()
+{
+    const QString from = path(u"IMG_1.JPG"_qs);
+    const QString to = path(u"img_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    QList<SafeRename::Call> calls;
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString&) {
+        calls.append(call);
+        return 0;
+    });
+    SafeRename::rename(from, to);
+    QVERIFY(!calls.isEmpty());
+    QVERIFY(!calls.contains(SafeRename::Call::PlainRename));
 }
 #endif
 
