@@ -1,6 +1,8 @@
 // A rename run with the real QR reader over generated 24 MP JPEGs, one read
 // at a time and with read-ahead. Every tenth photo shows a QR card, as when a
-// card is photographed before the shots it labels.
+// card is photographed before the shots it labels. Then a real run over a
+// copy of the folder, stopped halfway: the time from Stop until the window is
+// idle again (the renames on their way are in), and Undo.
 //   bench_run [photos] [folder]
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is.
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 
 static constexpr int width = 6000;
 static constexpr int height = 4000;
@@ -119,6 +122,68 @@ static Figures runOnce(const QString& dir, int readAhead)
     return figures;
 }
 
+struct StopFigures
+{
+    double stopToIdleMs = 0;
+    qsizetype renamedAtStop = 0;
+    qsizetype renamedAtIdle = 0;
+    bool undoExact = false;
+};
+
+static QStringList renamedIn(const MyHomePageState& state)
+{
+    QStringList renamed;
+    for (const UIFile& file : state.files) {
+        if (!file.newPath().isEmpty()) renamed.append(file.newPath());
+    }
+    return renamed;
+}
+
+// A real run over a copy of the folder (hard links: a rename in the copy
+// leaves the folder's names alone), Stop once half the photos are handled and
+// renames are on their way.
+static StopFigures stopHalfway(const QString& dir)
+{
+    QTemporaryDir copy(dir + u"/../stop-XXXXXX"_qs);
+    for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs })) {
+        if (::link(QFile::encodeName(dir + u'/' + name).constData(), QFile::encodeName(copy.filePath(name)).constData())
+            != 0)
+            QFile::copy(dir + u'/' + name, copy.filePath(name));
+    }
+    const QStringList before = QDir(copy.path()).entryList(QDir::Files, QDir::Name);
+
+    MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0 });
+    state.files
+        = FolderReader::load({ FolderReader::Request::Kind::Directory, { copy.path() } }, state.imageExtensions).files;
+    StopFigures figures;
+    QElapsedTimer sinceStop;
+    QEventLoop loop;
+    QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+        // Stop with renames on their way: what Stop then waits for.
+        if (state.running && state.progress >= 50 && !MyHomePageStateAccess::renamesSettled(state)) {
+            figures.renamedAtStop = renamedIn(state).size();
+            sinceStop.start();
+            MyHomePageStateAccess::toggleRunning(state);
+        }
+        if (sinceStop.isValid() && !state.busy()) {
+            figures.stopToIdleMs = double(sinceStop.nsecsElapsed()) / 1e6;
+            loop.quit();
+        }
+    });
+    MyHomePageStateAccess::toggleRunning(state);
+    loop.exec();
+    figures.renamedAtIdle = renamedIn(state).size();
+
+    QObject::disconnect(&state, nullptr, &loop, nullptr);
+    QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+        if (!state.busy()) loop.quit();
+    });
+    MyHomePageStateAccess::undo(state);
+    if (state.busy()) loop.exec();
+    figures.undoExact = QDir(copy.path()).entryList(QDir::Files, QDir::Name) == before;
+    return figures;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -142,5 +207,10 @@ int main(int argc, char** argv)
     std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", single.seconds / ahead.seconds,
         single.newNames == ahead.newNames ? "yes" : "NO",
         qlonglong(single.newNames.size() - single.newNames.count(QString())));
+
+    const StopFigures stop = stopHalfway(dir);
+    std::printf("real run on a copy, Stop at 50%%: idle %.3f ms after Stop; %lld photos renamed at Stop, %lld once "
+                "idle; Undo exact: %s\n",
+        stop.stopToIdleMs, qlonglong(stop.renamedAtStop), qlonglong(stop.renamedAtIdle), stop.undoExact ? "yes" : "NO");
     return 0;
 }
