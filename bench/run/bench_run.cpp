@@ -1,9 +1,10 @@
 // A rename run with the real QR reader over generated 24 MP JPEGs, one read
 // at a time and with read-ahead. Every tenth photo shows a QR card, as when a
 // card is photographed before the shots it labels.
-//   bench_run [photos] [folder]
+//   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
-// folder holding IMG_*.JPG is used as it is.
+// folder holding IMG_*.JPG is used as it is. With a names file, the new names
+// of the read-ahead run are written there, one a line, to compare builds.
 #include "StateAccess.h"
 #include "UiStallMeter.h"
 
@@ -139,6 +140,10 @@ int main(int argc, char** argv)
     const Figures ahead = runOnce(dir, 0);
     std::printf("  read-ahead:    %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", ahead.seconds,
         ahead.seconds * 1000 / ahead.newNames.size(), ahead.longestStallMs);
+    if (argc > 3) {
+        QFile names(QString::fromLocal8Bit(argv[3]));
+        if (names.open(QIODevice::WriteOnly)) names.write(ahead.newNames.join(u'\n').toUtf8());
+    }
     std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", single.seconds / ahead.seconds,
         single.newNames == ahead.newNames ? "yes" : "NO",
         qlonglong(single.newNames.size() - single.newNames.count(QString())));
