@@ -34,7 +34,10 @@ qt_deploy_runtime_dependencies(
 ")
     install(SCRIPT ${velmora_deploy_script})
 elseif(WIN32)
-    install(TARGETS velmora qr_reader_ffi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # The reader's import library serves no one: nothing links the reader.
+    install(TARGETS velmora qr_reader_ffi
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development EXCLUDE_FROM_ALL)
     # windeployqt: the Qt DLLs, the plugins and qt.conf. It copies no DLL that
     # is not Qt's own, so the rest is gathered below.
     qt_generate_deploy_app_script(TARGET velmora OUTPUT_SCRIPT velmora_deploy_script
