@@ -9,8 +9,9 @@ packages=(
     libzxing-dev libturbojpeg0-dev libpng-dev libtiff-dev libwebp-dev libgif-dev libraw-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-    # Fonts so that headless widget tests lay out text like a desktop does.
-    packages+=(fonts-dejavu-core)
+    # Fonts so that headless widget tests lay out text like a desktop does;
+    # the desktop entry's validator for the installed layout's test.
+    packages+=(fonts-dejavu-core desktop-file-utils)
 fi
 
 exec bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"

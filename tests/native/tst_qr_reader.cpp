@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 #include <map>
 #include <thread>
 
@@ -323,6 +327,12 @@ private Q_SLOTS:
         QDir().mkpath(folder);
         QTest::newRow("directory") << folder;
         QTest::newRow("missing file") << _dir.filePath(u"missing.jpg"_qs);
+#ifndef Q_OS_WIN
+        // Opened like a file, a pipe without a writer would block the read for ever.
+        const QString pipe = _dir.filePath(u"pipe.jpg"_qs);
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QTest::newRow("named pipe") << pipe;
+#endif
     }
 
     void refusesHostileFiles()

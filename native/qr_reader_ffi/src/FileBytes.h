@@ -1,9 +1,8 @@
-// Reading a whole file into memory: the one place that touches the file system.
+// Reading a file, whole or in part, into memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +27,7 @@ private:
     size_t _size;
 };
 
-// The bytes of a regular file given by its UTF-8 path (converted to UTF-16 on
-// Windows), or nullopt for a missing file, a directory, a read error, an
+// The bytes of a regular file given by its UTF-8 path, or nullopt for a missing file, a directory, a read error, an
 // empty file or one larger than `maxBytes`.
 std::optional<FileBytes> readFileBytes(const std::string& pathUtf8, uint64_t maxBytes = kMaxFileBytes);
 
@@ -40,8 +38,5 @@ std::optional<FileBytes> readFileHead(const std::string& pathUtf8, size_t count)
 // Exactly `count` bytes from `offset` on, or nullopt when the file does not
 // hold them all (or readFileBytes would refuse it).
 std::optional<FileBytes> readFileRange(const std::string& pathUtf8, uint64_t offset, size_t count);
-
-// The path of a UTF-8 path text, in the system's own encoding.
-std::filesystem::path pathFromUtf8(const std::string& pathUtf8);
 
 } // namespace qrreader

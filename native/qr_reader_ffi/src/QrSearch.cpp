@@ -2,7 +2,7 @@
 
 #include "ImageFilters.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "ZXingCompat.h"
 
 namespace qrreader {
 
@@ -12,17 +12,21 @@ ZXing::ImageView viewOf(const GrayImage& image)
     return { image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum };
 }
 
-ZXing::DecodeHints qrHints()
+zx::ReaderOptions qrHints()
 {
     // One symbol: only then does zxing-cpp 1.4 walk its pyramid of reduced
     // copies, which is what finds large codes in big photographs.
-    return ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setMaxNumberOfSymbols(1).setTryRotate(false);
+    zx::ReaderOptions options = zx::qrCodesOnly();
+    options.setMaxNumberOfSymbols(1).setTryRotate(false);
+    return options;
 }
 
 // A single picture, no pyramid, harder finder-pattern scan.
-ZXing::DecodeHints fastHints()
+zx::ReaderOptions fastHints()
 {
-    return qrHints().setTryHarder(true).setTryDownscale(false);
+    zx::ReaderOptions options = qrHints();
+    options.setTryHarder(true).setTryDownscale(false);
+    return options;
 }
 
 // The long side of the default mode's pictures.
@@ -31,11 +35,10 @@ constexpr int kOverviewSide = 1500;
 // Below this long side a reduced copy holds no code worth another look.
 constexpr int kMinReducedSide = 300;
 
-std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
+std::string read(const GrayImage& image, const zx::ReaderOptions& hints)
 {
     if (image.width <= 0 || image.height <= 0) return {};
-    const ZXing::Result result = ZXing::ReadBarcode(viewOf(image), hints);
-    return result.isValid() ? result.text() : std::string();
+    return zx::readQrText(viewOf(image), hints);
 }
 
 } // namespace
@@ -64,7 +67,8 @@ std::string searchQrThorough(GrayImage image)
     // here, and a blurred code sometimes only here.
     const int factor = longSide(image.width, image.height) / kOverviewSide;
     std::string text = factor >= 2 ? searchQrFast(shrinkBy(image, factor)) : std::string();
-    const ZXing::DecodeHints hints = qrHints().setTryHarder(true);
+    zx::ReaderOptions hints = qrHints();
+    hints.setTryHarder(true);
     // Full resolution with the pyramid: small codes at full size, large and
     // blurred ones in the reduced copies.
     if (text.empty()) text = read(image, hints);
@@ -86,7 +90,9 @@ std::string searchQrThorough(GrayImage image)
 
 std::string searchQrPlain(const GrayImage& image)
 {
-    return read(image, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    zx::ReaderOptions hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    return read(image, hints);
 }
 
 } // namespace qrreader

@@ -4,8 +4,8 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
-#include "FileBytes.h"
 #include "TiffReader.h"
+#include "WindowsPath.h"
 
 #include <libraw/libraw.h>
 
@@ -147,10 +147,16 @@ std::optional<GrayImage> decode(Bytes data, int limit)
 
 // LibRaw reads the file as it goes, headers included (so the head read before
 // is not needed): only the headers and the preview of a RAW file of tens of
-// megabytes, when the preview serves.
+// megabytes, when the preview serves. On Windows it takes the UTF-16 path,
+// in the long form that opens beyond MAX_PATH.
 std::optional<GrayImage> decodeFile(const std::string& pathUtf8, Bytes /*head*/, int limit)
 {
-    const std::filesystem::path path = pathFromUtf8(pathUtf8);
+#if defined(_WIN32)
+    const std::wstring path = windowsLongPath(pathUtf8);
+    if (path.empty()) return std::nullopt;
+#else
+    const std::string& path = pathUtf8;
+#endif
     return decodeWith([&](LibRaw& raw) { return raw.open_file(path.c_str()); }, limit);
 }
 } // namespace
