@@ -90,6 +90,7 @@ struct Figures
 {
     double seconds = 0;
     double longestStallMs = 0;
+    double longestBusyMs = 0;
     QStringList newNames;
 };
 
@@ -114,7 +115,7 @@ static Figures runOnce(const QString& dir, int readAhead)
     timer.start();
     MyHomePageStateAccess::toggleRunning(state);
     loop.exec();
-    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), {} };
+    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), stall.longestBusyMs(), {} };
     for (const UIFile& file : std::as_const(state.files))
         figures.newNames.append(QFileInfo(file.newPath()).fileName());
     return figures;
@@ -135,11 +136,11 @@ int main(int argc, char** argv)
     std::printf("rename run (dry run) over %lld photos, %d cores\n",
         qlonglong(QDir(dir).entryList({ u"IMG_*.JPG"_qs }).size()), QThread::idealThreadCount());
     const Figures single = runOnce(dir, 1);
-    std::printf("  one at a time: %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", single.seconds,
-        single.seconds * 1000 / single.newNames.size(), single.longestStallMs);
+    std::printf("  one at a time: %.1f s (%.0f ms per photo), longest UI stall %.1f ms (UI thread busy %.1f ms)\n",
+        single.seconds, single.seconds * 1000 / single.newNames.size(), single.longestStallMs, single.longestBusyMs);
     const Figures ahead = runOnce(dir, 0);
-    std::printf("  read-ahead:    %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", ahead.seconds,
-        ahead.seconds * 1000 / ahead.newNames.size(), ahead.longestStallMs);
+    std::printf("  read-ahead:    %.1f s (%.0f ms per photo), longest UI stall %.1f ms (UI thread busy %.1f ms)\n",
+        ahead.seconds, ahead.seconds * 1000 / ahead.newNames.size(), ahead.longestStallMs, ahead.longestBusyMs);
     if (argc > 3) {
         QFile names(QString::fromLocal8Bit(argv[3]));
         if (names.open(QIODevice::WriteOnly)) names.write(ahead.newNames.join(u'\n').toUtf8());
