@@ -30,8 +30,11 @@ class GoneFolderDialog : public FileDialogs
 {
 public:
     explicit GoneFolderDialog(QString folder) : _folder(std::move(folder)) { }
-    void chooseFiles(const QStringList&, std::function<void(const QStringList&)> done) override { done({}); }
-    void chooseDirectory(std::function<void(const QString&)> done) override { done(_folder); }
+    void chooseFiles(const QString&, const QStringList&, std::function<void(const QStringList&)> done) override
+    {
+        done({});
+    }
+    void chooseDirectory(const QString&, std::function<void(const QString&)> done) override { done(_folder); }
 
 private:
     QString _folder;
