@@ -17,7 +17,8 @@ QString BottomBar::summaryMarkup(const SummaryLine& line)
 {
     QStringList parts;
     for (qsizetype i = 0; i < line.parts.size(); ++i) {
-        const QString part = line.parts[i].toHtmlEscaped();
+        // The line wraps between its parts, never inside one.
+        const QString part = line.parts[i].toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
         parts.append(i == line.failedPart ? QStringLiteral("<a href=\"failed\" style=\"color: %1;\">%2</a>")
                                                 .arg(UIColors::color(UIColors::text).name(), part)
                                           : part);
@@ -34,9 +35,10 @@ BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* par
     _summary->setAccessibleName(QStringLiteral("Summary"));
     _summary->setTextFormat(Qt::RichText);
     _summary->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // Cut short in a narrow window rather than widen it; the tooltip has it whole.
-    _summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    _summary->setMinimumWidth(0);
+    // In a narrow window the line wraps rather than widen the window or hide
+    // the failures link.
+    _summary->setWordWrap(true);
+    _summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(_summary, &QLabel::linkActivated, this,
         [showNextFailure = std::move(actions.showNextFailure)](const QString&) { showNextFailure(); });
 

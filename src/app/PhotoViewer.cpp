@@ -68,8 +68,10 @@ void PhotoViewer::refresh()
 
 QSize PhotoViewer::fitSize() const
 {
-    QSize area = _canvas->size();
-    // Not laid out yet: the screen is the most the area can become.
+    // Hidden, the viewer is not laid out: the files area it is about to
+    // cover is the nearest measure, the screen the farthest.
+    const QWidget* shown = isVisible() || !parentWidget() ? static_cast<const QWidget*>(_canvas) : parentWidget();
+    QSize area = shown->size();
     if (area.width() < 16 || area.height() < 16) {
         const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
         area = shownOn ? shownOn->availableSize() : QSize(1920, 1080);
