@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPromise>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -102,6 +103,8 @@ void writePhoto(const QString& path, const QString& card, int seed)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The scenes run and save formats: never in the user's own store.
+    QStandardPaths::setTestModeEnabled(true);
     const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("idle");
 
     QTemporaryDir folder;
@@ -147,8 +150,11 @@ int main(int argc, char* argv[])
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
     page.show();
-    page.state().formatController.setText(
-        scene == u"no-qr" ? QStringLiteral("{file-name} {file-number}") : QStringLiteral("{qr} {file-name}"));
+    const QString format
+        = scene == u"no-qr" ? QStringLiteral("{file-name} {file-number}") : QStringLiteral("{qr} {file-name}");
+    page.state().formatController.setText(format);
+    // Room for more rows than the first window shows.
+    if (scene == u"missed-card") page.resize(page.width(), 900);
 
     // What the scene has done so far; it outlives the connections that read it.
     bool started = false;
@@ -167,7 +173,9 @@ int main(int argc, char* argv[])
         QObject::connect(&page.state(), &MyHomePageState::changed, &page, [&] {
             if (started || page.state().files.isEmpty()) return;
             started = true;
-            if (scene == u"dry-run" || scene == u"missed-card") bottom->dryRunButton()->click();
+            // The stored format has arrived by now: the scene's own goes over it.
+            page.state().formatController.setText(format);
+            if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr") bottom->dryRunButton()->click();
             // A photo that vanished after loading cannot be read; one whose
             // folder turned read-only cannot be renamed.
             if (scene == u"failed") {
