@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Reason.h"
+
 #include <QString>
 
 // The record of one loaded image file: where it is, the values derived from
@@ -23,10 +25,13 @@ public:
     QString qr;
     bool wasDryRun = false;
     bool processed = false;
-    // Why the file was left as it is when a run or Undo last handled it: it
-    // could not be read, followed a file that could not, or its rename
-    // failed. Empty when nothing went wrong.
-    QString error;
+    // Why the file was left as it is when a run or Undo last handled it; none
+    // when it got its new name.
+    Reason reason;
+    // This photo gave a code when a run last read it: it is a card.
+    bool codeFound = false;
+    // The name of the photo whose code gave qr; empty when qr is.
+    QString source;
 
     static QString _extractFileNumber(const QString& path);
 

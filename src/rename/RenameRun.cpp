@@ -90,7 +90,7 @@ void RenameRun::walkOn()
         if (isDone(file)) {
             // A file done in an earlier run is not read again; the value it
             // was named after carries on, an empty one too.
-            carry(file.qr);
+            carry(file.qr, file.source);
             _unreadable.clear();
             ++_doneCount;
             ++_position;
@@ -129,11 +129,24 @@ void RenameRun::onReadFinished(QFutureWatcher<ReadResult>* watcher)
     if (read == _reads.begin()) walk();
 }
 
-void RenameRun::carry(const QString& value)
+void RenameRun::carry(const QString& value, const QString& source)
 {
+    _source = value.isEmpty() ? QString() : source;
     if (value == _currentQr) return;
     _currentQr = value;
     _cleanQr = QrText::cleaned(value);
+}
+
+// Why the file gets no new name; none when it gets one. The format comes
+// first: without {qr} no file of the run would get a name, whatever it shows.
+Reason RenameRun::reasonForNoName(const UIFile& file) const
+{
+    if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
+    if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
+    // The test uses the value as it stands in names, so a second run over
+    // renamed files finds it there.
+    if (file.name.contains(_cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    return {};
 }
 
 void RenameRun::handle(const UIFile& file, const ReadResult& read)
@@ -148,27 +161,27 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
     if (!read.ok()) {
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
-        carry({});
+        carry({}, {});
         _unreadable = file.name;
         report.processed = false;
-        report.error = QStringLiteral("Could not be read: %1").arg(read.error);
+        report.reason = { Reason::Kind::Unreadable, read.error };
         return queueReport(std::move(report), true);
     }
     const QString value = QrText::trimmed(read.text);
     if (!value.isEmpty()) {
-        carry(value);
+        carry(value, file.name);
         _unreadable.clear();
+        report.codeFound = true;
     }
     report.qr = _currentQr;
+    report.source = _source;
     if (!_unreadable.isEmpty()) {
         report.processed = false;
-        report.error = QStringLiteral("Left unchanged after an unreadable file: %1").arg(_unreadable);
+        report.reason = { Reason::Kind::AfterUnreadable, _unreadable };
         return queueReport(std::move(report), true);
     }
-    // The test uses the value as it stands in names, so a second run over
-    // renamed files finds it there.
-    const bool getsNewName = !_currentQr.isEmpty() && _formatHasQr && !file.name.contains(_cleanQr);
-    if (!getsNewName) return queueReport(std::move(report), true);
+    report.reason = reasonForNoName(file);
+    if (report.reason.isSet()) return queueReport(std::move(report), true);
 
     RenameJob job;
     job.record = report.record;
@@ -196,7 +209,7 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
-    waiting->report.error = outcome.error;
+    if (!outcome.ok()) waiting->report.reason = { Reason::Kind::RenameFailed, outcome.error };
     waiting->ready = true;
     sendReadyReports();
     walk();

@@ -42,8 +42,12 @@ struct HandledFile
     // The path the file got (or would get, in a dry run), when the run gave
     // it one; empty when that failed. Unset when the run gave it none.
     std::optional<QString> newPath;
-    // Why the file was left as it is; empty when nothing went wrong.
-    QString error;
+    // Why the file was left as it is, or why its rename failed.
+    Reason reason;
+    // The photo itself gave a code: it is a card.
+    bool codeFound = false;
+    // The name of the photo whose code gave qr; empty when qr is.
+    QString source;
     // Files handled or skipped so far, and in the whole run.
     qsizetype done = 0;
     qsizetype count = 0;
@@ -99,7 +103,8 @@ private:
     void walkOn();
     void readAhead();
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
-    void carry(const QString& value);
+    void carry(const QString& value, const QString& source);
+    Reason reasonForNoName(const UIFile& file) const;
     void handle(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);
     void onRenamed(const RenameOutcome& outcome);
@@ -116,6 +121,8 @@ private:
     std::shared_ptr<NamePlanner> _planner;
 
     QString _currentQr;
+    // The photo that gave _currentQr.
+    QString _source;
     // _currentQr as it may stand in a file name.
     QString _cleanQr;
     // The file that could not be read, while no code has been read since.

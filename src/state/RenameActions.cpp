@@ -1,6 +1,7 @@
 // The state's renaming operations: the run and Undo plan the work, the state
 // starts them and puts what they report on the records.
 #include "MyHomePageState.h"
+#include "RowRules.h"
 
 #include "rename/RenameQueue.h"
 #include "rename/RenameRun.h"
@@ -21,7 +22,17 @@ void MyHomePageState::_insertFormatter(const QString& formatter)
 
 void MyHomePageState::_toggleRunning()
 {
-    setState([this] { running = !running; });
+    setState([this] {
+        running = !running;
+        if (running) {
+            lastRun = { RunFacts::Phase::Running, dryRun, 0, files.size() };
+            rowInHand = RowRules::nextRowInHand(files, -1);
+            followRun = true;
+        } else {
+            lastRun.phase = RunFacts::Phase::Stopped;
+            rowInHand = -1;
+        }
+    });
     if (running)
         _rename();
     else if (_run)
@@ -80,7 +91,13 @@ void MyHomePageState::finishRun(RenameRun* run, RunEnd end)
     if (run != _run) return;
     _run = nullptr;
     // A stopped run has shown its end already, when Stop was pressed.
-    if (end == RunEnd::Completed) setState([this] { running = false; });
+    if (end == RunEnd::Completed) {
+        setState([this] {
+            running = false;
+            lastRun.phase = RunFacts::Phase::Completed;
+            rowInHand = -1;
+        });
+    }
 }
 
 void MyHomePageState::applyHandled(const HandledFile& handled)
@@ -92,8 +109,13 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
         file->processed = handled.processed;
         file->wasDryRun = handled.dryRun;
         file->qr = handled.qr;
-        file->error = handled.error;
+        file->reason = handled.reason;
+        file->codeFound = handled.codeFound;
+        file->source = handled.source;
         progress = percentOf(handled.done, handled.count);
+        lastRun.done = handled.done;
+        // Renames a stopped run still reports move nothing on.
+        if (running) rowInHand = RowRules::nextRowInHand(files, handled.record.row);
     });
 }
 
@@ -111,9 +133,12 @@ void MyHomePageState::applyUndo()
         for (UIFile& file : files) {
             file.setNewPath({});
             file.processed = false;
-            file.error.clear();
+            file.reason = {};
+            file.codeFound = false;
+            file.source.clear();
         }
         progress = -1;
+        lastRun = {};
     });
     for (RenameJob back : renames)
         _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
@@ -131,6 +156,6 @@ void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
         file->setNewPath(outcome.from);
         file->processed = true;
         file->wasDryRun = false;
-        file->error = QStringLiteral("Not renamed back: %1").arg(outcome.error);
+        file->reason = { Reason::Kind::NotRenamedBack, outcome.error };
     });
 }

@@ -163,12 +163,12 @@ void TestRenameDisk::failedRenameKeepsOldName()
     QVERIFY(f.run());
     const UIFile& failed = f.state->files[1];
     QVERIFY(failed.newPath().isEmpty());
-    QCOMPARE(failed.error, error);
+    QCOMPARE(failed.reason, (Reason { Reason::Kind::RenameFailed, error }));
     QVERIFY(failed.processed);
     QVERIFY(!failed.wasDryRun);
     if (deleteSecond) {
         QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), u"X IMG_3.jpg"_qs }));
-        QCOMPARE(f.state->files[2].error, QString());
+        QVERIFY(!f.state->files[2].reason.isSet());
     }
 
     // Undo renames the others back and leaves the failed one alone.
@@ -191,7 +191,7 @@ void TestRenameDisk::readOnlyFolder()
     const bool ran = f.run();
     folder.setPermissions(was);
     QVERIFY(ran);
-    QCOMPARE(f.state->files[0].error, u"No permission to rename in this folder."_qs);
+    QCOMPARE(f.state->files[0].reason.detail, u"No permission to rename in this folder."_qs);
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 
@@ -226,7 +226,7 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(inner), expected);
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
-        QCOMPARE(file.error, QString());
+        QVERIFY(!file.reason.isSet());
 }
 
 void TestRenameDisk::undoAfterDryRun()
@@ -281,7 +281,7 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QCOMPARE(stuck.newPath(), f.path(u"X IMG_1.jpg"_qs));
     QVERIFY(stuck.processed);
     QVERIFY(!stuck.wasDryRun);
-    QCOMPARE(stuck.error, u"Not renamed back: Another file already has this name."_qs);
+    QCOMPARE(stuck.reason, (Reason { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs }));
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"X IMG_1.jpg"_qs }));
     QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"IMG_1.jpg"_qs);
     QVERIFY(f.state->files[1].newPath().isEmpty());
@@ -290,7 +290,7 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(QFile::remove(f.path(u"IMG_1.jpg"_qs)));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    QCOMPARE(f.state->files[0].error, QString());
+    QVERIFY(!f.state->files[0].reason.isSet());
 }
 
 void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
