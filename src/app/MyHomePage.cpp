@@ -104,8 +104,12 @@ void MyHomePage::addShortcuts()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, std::move(action));
     };
-    bind(QKeySequence(Qt::CTRL | Qt::Key_O), [&state] { state._browseFiles(); });
-    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [&state] { state._browseDirectory(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), [&state] {
+        if (state.canOpen()) state._browseFiles();
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [&state] {
+        if (state.canOpen()) state._browseDirectory();
+    });
     bind(QKeySequence(Qt::CTRL | Qt::Key_Return), [&state] { state._toggleRunning(); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), [&state] { state._toggleRunning(); });
     bind(QKeySequence(Qt::Key_Escape), [&state] { state._escape(); });

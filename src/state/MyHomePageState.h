@@ -55,8 +55,13 @@ public:
 
     // What is available, worked out from the state at every refresh. The
     // Run/Stop button always is: Run while no run is in progress, Stop during one.
-    // Open Files, Open Folder and a drop.
+    // A load of any kind: files from a dialog, a folder, a drop.
     bool canLoad() const { return !running; }
+    // Open Files and Open Folder, from the drop box or the keyboard: only
+    // while no file is loaded, as the drop box offers them, so that a list
+    // with renames to take back is never replaced by a stray shortcut; the
+    // user closes it first.
+    bool canOpen() const { return canLoad() && files.isEmpty(); }
     bool canCloseFiles() const { return !running && !files.isEmpty(); }
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.

@@ -150,7 +150,16 @@ void TestLooking::shortcuts()
     table()->setFocus();
     QTest::keySequence(_page.get(), keys);
 
-    if (effect == u"files dialog" || effect == u"folder dialog") QCOMPARE(_dialogs.opened, dialogsBefore + 1);
+    if (effect.endsWith(u"dialog")) {
+        // With files loaded, as with the drop box hidden, nothing opens: a
+        // list with renames to take back is never replaced by a stray key.
+        QCOMPARE(_dialogs.opened, dialogsBefore);
+        Access::closeFiles(state());
+        QTRY_VERIFY(state().files.isEmpty());
+        QTest::keySequence(_page.get(), keys);
+        QCOMPARE(_dialogs.opened, dialogsBefore + 1);
+        return;
+    }
     if (effect == u"run") QTRY_COMPARE(state().lastRun.phase, RunFacts::Phase::Completed);
     if (effect == u"undo") QTRY_VERIFY(!state().canUndo());
     if (effect == u"close") QTRY_VERIFY(state().files.isEmpty());
@@ -160,7 +169,6 @@ void TestLooking::shortcuts()
     _reader.manual = true;
     Access::toggleRunning(state());
     QTest::keySequence(_page.get(), keys);
-    QCOMPARE(_dialogs.opened, dialogsBefore + (effect.endsWith(u"dialog") ? 1 : 0));
     QVERIFY(state().running);
     QTest::keyClick(_page.get(), Qt::Key_Escape);
     QVERIFY(!state().running);
