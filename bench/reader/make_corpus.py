@@ -20,6 +20,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus_bombs  # noqa: E402
 import corpus_camera_jpeg  # noqa: E402
 import corpus_raw  # noqa: E402
 import corpus_scene  # noqa: E402
@@ -112,6 +113,27 @@ def save_gif(img, path, rng, i, second=None):
     return "animated"
 
 
+# A shoot: one photo in ten is of a card, and every third card is small.
+SHOOT_CARD_EVERY = 10
+SHOOT_SMALL_CARD_EVERY = 3
+SHOOT_SMALL_MODULES = (2, 4)
+SHOOT_OTHER_MODULES = (4, 20)
+
+
+def shoot_card(i):
+    """None for an ordinary photo of the shoot, else whether the card is small."""
+    if i % SHOOT_CARD_EVERY != SHOOT_CARD_EVERY // 2:
+        return None
+    return (i // SHOOT_CARD_EVERY) % SHOOT_SMALL_CARD_EVERY == 1
+
+
+def job_name(job):
+    fmt, i, _, ext, _ = job
+    if fmt == "bombs":
+        return f"bombs/{corpus_bombs.KINDS[i][0]}{ext}"
+    return f"{fmt}/IMG_{i + 1:04d}{ext}"
+
+
 def job_list(args):
     jobs = []
     for i in range(args.jpeg):
@@ -127,17 +149,42 @@ def job_list(args):
     for i in range(args.raw):
         jobs.append(("raw", i, (6000, 4000), corpus_raw.EXTENSIONS[i % len(corpus_raw.EXTENSIONS)],
                      i % 5 != 4))
+    for i in range(args.shoot):
+        jobs.append(("shoot", i, (6000, 4000), ".jpg", shoot_card(i) is not None))
+    if args.bombs:
+        for i, (_, ext, _) in enumerate(corpus_bombs.KINDS):
+            jobs.append(("bombs", i, None, ext, True))
     return jobs
+
+
+def make_bomb(job):
+    name = job_name(job)
+    kind, _, too_large = corpus_bombs.KINDS[job[1]]
+    text, width, height, variant = corpus_bombs.write(kind, os.path.join(ARGS.out, name))
+    if too_large:
+        variant += ", over the reader's caps"
+    formats = {".jpg": "jpeg", ".tif": "tiff"}
+    return {"file": name, "format": formats.get(job[3], job[3][1:]),
+            "text": text, "module_px_1500": round(corpus_bombs.MODULE * 1500 / max(width, height), 2),
+            "width": width, "height": height, "variant": variant}
 
 
 def make_one(job):
     fmt, i, size, ext, with_code = job
+    if fmt == "bombs":
+        return make_bomb(job)
     seed = zlib.crc32(f"{ARGS.seed}/{fmt}/{i}".encode())
     rng = random.Random(seed)
     photos = photo_paths()
     photo = photos[rng.randrange(len(photos))]
-    img, info = corpus_scene.compose(photo, size, rng, with_code=with_code)
-    name = f"{fmt}/IMG_{i + 1:04d}{ext}"
+    small_card = shoot_card(i) if fmt == "shoot" else None
+    if fmt == "shoot":
+        modules = SHOOT_SMALL_MODULES if small_card else SHOOT_OTHER_MODULES
+        img, info = corpus_scene.compose(photo, size, rng, with_code=with_code, module_range=modules,
+                                         blank_card_chance=0)
+    else:
+        img, info = corpus_scene.compose(photo, size, rng, with_code=with_code)
+    name = job_name(job)
     path = os.path.join(ARGS.out, name)
     if fmt == "jpeg":
         variant = save_jpeg(img, path, rng)
@@ -151,9 +198,12 @@ def make_one(job):
     elif fmt == "raw":
         variant = corpus_raw.write(img, path, i)
         size = corpus_raw.SENSOR
+    elif fmt == "shoot":
+        save_jpeg(img, path, rng)
+        variant = "shoot " + ("small card" if small_card else "card" if with_code else "photo")
     else:
         variant = globals()[f"save_{fmt}"](img, path, rng, i)
-    info.update({"file": name, "format": "jpeg" if fmt == "camera" else fmt, "width": size[0], "height": size[1], "variant": variant})
+    info.update({"file": name, "format": "jpeg" if fmt in ("camera", "shoot") else fmt, "width": size[0], "height": size[1], "variant": variant})
     return info
 
 
@@ -171,11 +221,14 @@ def main():
                         help="24 MP JPEG photographs with a camera's large preview")
     parser.add_argument("--other", type=int, default=6, help="files per other format")
     parser.add_argument("--raw", type=int, default=10, help="camera RAW files")
+    parser.add_argument("--shoot", type=int, default=150,
+                        help="24 MP JPEGs of a shoot: a card every 10th photo, every third card small")
+    parser.add_argument("--bombs", type=int, default=1, help="1: the decompression bombs and oversized files")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=2026)
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
-    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw"]:
+    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw", "shoot", "bombs"]:
         os.makedirs(os.path.join(args.out, fmt), exist_ok=True)
     jobs = job_list(args)
     # Rows are appended as files are done, so an interrupted run resumes
@@ -190,7 +243,7 @@ def main():
     else:
         with open(part, "w") as f:
             f.write("\t".join(COLUMNS) + "\n")
-    todo = [j for j in jobs if f"{j[0]}/IMG_{j[1] + 1:04d}{j[3]}" not in done]
+    todo = [j for j in jobs if job_name(j) not in done]
     start = time.time()
     print(f"{len(jobs) - len(todo)} files already made, {len(todo)} to make", flush=True)
     with Pool(args.jobs, initializer=init_worker, initargs=(args,)) as pool, open(part, "a", newline="") as f:
@@ -201,7 +254,7 @@ def main():
             done[info["file"]] = info
             print(f"[{n}/{len(todo)}] {info['file']}  {info['text'] or '(no code)'}  "
                   f"module {info['module_px_1500']} px  {time.time() - start:.0f} s", flush=True)
-    names = [f"{j[0]}/IMG_{j[1] + 1:04d}{j[3]}" for j in jobs]
+    names = [job_name(j) for j in jobs]
     with open(os.path.join(args.out, "manifest.tsv"), "w", newline="") as f:
         writer = csv.DictWriter(f, COLUMNS, delimiter="\t", extrasaction="ignore", lineterminator="\n")
         writer.writeheader()
