@@ -3,6 +3,9 @@
 # files or bare libraries, so those fall back to a plain search.
 
 find_package(ZXing REQUIRED)
+# The reader uses libjpeg-turbo's libjpeg interface (streaming, cropping);
+# the tests and the bench write and time JPEGs through TurboJPEG.
+find_package(JPEG REQUIRED)
 find_package(libjpeg-turbo REQUIRED)
 find_package(PNG REQUIRED)
 find_package(TIFF 4.5 REQUIRED)

@@ -118,8 +118,10 @@ RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPla
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
-            const bool dark
-                = mx >= 0 && my >= 0 && mx < modules.width() && my < modules.height() && modules.get(mx, my);
+            const bool inside = mx >= 0 && my >= 0 && mx < modules.width() && my < modules.height();
+            const bool flipped
+                = placement.damaged && mx >= 9 && my >= 9 && mx < modules.width() - 9 && my < modules.height() - 9;
+            const bool dark = inside && modules.get(mx, my) != flipped;
             uint8_t* p = &image.rgb[(size_t(top + y) * width + left + x) * 3];
             p[0] = p[1] = p[2] = dark ? ink : paper;
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card

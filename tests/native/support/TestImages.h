@@ -22,6 +22,10 @@ struct QrPlacement
     double top = 0.4;
     bool inverted = false; // light modules on a dark card
     int blurRadius = 0; // out of focus: two box blurs of this radius over the whole picture
+    // Every module of the data area away from the finder patterns, the timing
+    // patterns and the format information flipped: zxing-cpp finds the
+    // symbol but cannot correct it. Needs a code of version 3 or more.
+    bool damaged = false;
 };
 
 // A scene of gradients, blotches and noise (seeded, so every run is alike)

@@ -4,7 +4,6 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
-#include "FileBytes.h"
 #include "TiffReader.h"
 
 #include <libraw/libraw.h>
@@ -61,13 +60,13 @@ bool looksLikeRawTiff(Bytes data)
     return false;
 }
 
-bool canDecode(Bytes data)
+bool canDecode(Bytes head)
 {
-    if (startsWith(data, "II*\0"sv) || startsWith(data, "MM\0*"sv)) return looksLikeRawTiff(data);
-    return startsWith(data, "IIRO"sv) || startsWith(data, "IIRS"sv) || startsWith(data, "MMOR"sv)
-        || startsWith(data, "IIU\0"sv) || startsWith(data, "FUJIFILM"sv) || startsWith(data, "\0MRM"sv)
-        || startsWith(data, "II\x1a\0\0\0HEAPCCDR"sv) || startsWith(data, "IIII"sv) || startsWith(data, "ARRI"sv)
-        || startsWith(data, "FOVb"sv);
+    if (startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv)) return looksLikeRawTiff(head);
+    return startsWith(head, "IIRO"sv) || startsWith(head, "IIRS"sv) || startsWith(head, "MMOR"sv)
+        || startsWith(head, "IIU\0"sv) || startsWith(head, "FUJIFILM"sv) || startsWith(head, "\0MRM"sv)
+        || startsWith(head, "II\x1a\0\0\0HEAPCCDR"sv) || startsWith(head, "IIII"sv) || startsWith(head, "ARRI"sv)
+        || startsWith(head, "FOVb"sv);
 }
 
 void ignoreDataError(void*, const char*, const int) { }
@@ -92,7 +91,14 @@ std::optional<GrayImage> preview(LibRaw& raw, int limit)
     const libraw_thumbnail_t& thumb = raw.imgdata.thumbnail;
     if (!thumb.thumb || thumb.tlength == 0) return std::nullopt;
     const auto* bytes = reinterpret_cast<const uint8_t*>(thumb.thumb);
-    if (thumb.tformat == LIBRAW_THUMBNAIL_JPEG) return jpegDecoder.decode(Bytes(bytes, thumb.tlength), limit);
+    if (thumb.tformat == LIBRAW_THUMBNAIL_JPEG) {
+        const Bytes jpeg(bytes, thumb.tlength);
+        MemorySource source(jpeg);
+        return std::move(jpegDecoder
+                             .decode(source, jpeg.first(std::min<size_t>(jpeg.size(), kFileHeadBytes)),
+                                 { limit > 0 ? limit : 0, std::nullopt })
+                             .image);
+    }
     if (thumb.tformat == LIBRAW_THUMBNAIL_BITMAP)
         return fromRgb(bytes, thumb.tlength, thumb.twidth, thumb.theight, thumb.tcolors);
     return std::nullopt;
@@ -115,9 +121,29 @@ std::optional<GrayImage> developHalfSize(LibRaw& raw)
     return image;
 }
 
-// Opens the file or buffer with `open`, then picks preview or development.
-template <typename Open> std::optional<GrayImage> decodeWith(Open open, int limit)
+Decoded refusal(int error)
 {
+    const std::string reason = std::string("LibRaw: ") + libraw_strerror(error);
+    switch (error) {
+    case LIBRAW_FILE_UNSUPPORTED:
+        return Decoded::failure(ReadStatus::UnsupportedImage, "not a camera RAW format LibRaw knows");
+    case LIBRAW_TOO_BIG:
+    case LIBRAW_UNSUFFICIENT_MEMORY:
+    case LIBRAW_MEMPOOL_OVERFLOW:
+        return Decoded::failure(
+            ReadStatus::TooLarge, "the camera RAW file needs more memory than allowed (" + reason + ")");
+    default:
+        return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW data is damaged (" + reason + ")");
+    }
+}
+
+// LibRaw reads a file itself as it goes, headers included: only the headers
+// and the preview of a RAW file of tens of megabytes, when the preview serves.
+Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
+{
+    // Developing the sensor data for a closer look would cost more than the
+    // default mode's whole budget.
+    if (request.window) return Decoded::failure(ReadStatus::UnsupportedImage, "no closer look into camera RAW files");
     // LibRaw's processor is several hundred kilobytes: never on the stack.
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
 #if LIBRAW_COMPILE_CHECK_VERSION_NOTLESS(0, 21)
@@ -126,35 +152,29 @@ template <typename Open> std::optional<GrayImage> decodeWith(Open open, int limi
     raw->imgdata.params.max_raw_memory_mb = kMaxRawMemoryMb;
 #endif
     raw->set_dataerror_handler(ignoreDataError, nullptr);
-    if (open(*raw) != LIBRAW_SUCCESS) return std::nullopt;
+    const Bytes memory = source.inMemory();
+    const int opened = memory.empty() ? raw->open_file(source.filePath().c_str())
+                                      : raw->open_buffer(const_cast<uint8_t*>(memory.data()), memory.size());
+    if (opened != LIBRAW_SUCCESS) return refusal(opened);
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
-    if (!acceptableSize(sizes.raw_width, sizes.raw_height) || !acceptableSize(sizes.width, sizes.height))
-        return std::nullopt;
+    if (!acceptableSize(sizes.raw_width, sizes.raw_height))
+        return tooManyPixels("camera RAW", sizes.raw_width, sizes.raw_height);
+    if (!acceptableSize(sizes.width, sizes.height)) return tooManyPixels("camera RAW", sizes.width, sizes.height);
+    const int fullWidth = sizes.width, fullHeight = sizes.height;
 
     // Maximize Accuracy wants at least the half-size development's detail.
-    const int wanted = limit > 0 ? limit : longSide(sizes.width, sizes.height) / 2;
-    std::optional<GrayImage> image = preview(*raw, limit);
-    if (image && longSide(image->width, image->height) >= wanted) return image;
+    const int wanted = request.limit > 0 ? request.limit : longSide(sizes.width, sizes.height) / 2;
+    std::optional<GrayImage> image = preview(*raw, request.limit);
+    if (image && longSide(image->width, image->height) >= wanted)
+        return Decoded::picture(std::move(*image), fullWidth, fullHeight);
     image.reset();
-    return developHalfSize(*raw);
-}
-
-std::optional<GrayImage> decode(Bytes data, int limit)
-{
-    return decodeWith(
-        [&](LibRaw& raw) { return raw.open_buffer(const_cast<uint8_t*>(data.data()), data.size()); }, limit);
-}
-
-// LibRaw reads the file as it goes, headers included (so the head read before
-// is not needed): only the headers and the preview of a RAW file of tens of
-// megabytes, when the preview serves.
-std::optional<GrayImage> decodeFile(const std::string& pathUtf8, Bytes /*head*/, int limit)
-{
-    const std::filesystem::path path = pathFromUtf8(pathUtf8);
-    return decodeWith([&](LibRaw& raw) { return raw.open_file(path.c_str()); }, limit);
+    image = developHalfSize(*raw);
+    if (!image) return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW sensor data could not be developed");
+    return Decoded::picture(std::move(*image), fullWidth, fullHeight);
 }
 } // namespace
 
-const ImageDecoder rawDecoder = { "raw", canDecode, decode, decodeFile };
+// The largest sensors' files, uncompressed, with room for their previews.
+const ImageDecoder rawDecoder = { "raw", "camera RAW", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader
