@@ -9,21 +9,26 @@ namespace qrreader {
 namespace {
 // Dark and light as zxing-cpp's hybrid binarizer tells them: a threshold for
 // each 8 x 8 block from the black points of the 5 x 5 blocks around it, where
-// a block of little contrast takes its black point from its neighbours.
+// a block of little contrast takes its black point from its neighbours. Only
+// the thresholds are kept, a 64th of the picture: a row is compared with them
+// when it is scanned, and a pixel when a column is checked.
 class DarkMap
 {
 public:
     explicit DarkMap(const GrayImage& image)
-        : _width(image.width), _height(image.height), _dark(size_t(image.width) * size_t(image.height))
+        : _image(image)
+        , _columns((image.width + kBlock - 1) / kBlock)
+        , _rows((image.height + kBlock - 1) / kBlock)
+        , _levels(size_t(_columns) * size_t(_rows))
+        , _rowLevels(size_t(image.width))
     {
-        const int columns = (image.width + kBlock - 1) / kBlock, rows = (image.height + kBlock - 1) / kBlock;
         const size_t width = size_t(image.width);
-        std::vector<int> blackPoints(size_t(columns) * size_t(rows));
-        auto at = [&](int bx, int by) -> int& { return blackPoints[size_t(by) * size_t(columns) + size_t(bx)]; };
+        std::vector<int> blackPoints(_levels.size());
+        auto at = [&](int bx, int by) -> int& { return blackPoints[size_t(by) * size_t(_columns) + size_t(bx)]; };
         // Column by column first, over the rows of a block, so the loops vectorise.
         std::vector<uint16_t> sums(width);
         std::vector<uint8_t> lows(width), highs(width);
-        for (int by = 0; by < rows; ++by) {
+        for (int by = 0; by < _rows; ++by) {
             const int top = by * kBlock, bottom = std::min(image.height, top + kBlock);
             std::fill(sums.begin(), sums.end(), uint16_t(0));
             std::fill(lows.begin(), lows.end(), uint8_t(255));
@@ -36,7 +41,7 @@ public:
                     highs[x] = std::max(highs[x], row[x]);
                 }
             }
-            for (int bx = 0; bx < columns; ++bx) {
+            for (int bx = 0; bx < _columns; ++bx) {
                 const size_t left = size_t(bx) * kBlock, right = std::min(width, left + kBlock);
                 int sum = 0, low = 255, high = 0;
                 for (size_t x = left; x < right; ++x)
@@ -52,39 +57,50 @@ public:
                 at(bx, by) = black;
             }
         }
-        // Each pixel against its block's level, spread along the row.
-        std::vector<uint8_t> levels(width);
-        for (int by = 0; by < rows; ++by) {
-            for (int bx = 0; bx < columns; ++bx) {
+        for (int by = 0; by < _rows; ++by) {
+            for (int bx = 0; bx < _columns; ++bx) {
                 int sum = 0;
                 for (int dy = -2; dy <= 2; ++dy)
                     for (int dx = -2; dx <= 2; ++dx)
-                        sum += at(std::clamp(bx + dx, 0, columns - 1), std::clamp(by + dy, 0, rows - 1));
-                const size_t left = size_t(bx) * kBlock;
-                std::fill(levels.begin() + ptrdiff_t(left), levels.begin() + ptrdiff_t(std::min(width, left + kBlock)),
-                    uint8_t(sum / 25));
-            }
-            for (int y = by * kBlock; y < std::min(image.height, (by + 1) * kBlock); ++y) {
-                const uint8_t* row = image.row(y);
-                uint8_t* dark = &_dark[size_t(y) * width];
-                for (size_t x = 0; x < width; ++x)
-                    dark[x] = row[x] <= levels[x];
+                        sum += at(std::clamp(bx + dx, 0, _columns - 1), std::clamp(by + dy, 0, _rows - 1));
+                _levels[size_t(by) * size_t(_columns) + size_t(bx)] = uint8_t(sum / 25);
             }
         }
     }
 
-    int width() const { return _width; }
-    int height() const { return _height; }
-    const uint8_t* row(int y) const { return &_dark[size_t(y) * size_t(_width)]; }
-    bool dark(int x, int y) const { return _dark[size_t(y) * size_t(_width) + size_t(x)] != 0; }
+    int width() const { return _image.width; }
+    int height() const { return _image.height; }
+
+    // Row y as 1 (dark) and 0 (light), in `dark` (width bytes).
+    void row(int y, uint8_t* dark)
+    {
+        // The levels of the row's blocks, spread over its pixels.
+        const uint8_t* levels = &_levels[size_t(y / kBlock) * size_t(_columns)];
+        const size_t width = size_t(_image.width);
+        for (int bx = 0; bx < _columns; ++bx) {
+            const size_t left = size_t(bx) * kBlock;
+            std::fill(_rowLevels.begin() + ptrdiff_t(left),
+                _rowLevels.begin() + ptrdiff_t(std::min(width, left + kBlock)), levels[bx]);
+        }
+        const uint8_t* pixels = _image.row(y);
+        for (size_t x = 0; x < width; ++x)
+            dark[x] = pixels[x] <= _rowLevels[x];
+    }
+
+    bool dark(int x, int y) const
+    {
+        return _image.row(y)[x] <= _levels[size_t(y / kBlock) * size_t(_columns) + size_t(x / kBlock)];
+    }
 
 private:
     static constexpr int kBlock = 8;
     static constexpr int kMinContrast = 24;
 
-    int _width;
-    int _height;
-    std::vector<uint8_t> _dark; // 1: dark
+    const GrayImage& _image;
+    int _columns;
+    int _rows;
+    std::vector<uint8_t> _levels; // per block
+    std::vector<uint8_t> _rowLevels; // per pixel of the row being scanned
 };
 
 using Runs = std::array<int, 5>;
@@ -128,10 +144,16 @@ bool crossCheckColumn(const DarkMap& map, int x, int y, int across, double& cent
     return true;
 }
 
-// Crossings of the same pattern on nearby rows are one pattern.
-void addCrossing(std::vector<FinderPattern>& patterns, const FinderPattern& found)
+// Crossings of the same pattern on nearby rows are one pattern. A pattern
+// goes on crossing rows below where it was first crossed, so only the
+// patterns of the last rows can take a new crossing: those are looked at, and
+// a texture of thousands of look-alikes costs no more than a few.
+void addCrossing(std::vector<FinderPattern>& patterns, size_t& open, const FinderPattern& found)
 {
-    for (FinderPattern& p : patterns) {
+    while (open < patterns.size() && patterns[open].y + 4 * patterns[open].module < found.y)
+        ++open;
+    for (size_t i = open; i < patterns.size(); ++i) {
+        FinderPattern& p = patterns[i];
         const bool near = std::abs(p.x - found.x) < 2 * p.module && std::abs(p.y - found.y) < 2 * p.module;
         if (near && found.module < 1.5 * p.module && p.module < 1.5 * found.module) {
             const double n = p.hits;
@@ -147,12 +169,15 @@ void addCrossing(std::vector<FinderPattern>& patterns, const FinderPattern& foun
 
 std::vector<FinderPattern> findPatterns(const GrayImage& image)
 {
-    const DarkMap map(image);
+    DarkMap map(image);
     std::vector<FinderPattern> patterns;
+    size_t open = 0; // the first pattern that rows to come may still cross
+    std::vector<uint8_t> darkRow(size_t(image.width));
     // Every other row: the centre square of the smallest pattern worth
     // finding is four or more rows high.
     for (int y = 0; y < image.height; y += kRowStep) {
-        const uint8_t* row = map.row(y);
+        map.row(y, darkRow.data());
+        const uint8_t* const row = darkRow.data();
         const uint8_t* const end = row + map.width();
         const uint8_t* at = std::find(row, end, uint8_t(1)); // the first dark pixel
         Runs runs {};
@@ -171,7 +196,7 @@ std::vector<FinderPattern> findPatterns(const GrayImage& image)
             double centreY = 0;
             int height = 0;
             if (crossCheckColumn(map, centreX, y, across, centreY, height))
-                addCrossing(patterns, { double(centreX) + 0.5, centreY, (across + height) / 14.0, 1 });
+                addCrossing(patterns, open, { double(centreX) + 0.5, centreY, (across + height) / 14.0, 1 });
         }
     }
     // The centre square of a real pattern is three modules high, and even

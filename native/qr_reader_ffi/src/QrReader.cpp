@@ -91,23 +91,72 @@ FirstLook decode(ByteSource& source, const DecodeRequest& request)
     return best;
 }
 
+// A picture with more pixels than this for each byte of its file is mostly
+// empty or repeated: a decompression bomb, or near enough. Maximize Accuracy
+// searches it reduced to at most kMaxBombSearchPixels, so that its passes at
+// full resolution, which take seconds on such a picture, never run on it.
+constexpr uint64_t kMaxPixelsPerFileByte = 20;
+constexpr uint64_t kMaxBombSearchPixels = 16'000'000;
+
+GrayImage defuse(GrayImage picture, uint64_t fileBytes)
+{
+    const uint64_t pixels = uint64_t(picture.width) * uint64_t(picture.height);
+    if (pixels <= kMaxBombSearchPixels || pixels <= fileBytes * kMaxPixelsPerFileByte) return picture;
+    int factor = 2;
+    while (pixels / (uint64_t(factor) * uint64_t(factor)) > kMaxBombSearchPixels)
+        ++factor;
+    return shrinkBy(picture, factor);
+}
+
 // Only codes whose modules are this narrow in the first look's picture get
 // a closer look: wider ones that zxing-cpp could not decode there are
 // damaged or blurred, not small, and full resolution does not help them.
 constexpr double kMaxCloserLookModule = 5;
 
+// A closer look decodes at most this many pixels (a 64th of the default
+// mode's memory budget goes to each of them, zxing-cpp's copies included).
+constexpr int64_t kMaxCloserLookPixels = 16'000'000;
+
+int64_t area(const Window& box)
+{
+    return int64_t(box.width) * int64_t(box.height);
+}
+
+// The parts of the photo a closer look decodes: one box around every small
+// sighting when that is not too large, else the two best sightings' own.
+// Each box costs a decode of the photo, or of its rows down to the box.
+std::vector<Window> closerLookBoxes(const SearchResult& first, double scale)
+{
+    std::vector<Window> boxes;
+    for (const Sighting& sighting : first.sightings) {
+        const Window box = symbolBox(sighting, 4, scale);
+        if (sighting.module() <= kMaxCloserLookModule && area(box) <= kMaxCloserLookPixels) boxes.push_back(box);
+    }
+    if (boxes.size() < 2) return boxes;
+    Window all = boxes.front();
+    for (const Window& box : boxes) {
+        const int right = std::max(all.right(), box.right()), bottom = std::max(all.bottom(), box.bottom());
+        all.left = std::min(all.left, box.left), all.top = std::min(all.top, box.top);
+        all.width = right - all.left, all.height = bottom - all.top;
+    }
+    if (area(all) <= kMaxCloserLookPixels) return { all };
+    boxes.resize(2);
+    return boxes;
+}
+
 // The second look of the default mode where the first saw a code it could
-// not decode: the part of the photo around each sighting, decoded at full
+// not decode: the part of the photo around the sightings, decoded at full
 // resolution and searched as Maximize Accuracy searches. `scale` takes the
 // first look's pixels to the photo's.
 SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, const SearchResult& first, double scale)
 {
     SearchResult closer;
-    for (const Sighting& sighting : first.sightings) {
-        if (sighting.module() > kMaxCloserLookModule || scale < 1.5) continue;
+    // A picture no larger than the photo has nothing more to show.
+    const std::vector<Window> boxes = scale >= 1.5 ? closerLookBoxes(first, scale) : std::vector<Window>();
+    for (const Window& box : boxes) {
         const std::optional<HeldBytes> head = readHead(source);
         if (!head) break;
-        Decoded window = decoder.decode(source, head->bytes(), { 0, symbolBox(sighting, 4, scale) });
+        Decoded window = decoder.decode(source, head->bytes(), { 0, box });
         if (!window.image) continue;
         SearchResult found = searchQrThorough(std::move(*window.image));
         if (found.found()) return found;
@@ -131,7 +180,7 @@ ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
         if (!found.found() && !found.sightings.empty() && options.closerLook)
             found = lookCloser(source, *look.decoder, found, scale);
     } else {
-        found = searchQrThorough(std::move(*decoded.image));
+        found = searchQrThorough(defuse(std::move(*decoded.image), source.size()));
     }
     if (found.found()) return { ReadStatus::Found, found.text, {} };
     if (found.confirmed)
