@@ -176,6 +176,21 @@ private Q_SLOTS:
         QCOMPARE(readQr(path, limit.constData()), std::string("OUT-OF-FOCUS"));
     }
 
+    void readsSmallCodeOnCloserLook()
+    {
+        // At 1500 px its modules are 1.5 px wide and blurred: the first look
+        // sees the code but cannot decode it; at full resolution it can.
+        const Bytes photo = toJpeg(sceneWithQr("SMALL-CARD-0042", 6000, 4000,
+                                       { .moduleSize = 6, .left = 0.6, .top = 0.3, .blurRadius = 3 }, 60),
+            92);
+        const QString path = write(u"small-card.jpg"_qs, photo);
+        QCOMPARE(int(qrreader::readQrStatusFromFile(utf8(path), 1500, { .closerLook = false }).status),
+            int(QR_READ_CODE_UNREADABLE));
+        const StatusAnswer answer = readStatus(path, "1500");
+        QCOMPARE(answer.status, int(QR_READ_FOUND));
+        QCOMPARE(answer.text, std::string("SMALL-CARD-0042"));
+    }
+
     void readsCameraRaw_data()
     {
         QTest::addColumn<QString>("path");
@@ -548,6 +563,42 @@ private Q_SLOTS:
         QVERIFY(image);
         QCOMPARE(QSize(image->width, image->height), size);
         QCOMPARE(image->pixels.size(), size_t(size.width()) * size_t(size.height()));
+    }
+
+    void decodesEveryLayoutAlike_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("limit");
+        for (const int limit : { 0, 400 }) {
+            for (const char16_t* format : { u"interlaced png", u"interlaced gif", u"tiff in one strip", u"tiled tiff" })
+                QTest::addRow("%s at %d", qPrintable(QString::fromUtf16(format)), limit)
+                    << QString::fromUtf16(format) << limit;
+        }
+    }
+
+    // Rows that arrive interlaced, in one large strip or in tiles go into the
+    // picture exactly where the plain layout puts them.
+    void decodesEveryLayoutAlike()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, limit);
+        // Large enough that one strip of it is decoded a row at a time.
+        static const RgbImage scene = sceneWithoutQr(2000, 1500, 70);
+        Bytes plain, other;
+        if (format == u"interlaced png") {
+            plain = toPng(scene), other = toPng(scene, true);
+        } else if (format == u"interlaced gif") {
+            plain = toGif(scene), other = toGif(scene, true);
+        } else {
+            plain = toTiff(scene);
+            other = toTiff(scene, format == u"tiled tiff" ? TiffLayout::Tiles : TiffLayout::OneStrip);
+        }
+        QVERIFY(!plain.empty() && !other.empty());
+        const auto expected = qrreader::decodeForSearch(plain.data(), plain.size(), limit);
+        const auto actual = qrreader::decodeForSearch(other.data(), other.size(), limit);
+        QVERIFY(expected && actual);
+        QCOMPARE(QSize(actual->width, actual->height), QSize(expected->width, expected->height));
+        QVERIFY(actual->pixels == expected->pixels);
     }
 
     void shrinksByAveraging()

@@ -39,12 +39,16 @@ RgbImage sceneWithoutQr(int width, int height, uint32_t seed = 1);
 using Bytes = std::vector<uint8_t>;
 
 Bytes toJpeg(const RgbImage& image, int quality = 90, bool progressive = false);
-Bytes toPng(const RgbImage& image);
+// Interlaced: Adam7 for PNG, four passes of rows for GIF.
+Bytes toPng(const RgbImage& image, bool interlaced = false);
 Bytes toBmp(const RgbImage& image);
 Bytes toWebp(const RgbImage& image);
-Bytes toGif(const RgbImage& image);
+Bytes toGif(const RgbImage& image, bool interlaced = false);
 Bytes toTga(const RgbImage& image, bool runLength);
-Bytes toTiff(const RgbImage& image);
+// How a TIFF cuts its picture into pieces: strips of 32 rows, one strip for
+// the whole picture, or tiles of 64 x 64 pixels (LZW-compressed, all).
+enum class TiffLayout { Strips, OneStrip, Tiles };
+Bytes toTiff(const RgbImage& image, TiffLayout layout = TiffLayout::Strips);
 
 // A minimal DNG camera RAW: `sensor` as 16-bit Bayer data (every photosite
 // takes the pixel's gray, so development gives the same picture back) and
