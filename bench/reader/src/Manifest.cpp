@@ -22,6 +22,9 @@ std::vector<std::string> splitTabs(const std::string& line)
 
 std::string groupOf(const std::string& format, const std::string& variant)
 {
+    // Sets read for their own figures, whatever their formats.
+    if (variant.rfind("shoot", 0) == 0) return "shoot";
+    if (variant.rfind("bomb", 0) == 0) return "bombs";
     // A camera JPEG whose preview covers the limit is read from the preview.
     if (format == "jpeg") return variant.find("preview") != std::string::npos ? "jpeg-preview" : "jpeg";
     if (format != "raw") return format;
