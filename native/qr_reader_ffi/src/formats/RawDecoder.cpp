@@ -4,18 +4,24 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
+#include "PictureBuilder.h"
 #include "TiffReader.h"
 
 #include <libraw/libraw.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace qrreader {
 
 namespace {
-// LibRaw refuses sensor data that would take more memory than this.
-constexpr unsigned kMaxRawMemoryMb = 300;
+// LibRaw refuses sensor data that would take more memory than this: a 120
+// megapixel sensor in Maximize Accuracy, 25 megapixels in the default mode,
+// whose whole read stays under 64 MB (the mosaic is most of it).
+constexpr unsigned kMaxRawMemoryMb = 240;
+constexpr unsigned kMaxRawMemoryMbReduced = 48;
 
 // Most RAW formats (NEF, CR2, ARW, DNG, PEF, ...) are TIFF files whose
 // first directory gives them away; a plain TIFF picture shows none of this.
@@ -104,13 +110,56 @@ std::optional<GrayImage> preview(LibRaw& raw, int limit)
     return std::nullopt;
 }
 
+// The sensor data of a Bayer mosaic straight to gray at half size: each 2 x 2
+// cell (one red, two green, one blue photosite) becomes one pixel, the sum of
+// its four above the black level, gamma-encoded. That is what LibRaw's
+// half-size development gives a black and white card, without the 2 bytes a
+// pixel of its 16-bit RGB picture and the 0.75 of its 8-bit copy: a 24 MP
+// sensor costs its raw data and the reduced picture, some 55 MB instead of
+// 126, and a tenth of the time. The mosaic itself must be held whole:
+// LibRaw's decoders write it so.
+std::optional<GrayImage> developBayerGray(LibRaw& raw, const DecodeRequest& request)
+{
+    const libraw_rawdata_t& data = raw.imgdata.rawdata;
+    const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+    // Only a mosaic that repeats every 2 x 2 (not X-Trans, Foveon or
+    // linear DNG, which LibRaw develops itself).
+    if (!data.raw_image || raw.imgdata.idata.filters < 1000 || sizes.raw_pitch < 2 * sizes.raw_width
+        || sizes.left_margin + sizes.width > sizes.raw_width || sizes.top_margin + sizes.height > sizes.raw_height)
+        return std::nullopt;
+    const libraw_colordata_t& color = raw.imgdata.color;
+    const double black = color.black + (color.cblack[0] + color.cblack[1] + color.cblack[2] + color.cblack[3]) / 4.0;
+    const double range = 4 * (double(color.maximum) - black);
+    if (range <= 0) return std::nullopt;
+    // The cell's share of white light, gamma 2.2, in 1024 steps.
+    std::array<uint8_t, 1025> gamma {};
+    for (size_t i = 0; i < gamma.size(); ++i)
+        gamma[i] = uint8_t(std::lround(255 * std::pow(double(i) / 1024, 1 / 2.2)));
+
+    const int width = sizes.width / 2, height = sizes.height / 2;
+    if (!acceptableSize(width, height)) return std::nullopt;
+    PictureBuilder picture(width, height, request);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    const size_t pitch = sizes.raw_pitch / 2;
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* top = data.raw_image + (size_t(sizes.top_margin) + 2 * size_t(y)) * pitch + sizes.left_margin;
+        const uint16_t* bottom = top + pitch;
+        for (int x = 0; x < width; ++x) {
+            const double sum = double(top[2 * x]) + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1] - 4 * black;
+            row[size_t(x)] = gamma[size_t(std::clamp(sum / range, 0.0, 1.0) * 1024)];
+        }
+        picture.addRow(y, row.data());
+    }
+    return picture.finish();
+}
+
 std::optional<GrayImage> developHalfSize(LibRaw& raw)
 {
     libraw_output_params_t& params = raw.imgdata.params;
     params.half_size = 1;
     params.output_bps = 8;
     params.use_camera_wb = 1;
-    if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return std::nullopt;
+    if (raw.dcraw_process() != LIBRAW_SUCCESS) return std::nullopt;
     int error = 0;
     libraw_processed_image_t* developed = raw.dcraw_make_mem_image(&error);
     if (!developed) return std::nullopt;
@@ -121,13 +170,18 @@ std::optional<GrayImage> developHalfSize(LibRaw& raw)
     return image;
 }
 
-Decoded refusal(int error)
+Decoded refusal(int error, const DecodeRequest& request)
 {
     const std::string reason = std::string("LibRaw: ") + libraw_strerror(error);
     switch (error) {
     case LIBRAW_FILE_UNSUPPORTED:
         return Decoded::failure(ReadStatus::UnsupportedImage, "not a camera RAW format LibRaw knows");
     case LIBRAW_TOO_BIG:
+        if (request.limit > 0)
+            return Decoded::failure(ReadStatus::TooLarge,
+                "the camera RAW file's preview is too small, and its sensor data needs more memory than the default "
+                "mode allows (Maximize Accuracy reads it)");
+        [[fallthrough]];
     case LIBRAW_UNSUFFICIENT_MEMORY:
     case LIBRAW_MEMPOOL_OVERFLOW:
         return Decoded::failure(
@@ -146,16 +200,17 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
     if (request.window) return Decoded::failure(ReadStatus::UnsupportedImage, "no closer look into camera RAW files");
     // LibRaw's processor is several hundred kilobytes: never on the stack.
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    const unsigned maxRawMemoryMb = request.limit > 0 ? kMaxRawMemoryMbReduced : kMaxRawMemoryMb;
 #if LIBRAW_COMPILE_CHECK_VERSION_NOTLESS(0, 21)
-    raw->imgdata.rawparams.max_raw_memory_mb = kMaxRawMemoryMb;
+    raw->imgdata.rawparams.max_raw_memory_mb = maxRawMemoryMb;
 #else
-    raw->imgdata.params.max_raw_memory_mb = kMaxRawMemoryMb;
+    raw->imgdata.params.max_raw_memory_mb = maxRawMemoryMb;
 #endif
     raw->set_dataerror_handler(ignoreDataError, nullptr);
     const Bytes memory = source.inMemory();
     const int opened = memory.empty() ? raw->open_file(source.filePath().c_str())
                                       : raw->open_buffer(const_cast<uint8_t*>(memory.data()), memory.size());
-    if (opened != LIBRAW_SUCCESS) return refusal(opened);
+    if (opened != LIBRAW_SUCCESS) return refusal(opened, request);
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
     if (!acceptableSize(sizes.raw_width, sizes.raw_height))
         return tooManyPixels("camera RAW", sizes.raw_width, sizes.raw_height);
@@ -168,7 +223,9 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
     if (image && longSide(image->width, image->height) >= wanted)
         return Decoded::picture(std::move(*image), fullWidth, fullHeight);
     image.reset();
-    image = developHalfSize(*raw);
+    if (const int unpacked = raw->unpack(); unpacked != LIBRAW_SUCCESS) return refusal(unpacked, request);
+    image = developBayerGray(*raw, request);
+    if (!image) image = developHalfSize(*raw);
     if (!image) return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW sensor data could not be developed");
     return Decoded::picture(std::move(*image), fullWidth, fullHeight);
 }
