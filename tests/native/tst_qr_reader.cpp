@@ -2,6 +2,7 @@
 // both modes, files chosen by content, hostile files and concurrent callers.
 #include "GrayImage.h"
 #include "QrReader.h"
+#include "ReadPipe.h"
 #include "TestImages.h"
 #include "qr_reader_ffi.h"
 
@@ -448,10 +449,7 @@ private Q_SLOTS:
             _exit(::write(answerPipe[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 3);
         }
         close(answerPipe[1]);
-        std::string message;
-        char buffer[256];
-        for (ssize_t n; (n = ::read(answerPipe[0], buffer, sizeof buffer)) > 0;)
-            message.append(buffer, size_t(n));
+        const std::string message = readToEnd(answerPipe[0]);
         close(answerPipe[0]);
         int exitStatus = 0;
         QCOMPARE(waitpid(child, &exitStatus, 0), child);

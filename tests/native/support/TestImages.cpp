@@ -103,13 +103,24 @@ RgbImage sceneWithoutQr(int width, int height, uint32_t seed)
     return image;
 }
 
+std::vector<std::vector<bool>> qrModules(const std::string& text)
+{
+    const ZXing::BitMatrix bits
+        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(text, 0, 0);
+    std::vector<std::vector<bool>> modules(size_t(bits.height()), std::vector<bool>(size_t(bits.width())));
+    for (int y = 0; y < bits.height(); ++y)
+        for (int x = 0; x < bits.width(); ++x)
+            modules[size_t(y)][size_t(x)] = bits.get(x, y);
+    return modules;
+}
+
 RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
 {
     RgbImage image = sceneWithoutQr(width, height, seed);
-    const ZXing::BitMatrix modules
-        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(text, 0, 0);
+    const std::vector<std::vector<bool>> modules = qrModules(text);
+    const int size = int(modules.size());
     const int quiet = 4;
-    const int cardModules = modules.width() + 2 * quiet;
+    const int cardModules = size + 2 * quiet;
     const int side = cardModules * placement.moduleSize;
     if (side > width || side > height) throw std::invalid_argument("QR card larger than the scene");
     const int left = int(placement.left * (width - side));
@@ -118,10 +129,9 @@ RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPla
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
-            const bool inside = mx >= 0 && my >= 0 && mx < modules.width() && my < modules.height();
-            const bool flipped
-                = placement.damaged && mx >= 9 && my >= 9 && mx < modules.width() - 9 && my < modules.height() - 9;
-            const bool dark = inside && modules.get(mx, my) != flipped;
+            const bool inside = mx >= 0 && my >= 0 && mx < size && my < size;
+            const bool flipped = placement.damaged && mx >= 9 && my >= 9 && mx < size - 9 && my < size - 9;
+            const bool dark = inside && modules[size_t(my)][size_t(mx)] != flipped;
             uint8_t* p = &image.rgb[(size_t(top + y) * width + left + x) * 3];
             p[0] = p[1] = p[2] = dark ? ink : paper;
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card
@@ -367,6 +377,54 @@ Bytes toTiff(const RgbImage& image, TiffLayout layout)
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     return ok ? bytes : Bytes();
+}
+
+bool writeGrayPng(const std::string& path, int width, int height, const RowPainter& paint)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    bool ok = false;
+    // Only plain data lives between here and libpng's longjmp on an error.
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 1); // fast: the pictures are mostly white
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            paint(y, row.data());
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff) return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    bool ok = true;
+    for (int y = 0; ok && y < height; ++y) {
+        paint(y, row.data());
+        ok = TIFFWriteScanline(tiff, row.data(), uint32_t(y)) == 1;
+    }
+    TIFFClose(tiff);
+    return ok;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ Bytes toDng(const RgbImage& preview, const RgbImage& sensor);
 // large thumbnail. `previewOffsetShift` moves the listed offset, to make an
 // index that lies.
 Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t previewOffsetShift = 0);
+
+// A picture too large to hold as a whole in a test, written row by row: the
+// painter fills row y (width bytes of gray) each time it is asked.
+using RowPainter = std::function<void(int y, uint8_t* row)>;
+bool writeGrayPng(const std::string& path, int width, int height, const RowPainter& paint);
+bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint);
+
+// The modules of the QR code of `text` as zxing-cpp writes it, no quiet zone:
+// true for dark, row by row.
+std::vector<std::vector<bool>> qrModules(const std::string& text);
 
 // Writes the bytes to a file; false on failure.
 bool writeFile(const std::string& path, const Bytes& bytes);
