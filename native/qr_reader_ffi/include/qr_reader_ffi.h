@@ -36,15 +36,20 @@ extern "C" {
  *        above that many pixels (JPEG and WebP decode straight to that size,
  *        camera RAW files and camera JPEGs use the preview the camera
  *        embedded when it is that large and shows the whole frame, other
- *        formats are shrunk by a whole factor after decoding), then searched
- *        quickly: once, and on a miss once more at a third of that size.
- *        Codes whose modules are at least about 3 pixels wide at that size
- *        are found.
+ *        formats are shrunk by a whole factor as their rows are decoded),
+ *        then searched quickly: once, and on a miss once more at a third of
+ *        that size. Codes whose modules are at least about 3 pixels wide at
+ *        that size are found. Where that search sees a code it cannot
+ *        decode (its finder and timing patterns, modules under 5 pixels),
+ *        the part of the photo around it is decoded again at full
+ *        resolution and searched as Maximize Accuracy searches.
  *        "0" (maximize accuracy): full resolution (the photo itself, never a
  *        JPEG's preview; for camera RAW files without a large enough preview,
- *        LibRaw's half-size development) and
- *        the thorough search: several scales, a sharpened copy and an
- *        inverted copy for light codes on dark ground. Slower, finds more.
+ *        the sensor data at half size) and the thorough search: several
+ *        scales, a sharpened copy and an inverted copy for light codes on
+ *        dark ground. Slower, finds more. A picture over 16 megapixels whose
+ *        file holds less than a byte for 20 of its pixels (a decompression
+ *        bomb) is searched reduced to 16 megapixels.
  *        Text that is not a plain non-negative decimal number means "1500".
  *
  * The decoder is chosen by the file's content, never by its name: JPEG, PNG,
@@ -55,8 +60,9 @@ extern "C" {
  * Files larger than any picture of a format within those caps can be are
  * refused unread (a JPEG over 512 MB, for example). One read takes at most
  * about 64 MB of memory in the default mode and 300 MB in Maximize Accuracy;
- * the few files that would need more are refused as too large (progressive
- * JPEGs and lossless WebPs above a size each mode allows).
+ * the few files that would need more are refused as too large: progressive
+ * JPEGs and lossless WebPs above a size each mode allows, and in the default
+ * mode camera RAW files over 25 megapixels whose preview is too small.
  *
  * Returns the text of the QR code found, NUL-terminated UTF-8, or the empty
  * string when there is none or the file cannot be read. Never NULL.
