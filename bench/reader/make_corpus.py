@@ -11,6 +11,7 @@ import argparse
 import csv
 import os
 import random
+import shutil
 import sys
 import time
 import zlib
@@ -118,6 +119,8 @@ SHOOT_CARD_EVERY = 10
 SHOOT_SMALL_CARD_EVERY = 3
 SHOOT_SMALL_MODULES = (2, 4)
 SHOOT_OTHER_MODULES = (4, 20)
+# Cards at the edge of what the default mode's 1500 px picture resolves.
+SMALL_CARD_MODULES = (1.2, 4)
 
 
 def shoot_card(i):
@@ -151,6 +154,8 @@ def job_list(args):
                      i % 5 != 4))
     for i in range(args.shoot):
         jobs.append(("shoot", i, (6000, 4000), ".jpg", shoot_card(i) is not None))
+    for i in range(args.small_cards):
+        jobs.append(("small", i, (6000, 4000), ".jpg", True))
     if args.bombs:
         for i, (_, ext, _) in enumerate(corpus_bombs.KINDS):
             jobs.append(("bombs", i, None, ext, True))
@@ -182,6 +187,8 @@ def make_one(job):
         modules = SHOOT_SMALL_MODULES if small_card else SHOOT_OTHER_MODULES
         img, info = corpus_scene.compose(photo, size, rng, with_code=with_code, module_range=modules,
                                          blank_card_chance=0)
+    elif fmt == "small":
+        img, info = corpus_scene.compose(photo, size, rng, module_range=SMALL_CARD_MODULES)
     else:
         img, info = corpus_scene.compose(photo, size, rng, with_code=with_code)
     name = job_name(job)
@@ -201,9 +208,12 @@ def make_one(job):
     elif fmt == "shoot":
         save_jpeg(img, path, rng)
         variant = "shoot " + ("small card" if small_card else "card" if with_code else "photo")
+    elif fmt == "small":
+        save_jpeg(img, path, rng)
+        variant = f"small card {SMALL_CARD_MODULES[0]}-{SMALL_CARD_MODULES[1]} px"
     else:
         variant = globals()[f"save_{fmt}"](img, path, rng, i)
-    info.update({"file": name, "format": "jpeg" if fmt in ("camera", "shoot") else fmt, "width": size[0], "height": size[1], "variant": variant})
+    info.update({"file": name, "format": "jpeg" if fmt in ("camera", "shoot", "small") else fmt, "width": size[0], "height": size[1], "variant": variant})
     return info
 
 
@@ -223,17 +233,23 @@ def main():
     parser.add_argument("--raw", type=int, default=10, help="camera RAW files")
     parser.add_argument("--shoot", type=int, default=150,
                         help="24 MP JPEGs of a shoot: a card every 10th photo, every third card small")
+    parser.add_argument("--small-cards", type=int, default=40,
+                        help="24 MP JPEGs of a card with modules of 1.2 to 4 px at 1500 px")
     parser.add_argument("--bombs", type=int, default=1, help="1: the decompression bombs and oversized files")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=2026)
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
-    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw", "shoot", "bombs"]:
+    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw", "shoot", "small", "bombs"]:
         os.makedirs(os.path.join(args.out, fmt), exist_ok=True)
     jobs = job_list(args)
     # Rows are appended as files are done, so an interrupted run resumes
     # where it stopped instead of starting over.
     part = os.path.join(args.out, "manifest.part")
+    manifest = os.path.join(args.out, "manifest.tsv")
+    # A finished corpus resumes too: a set added later is made alone.
+    if not os.path.exists(part) and os.path.exists(manifest):
+        shutil.copyfile(manifest, part)
     done = {}
     if os.path.exists(part):
         with open(part, newline="") as f:
@@ -255,7 +271,7 @@ def main():
             print(f"[{n}/{len(todo)}] {info['file']}  {info['text'] or '(no code)'}  "
                   f"module {info['module_px_1500']} px  {time.time() - start:.0f} s", flush=True)
     names = [job_name(j) for j in jobs]
-    with open(os.path.join(args.out, "manifest.tsv"), "w", newline="") as f:
+    with open(manifest, "w", newline="") as f:
         writer = csv.DictWriter(f, COLUMNS, delimiter="\t", extrasaction="ignore", lineterminator="\n")
         writer.writeheader()
         writer.writerows(done[name] for name in names)

@@ -324,26 +324,29 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
             verdict(what.c_str(), maxOf(s->peakMb) < 150, detail);
         }
     }
-    // The shoot: a card every tenth photo, a third of them small.
-    std::set<const CorpusFile*> foundByDefault, foundByFirstLook, foundByAccuracy;
-    int cards = 0;
-    for (const auto& o : outcomes) {
-        if (o.file->group != "shoot" || o.file->expected.empty()) continue;
-        const bool hit = o.sample.completed && o.sample.text == o.file->expected;
-        if (o.method == "lib-1500" && hit) foundByDefault.insert(o.file);
-        if (o.method == "first-1500" && hit) foundByFirstLook.insert(o.file);
-        if (o.method == "lib-0") {
-            ++cards;
-            if (hit) foundByAccuracy.insert(o.file);
+    // The shoot (a card every tenth photo, a third of them small) and the
+    // small cards alone: every card Maximize Accuracy finds.
+    for (const char* group : { "shoot", "small-cards" }) {
+        std::set<const CorpusFile*> foundByDefault, foundByFirstLook, foundByAccuracy;
+        int cards = 0;
+        for (const auto& o : outcomes) {
+            if (o.file->group != group || o.file->expected.empty()) continue;
+            const bool hit = o.sample.completed && o.sample.text == o.file->expected;
+            if (o.method == "lib-1500" && hit) foundByDefault.insert(o.file);
+            if (o.method == "first-1500" && hit) foundByFirstLook.insert(o.file);
+            if (o.method == "lib-0") {
+                ++cards;
+                if (hit) foundByAccuracy.insert(o.file);
+            }
         }
-    }
-    if (cards > 0) {
+        if (cards == 0) continue;
         int missed = 0;
         for (const CorpusFile* f : foundByAccuracy)
             missed += foundByDefault.count(f) == 0;
         std::snprintf(detail, sizeof detail, "Maximize Accuracy %zu of %d cards; default %zu (first look alone %zu)",
             foundByAccuracy.size(), cards, foundByDefault.size(), foundByFirstLook.size());
-        verdict("shoot: the default mode finds every card Maximize Accuracy finds", missed == 0, detail);
+        const std::string what = std::string(group) + ": the default mode finds every card Maximize Accuracy finds";
+        verdict(what.c_str(), missed == 0, detail);
     }
     if (const Stats* after = get("shoot", "lib-1500")) {
         if (const Stats* before = get("shoot", "first-1500"); before && after->hasSteady() && before->hasSteady()) {
