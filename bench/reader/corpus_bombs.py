@@ -42,6 +42,7 @@ KINDS = [
     ("jpeg-progressive", ".jpg", True),
     ("webp-lossy", ".webp", False),
     ("webp-lossless", ".webp", True),
+    ("webp-alpha", ".webp", False),
     ("jpeg-399mib", ".jpg", False),
     ("jpeg-600mib", ".jpg", True),
 ]
@@ -98,7 +99,12 @@ def write(kind, path):
         small.save(buf, "JPEG", quality=90)
         sparse(path, buf.getvalue(), (399 if kind == "jpeg-399mib" else 600) * MIB)
         return text, 3000, 2000, f"bomb {kind}: a 3000x2000 JPEG, then zeros (sparse)"
-    img = page(size, text, "RGBA" if kind == "png-rgba" else "L")
+    img = page(size, text, "RGBA" if kind in ("png-rgba", "webp-alpha") else "L")
+    if kind == "webp-alpha":
+        # A transparent corner: libwebp then writes an alpha chunk.
+        alpha = img.getchannel("A")
+        alpha.paste(0, (0, 0, 256, 256))
+        img.putalpha(alpha)
     if kind in ("png-gray", "png-rgba"):
         img.save(path, "PNG", compress_level=9)
     elif kind == "png-interlaced":
@@ -120,7 +126,7 @@ def write(kind, path):
         img.save(path, "JPEG", quality=90)
     elif kind == "jpeg-progressive":
         img.save(path, "JPEG", quality=90, progressive=True)
-    elif kind == "webp-lossy":
+    elif kind in ("webp-lossy", "webp-alpha"):
         img.save(path, "WEBP", quality=80, method=0)
     elif kind == "webp-lossless":
         img.save(path, "WEBP", lossless=True, method=0)

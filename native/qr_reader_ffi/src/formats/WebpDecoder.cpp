@@ -23,6 +23,28 @@ bool canDecode(Bytes head)
 constexpr uint64_t kMaxLosslessBytesReduced = 40 * kMiB;
 constexpr uint64_t kMaxLosslessBytesFull = 160 * kMiB;
 
+// The lossy picture of an extended WebP without its alpha chunk: libwebp
+// decodes alpha into a plane of the full size, a byte a pixel, even for Y'UV
+// output, which never shows it. Its raw VP8 data decodes without. Any other
+// file is handed over whole.
+Bytes withoutAlpha(Bytes data)
+{
+    auto le32 = [&](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16
+            | uint32_t(data[at + 3]) << 24;
+    };
+    if (data.size() < 20 || !startsWith(data.subspan(12), "VP8X"sv)) return data;
+    bool alpha = false;
+    for (size_t at = 12; at + 8 <= data.size();) {
+        const uint64_t size = le32(at + 4);
+        if (startsWith(data.subspan(at), "ALPH"sv)) alpha = true;
+        if (startsWith(data.subspan(at), "VP8 "sv) && alpha && size <= data.size() - at - 8)
+            return data.subspan(at + 8, size_t(size));
+        at += 8 + size + (size & 1);
+    }
+    return data;
+}
+
 struct DecodedBuffer
 {
     WebPDecBuffer* buffer;
@@ -106,7 +128,8 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
     yuv.u_stride = yuv.v_stride = (outWidth + 1) / 2;
     yuv.u_size = yuv.v_size = u.size();
     DecodedBuffer owner { &config.output };
-    if (const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config); status != VP8_STATUS_OK)
+    const Bytes bitstream = withoutAlpha(data);
+    if (const VP8StatusCode status = WebPDecode(bitstream.data(), bitstream.size(), &config); status != VP8_STATUS_OK)
         return Decoded::failure(status == VP8_STATUS_OUT_OF_MEMORY ? ReadStatus::TooLarge : ReadStatus::ImageDamaged,
             "the WebP data is damaged: " + reasonOf(status));
     if (config.output.width != outWidth || config.output.height != outHeight)
