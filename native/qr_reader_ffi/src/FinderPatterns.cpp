@@ -105,8 +105,6 @@ private:
 
 using Runs = std::array<int, 5>;
 
-constexpr int kRowStep = 2;
-
 // Dark, light, dark, light, dark in the proportions 1:1:3:1:1, within half a
 // module each way: |run - k total / 7| < k total / 14, in whole numbers.
 bool isFinderCross(const Runs& runs)
@@ -173,9 +171,9 @@ std::vector<FinderPattern> findPatterns(const GrayImage& image)
     std::vector<FinderPattern> patterns;
     size_t open = 0; // the first pattern that rows to come may still cross
     std::vector<uint8_t> darkRow(size_t(image.width));
-    // Every other row: the centre square of the smallest pattern worth
-    // finding is four or more rows high.
-    for (int y = 0; y < image.height; y += kRowStep) {
+    // Every row: the centre square of the smallest pattern worth finding
+    // (modules of 1.3 px) is four rows high, and two of them must see it.
+    for (int y = 0; y < image.height; ++y) {
         map.row(y, darkRow.data());
         const uint8_t* const row = darkRow.data();
         const uint8_t* const end = row + map.width();
@@ -202,7 +200,7 @@ std::vector<FinderPattern> findPatterns(const GrayImage& image)
     // The centre square of a real pattern is three modules high, and even
     // under blur a good part of the rows through it see the pattern: one
     // crossed by fewer rows is more likely a speck of texture.
-    std::erase_if(patterns, [](const FinderPattern& p) { return p.hits < std::max(2.0, p.module / 4); });
+    std::erase_if(patterns, [](const FinderPattern& p) { return p.hits < std::max(2.0, p.module / 2); });
     return patterns;
 }
 

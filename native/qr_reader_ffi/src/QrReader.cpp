@@ -148,9 +148,8 @@ std::vector<Window> closerLookBoxes(const SearchResult& first, double scale)
 // not decode: the part of the photo around the sightings, decoded at full
 // resolution and searched as Maximize Accuracy searches. `scale` takes the
 // first look's pixels to the photo's.
-SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, const SearchResult& first, double scale)
+SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchResult first, double scale)
 {
-    SearchResult closer;
     // A picture no larger than the photo has nothing more to show.
     const std::vector<Window> boxes = scale >= 1.5 ? closerLookBoxes(first, scale) : std::vector<Window>();
     for (const Window& box : boxes) {
@@ -160,11 +159,9 @@ SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, const S
         if (!window.image) continue;
         SearchResult found = searchQrThorough(std::move(*window.image));
         if (found.found()) return found;
-        closer.confirmed = closer.confirmed || found.confirmed;
     }
-    // A code the first look saw whole stays seen.
-    closer.confirmed = closer.confirmed || first.confirmed;
-    return closer;
+    // Still not decoded: the first look's sightings tell that a code is there.
+    return first;
 }
 
 ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
@@ -177,13 +174,12 @@ ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
         GrayImage picture = shrinkToLimit(std::move(*decoded.image), limit);
         const double scale = picture.width > 0 ? double(decoded.fullWidth) / picture.width : 1;
         found = searchQrFast(std::move(picture));
-        if (!found.found() && !found.sightings.empty() && options.closerLook)
-            found = lookCloser(source, *look.decoder, found, scale);
+        if (found.seen() && options.closerLook) found = lookCloser(source, *look.decoder, std::move(found), scale);
     } else {
         found = searchQrThorough(defuse(std::move(*decoded.image), source.size()));
     }
     if (found.found()) return { ReadStatus::Found, found.text, {} };
-    if (found.confirmed)
+    if (found.seen())
         return { ReadStatus::CodeUnreadable, {},
             "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded" };
     if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason };

@@ -44,11 +44,12 @@ std::string read(const GrayImage& image, const ZXing::DecodeHints& hints)
 }
 
 // Where zxing-cpp found nothing: does the picture show a code all the same?
+// Three finder patterns alone turn up in textures now and then; with timing
+// patterns between them they are a code.
 void lookForSightings(const GrayImage& image, SearchResult& result)
 {
-    result.sightings = findSightings(image, kMostSightings);
-    for (const Sighting& s : result.sightings)
-        result.confirmed = result.confirmed || hasTimingPatterns(image, s);
+    for (const Sighting& s : findSightings(image, kMostSightings))
+        if (hasTimingPatterns(image, s)) result.sightings.push_back(s);
 }
 
 } // namespace
@@ -100,7 +101,7 @@ SearchResult searchQrThorough(GrayImage image)
         invertInPlace(image);
         result.text = read(image, hints);
     }
-    if (result.found()) result.sightings.clear(), result.confirmed = false;
+    if (result.found()) result.sightings.clear();
     return result;
 }
 

@@ -12,12 +12,12 @@ namespace qrreader {
 struct SearchResult
 {
     std::string text; // the first code decoded; empty when none was
-    // When none was: where the picture seems to show a code all the same, in
-    // its pixels, and whether one of them has a code's timing patterns.
+    // When none was: where the picture shows a code all the same (finder and
+    // timing patterns), in its pixels.
     std::vector<Sighting> sightings;
-    bool confirmed = false;
 
     bool found() const { return !text.empty(); }
+    bool seen() const { return !sightings.empty(); }
 };
 
 // The default mode: the picture sharpened, with the harder finder-pattern
