@@ -134,6 +134,8 @@ private Q_SLOTS:
     {
 #if defined(_WIN32)
         QSKIP("the peak of a child process is read with wait4");
+#elif defined(VELMORA_SANITIZED)
+        QSKIP("the sanitizers' own memory is part of every peak");
 #else
         QFETCH(QString, path);
         QFETCH(QByteArray, limit);

@@ -115,8 +115,8 @@ bool isFinderCross(const Runs& runs)
     return fits(runs[0], 1) && fits(runs[1], 1) && fits(runs[2], 3) && fits(runs[3], 1) && fits(runs[4], 1);
 }
 
-// The same pattern along the column through (x, y), a pixel of the centre
-// square; its centre row and the pattern's height, or nothing.
+// True when the same pattern runs down the column through (x, y), a pixel of
+// the centre square; its centre row and its height then come back.
 bool crossCheckColumn(const DarkMap& map, int x, int y, int across, double& centreY, int& height)
 {
     const int reach = across * 2; // tilt can stretch it, not more

@@ -113,8 +113,8 @@ GrayImage defuse(GrayImage picture, uint64_t fileBytes)
 // damaged or blurred, not small, and full resolution does not help them.
 constexpr double kMaxCloserLookModule = 5;
 
-// A closer look decodes at most this many pixels (a 64th of the default
-// mode's memory budget goes to each of them, zxing-cpp's copies included).
+// A closer look decodes at most this many pixels: with zxing-cpp's copy of
+// them, half the default mode's 64 MB.
 constexpr int64_t kMaxCloserLookPixels = 16'000'000;
 
 int64_t area(const Window& box)
