@@ -410,6 +410,17 @@ private Q_SLOTS:
         put32be(pngBomb, 29, crc32(&pngBomb[12], 17));
         QTest::newRow("png claiming 100000 x 100000")
             << write(u"status-bomb.png"_qs, pngBomb) << int(QR_READ_TOO_LARGE) << QByteArray();
+        // Progressive, 52 megapixels in a few kilobytes: its decoder would
+        // zero and touch 156 MB of coefficients, the fuzzer found.
+        Bytes progressiveBomb = toJpeg(sceneWithoutQr(64, 48), 90, true);
+        for (size_t i = 2; i + 9 < progressiveBomb.size(); ++i)
+            if (progressiveBomb[i] == 0xFF && progressiveBomb[i + 1] == 0xC2) { // SOF2: height, width at +5, +7
+                progressiveBomb[i + 5] = 0x03, progressiveBomb[i + 6] = 0x16; // 790
+                progressiveBomb[i + 7] = 0xFF, progressiveBomb[i + 8] = 0xCE; // 65486
+                break;
+            }
+        QTest::newRow("progressive jpeg of 52 MP in a few KB")
+            << write(u"status-progressive.jpg"_qs, progressiveBomb) << int(QR_READ_TOO_LARGE) << QByteArray();
         // A readable JPEG, then zeros up to 600 MB: sparse, so it costs no disk.
         const QString huge = write(u"status-huge.jpg"_qs, jpeg);
         QVERIFY(QFile(huge).resize(600ll * 1024 * 1024));

@@ -30,9 +30,12 @@ bool canDecode(Bytes head)
 // Progressive (and other multi-scan) files keep every DCT coefficient of the
 // whole picture in memory, chroma included, whatever the output size: 3 to
 // 6 bytes a pixel. The default mode allows them this much, Maximize Accuracy
-// more, so that one read stays within its budget.
+// more, so that one read stays within its budget. Zeroing and touching that
+// buffer is most of the time such a file takes when its data is a bluff: a
+// progressive bomb of 52 MP took 3.3 s; at 96 MB (32 MP at 4:2:0) a bomb
+// answers within the 3 s a read may take.
 constexpr uint64_t kMaxCoefficientBytesReduced = 40 * kMiB;
-constexpr uint64_t kMaxCoefficientBytesFull = 160 * kMiB;
+constexpr uint64_t kMaxCoefficientBytesFull = 96 * kMiB;
 
 // Files built to make the decoder loop over thousands of scans are refused.
 constexpr int kMaxScans = 500;
