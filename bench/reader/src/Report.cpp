@@ -240,8 +240,8 @@ void printBombs(std::ostream& out, const std::vector<Outcome>& outcomes)
     if (files.empty()) return;
     char line[256];
     out << "\nDecompression bombs and oversized files: one read in a fresh child (cold ms, peak MB)\n";
-    std::snprintf(line, sizeof line, "%-30s %8s %6s | %-11s %8s %8s | %-11s %8s %8s\n", "file", "file MB", "MP",
-        "1500 status", "ms", "peak MB", "0 status", "ms", "peak MB");
+    std::snprintf(line, sizeof line, "%-30s %8s %6s | %-11s %8s %8s %8s | %-11s %8s %8s %8s\n", "file", "file MB", "MP",
+        "1500 status", "ms", "cpu ms", "peak MB", "0 status", "ms", "cpu ms", "peak MB");
     out << line;
     for (const CorpusFile* f : files) {
         const Sample* fast = nullptr;
@@ -256,10 +256,10 @@ void printBombs(std::ostream& out, const std::vector<Outcome>& outcomes)
         auto status = [](const Sample* s) {
             return !s ? std::string("-") : s->completed ? statusName(s->status) : s->failure;
         };
-        std::snprintf(line, sizeof line, "%-30s %8.1f %6.1f | %-11s %8.1f %8.1f | %-11s %8.1f %8.1f\n", f->name.c_str(),
-            fileMb, f->width * double(f->height) / 1e6, status(fast).c_str(), fast ? fast->wallMs : 0,
-            fast ? fast->peakKb / 1024.0 : 0, status(full).c_str(), full ? full->wallMs : 0,
-            full ? full->peakKb / 1024.0 : 0);
+        std::snprintf(line, sizeof line, "%-30s %8.1f %6.1f | %-11s %8.1f %8.1f %8.1f | %-11s %8.1f %8.1f %8.1f\n",
+            f->name.c_str(), fileMb, f->width * double(f->height) / 1e6, status(fast).c_str(), fast ? fast->wallMs : 0,
+            fast ? fast->cpuMs : 0, fast ? fast->peakKb / 1024.0 : 0, status(full).c_str(), full ? full->wallMs : 0,
+            full ? full->cpuMs : 0, full ? full->peakKb / 1024.0 : 0);
         out << line;
     }
 }
@@ -365,8 +365,12 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
         }
     }
     if (const Stats* s = get("bombs", "lib-0")) {
-        std::snprintf(detail, sizeof detail, "slowest %.0f ms in a fresh child", maxOf(s->wallMs));
-        verdict("bombs: every read at limit 0 answers within 3 s", maxOf(s->wallMs) < 3000, detail);
+        // A fresh child per read, as the peak memory is measured; on CPU time
+        // too, because a shared machine inflates wall time.
+        const bool wallOk = maxOf(s->wallMs) < 3000, cpuOk = maxOf(s->cpuMs) < 3000;
+        std::snprintf(detail, sizeof detail, "slowest: wall %.0f ms, cpu %.0f ms, in a fresh child%s", maxOf(s->wallMs),
+            maxOf(s->cpuMs), wallOk == cpuOk ? "" : (cpuOk ? "  (met on cpu time)" : "  (met on wall time)"));
+        verdict("bombs: every read at limit 0 answers within 3 s", wallOk && cpuOk, detail);
     }
     if (const Stats* raw = get("raw-preview", "lib-1500")) {
         const double wall = maxOf(raw->timeMs()), cpu = maxOf(raw->timeCpuMs());
