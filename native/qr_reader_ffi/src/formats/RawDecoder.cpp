@@ -112,7 +112,7 @@ std::optional<GrayImage> preview(LibRaw& raw, int limit)
 
 // The sensor data of a Bayer mosaic straight to gray at half size: each 2 x 2
 // cell (one red, two green, one blue photosite) becomes one pixel, the sum of
-// its four above the black level, gamma-encoded. That is what LibRaw's
+// its four above the black level, brightened and gamma-encoded. That is what LibRaw's
 // half-size development gives a black and white card, without the 2 bytes a
 // pixel of its 16-bit RGB picture and the 0.75 of its 8-bit copy: a 24 MP
 // sensor costs its raw data and the reduced picture, some 55 MB instead of
@@ -128,26 +128,44 @@ std::optional<GrayImage> developBayerGray(LibRaw& raw, const DecodeRequest& requ
         || sizes.left_margin + sizes.width > sizes.raw_width || sizes.top_margin + sizes.height > sizes.raw_height)
         return std::nullopt;
     const libraw_colordata_t& color = raw.imgdata.color;
-    const double black = color.black + (color.cblack[0] + color.cblack[1] + color.cblack[2] + color.cblack[3]) / 4.0;
-    const double range = 4 * (double(color.maximum) - black);
+    const int black = int(color.black) * 4 + int(color.cblack[0] + color.cblack[1] + color.cblack[2] + color.cblack[3]);
+    const int range = 4 * int(color.maximum) - black;
     if (range <= 0) return std::nullopt;
-    // The cell's share of white light, gamma 2.2, in 1024 steps.
-    std::array<uint8_t, 1025> gamma {};
-    for (size_t i = 0; i < gamma.size(); ++i)
-        gamma[i] = uint8_t(std::lround(255 * std::pow(double(i) / 1024, 1 / 2.2)));
-
     const int width = sizes.width / 2, height = sizes.height / 2;
     if (!acceptableSize(width, height)) return std::nullopt;
+    const size_t pitch = sizes.raw_pitch / 2;
+    auto cells = [&](int y) {
+        return data.raw_image + (size_t(sizes.top_margin) + 2 * size_t(y)) * pitch + sizes.left_margin;
+    };
+    auto cell = [&](const uint16_t* top, int x) {
+        const uint16_t* bottom = top + pitch;
+        return int(top[2 * x]) + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1] - black;
+    };
+    // The white point as LibRaw's development sets it: the level that 1% of
+    // the cells exceed, so that a dark exposure is brightened as it would be.
+    constexpr int kLevels = 1024;
+    std::vector<uint32_t> histogram(kLevels + 1);
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* top = cells(y);
+        for (int x = 0; x < width; ++x)
+            ++histogram[size_t(std::clamp(int64_t(cell(top, x)) * kLevels / range, int64_t(0), int64_t(kLevels)))];
+    }
+    int white = kLevels;
+    for (uint64_t above = 0; white > 1 && (above += histogram[size_t(white)]) < uint64_t(width) * height / 100;)
+        --white;
+    // The cell's share of that white, gamma 2.2.
+    std::array<uint8_t, kLevels + 1> gamma {};
+    for (size_t i = 0; i < gamma.size(); ++i)
+        gamma[i] = uint8_t(std::lround(255 * std::pow(double(i) / kLevels, 1 / 2.2)));
+    const int64_t whiteSum = std::max<int64_t>(1, int64_t(range) * white / kLevels);
+
     PictureBuilder picture(width, height, request);
     std::vector<uint8_t> row(static_cast<size_t>(width));
-    const size_t pitch = sizes.raw_pitch / 2;
     for (int y = 0; y < height; ++y) {
-        const uint16_t* top = data.raw_image + (size_t(sizes.top_margin) + 2 * size_t(y)) * pitch + sizes.left_margin;
-        const uint16_t* bottom = top + pitch;
-        for (int x = 0; x < width; ++x) {
-            const double sum = double(top[2 * x]) + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1] - 4 * black;
-            row[size_t(x)] = gamma[size_t(std::clamp(sum / range, 0.0, 1.0) * 1024)];
-        }
+        const uint16_t* top = cells(y);
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)]
+                = gamma[size_t(std::clamp(int64_t(cell(top, x)) * kLevels / whiteSum, int64_t(0), int64_t(kLevels)))];
         picture.addRow(y, row.data());
     }
     return picture.finish();
