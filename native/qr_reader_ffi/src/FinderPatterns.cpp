@@ -74,13 +74,14 @@ public:
     // Row y as 1 (dark) and 0 (light), in `dark` (width bytes).
     void row(int y, uint8_t* dark)
     {
-        // The levels of the row's blocks, spread over its pixels.
-        const uint8_t* levels = &_levels[size_t(y / kBlock) * size_t(_columns)];
         const size_t width = size_t(_image.width);
-        for (int bx = 0; bx < _columns; ++bx) {
-            const size_t left = size_t(bx) * kBlock;
-            std::fill(_rowLevels.begin() + ptrdiff_t(left),
-                _rowLevels.begin() + ptrdiff_t(std::min(width, left + kBlock)), levels[bx]);
+        // The levels of the row's blocks, spread over its pixels once for
+        // the eight rows of a block.
+        if (y / kBlock != _rowLevelsBlock) {
+            _rowLevelsBlock = y / kBlock;
+            const uint8_t* levels = &_levels[size_t(_rowLevelsBlock) * size_t(_columns)];
+            for (size_t x = 0; x < width; ++x)
+                _rowLevels[x] = levels[x / kBlock];
         }
         const uint8_t* pixels = _image.row(y);
         for (size_t x = 0; x < width; ++x)
@@ -100,7 +101,8 @@ private:
     int _columns;
     int _rows;
     std::vector<uint8_t> _levels; // per block
-    std::vector<uint8_t> _rowLevels; // per pixel of the row being scanned
+    std::vector<uint8_t> _rowLevels; // per pixel of the rows being scanned
+    int _rowLevelsBlock = -1; // the block row they are of
 };
 
 using Runs = std::array<int, 5>;
@@ -184,8 +186,7 @@ std::vector<FinderPattern> findPatterns(const GrayImage& image)
             const uint8_t* const start = at;
             at = std::find(at, end, uint8_t(*at ^ 1));
             // The last five runs, the newest last.
-            std::copy(runs.begin() + 1, runs.end(), runs.begin());
-            runs[4] = int(at - start);
+            runs = { runs[1], runs[2], runs[3], runs[4], int(at - start) };
             ++count;
             // A dark run just ended (dark runs are the odd-numbered ones).
             if (count < 5 || count % 2 == 0 || !isFinderCross(runs)) continue;

@@ -43,9 +43,9 @@ constexpr int kMaxScans = 500;
 // Rows handed to libjpeg at once.
 constexpr int kRowBatch = 16;
 
-// The file's bytes reach libjpeg in pieces of this size; bytes in memory go
-// to it at once.
-constexpr size_t kChunkBytes = 64 * 1024;
+// The file's bytes reach libjpeg in pieces of this size (a few dozen system
+// calls for a camera's photo); bytes in memory go to it at once.
+constexpr size_t kChunkBytes = 512 * 1024;
 
 struct Source
 {
