@@ -387,6 +387,11 @@ private Q_SLOTS:
             900, { .moduleSize = 6, .left = 0.4, .damaged = true }, 13);
         QTest::newRow("code seen, not decodable")
             << write(u"status-damaged.png"_qs, toPng(damaged)) << int(QR_READ_CODE_UNREADABLE) << QByteArray();
+        // A cut file still gives the rows it holds, and this card is in them.
+        const Bytes topCard = toJpeg(sceneWithQr(kText, 640, 480, { .moduleSize = 4, .top = 0.05 }, 9));
+        QTest::newRow("jpeg cut below the code")
+            << write(u"status-cut-below.jpg"_qs, Bytes(topCard.begin(), topCard.begin() + topCard.size() * 2 / 3))
+            << int(QR_READ_FOUND) << QByteArray(kText.c_str());
         QTest::newRow("jpeg cut before the code")
             << write(u"status-cut.jpg"_qs, Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 3))
             << int(QR_READ_IMAGE_DAMAGED) << QByteArray();
