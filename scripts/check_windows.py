@@ -34,7 +34,7 @@ SYSTEM_DIRS = ["/usr/include", "/usr/include/x86_64-linux-gnu"]
 # Tests that link Windows units without Qt: source, the units it needs.
 WINE_TESTS = {
     "tests/native/tst_windows_files.cpp": [
-        "native/qr_reader_ffi/src/FileBytes.cpp",
+        "native/qr_reader_ffi/src/ByteSource.cpp",
         "native/qr_reader_ffi/src/RegularFile_win.cpp",
         "native/qr_reader_ffi/src/WindowsPath.cpp",
         "native/qr_reader_ffi/src/WindowsPath_win.cpp",
