@@ -431,6 +431,12 @@ private Q_SLOTS:
                 progressiveBomb[i + 7] = 0xFF, progressiveBomb[i + 8] = 0xCE; // 65486
                 break;
             }
+        // A photograph saved progressive is read in both modes, also above the
+        // 13 MP whose coefficients pass the default mode's usual budget.
+        QTest::newRow("progressive photo of 15 MP")
+            << write(u"status-progressive-photo.jpg"_qs,
+                   toJpeg(sceneWithQr(kText, 5000, 3000, { .moduleSize = 24 }, 15), 90, true))
+            << int(QR_READ_FOUND) << QByteArray(kText.c_str());
         QTest::newRow("progressive jpeg of 52 MP in a few KB")
             << write(u"status-progressive.jpg"_qs, progressiveBomb) << int(QR_READ_TOO_LARGE) << QByteArray();
         // A readable JPEG, then zeros up to 600 MB: sparse, so it costs no disk.

@@ -59,10 +59,12 @@ extern "C" {
  *
  * Files larger than any picture of a format within those caps can be are
  * refused unread (a JPEG over 512 MB, for example). One read takes at most
- * about 64 MB of memory in the default mode and 300 MB in Maximize Accuracy;
- * the few files that would need more are refused as too large: progressive
- * JPEGs and lossless WebPs above a size each mode allows, and in the default
- * mode camera RAW files over 25 megapixels whose preview is too small.
+ * about 64 MB of memory in the default mode and 300 MB in Maximize Accuracy,
+ * but for the few files whose decoders need the whole picture at once: a
+ * progressive JPEG (up to 160 MB, 53 megapixels at 4:2:0; much less for a
+ * file far smaller than its pixels), a lossless WebP (up to 40 megapixels)
+ * and, in the default mode, a camera RAW file without a large enough preview
+ * (sensors up to 64 megapixels). Larger ones are refused as too large.
  *
  * Returns the text of the QR code found, NUL-terminated UTF-8, or the empty
  * string when there is none or the file cannot be read. Never NULL.

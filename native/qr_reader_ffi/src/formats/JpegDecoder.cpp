@@ -29,13 +29,17 @@ bool canDecode(Bytes head)
 
 // Progressive (and other multi-scan) files keep every DCT coefficient of the
 // whole picture in memory, chroma included, whatever the output size: 3 to
-// 6 bytes a pixel. The default mode allows them this much, Maximize Accuracy
-// more, so that one read stays within its budget. Zeroing and touching that
-// buffer is most of the time such a file takes when its data is a bluff: a
-// progressive bomb of 52 MP took 3.3 s; at 96 MB (32 MP at 4:2:0) a bomb
-// answers within the 3 s a read may take.
-constexpr uint64_t kMaxCoefficientBytesReduced = 40 * kMiB;
-constexpr uint64_t kMaxCoefficientBytesFull = 96 * kMiB;
+// 6 bytes a pixel. A photograph saved progressive (many editors and web
+// services do) is read up to 160 MB of them, 53 MP at 4:2:0, in both modes:
+// refusing it would leave a whole shoot unread. A file whose data is a bluff
+// (less than a byte for 20 of its pixels, far below any photograph) gets
+// much less: zeroing and touching that buffer is most of the time such a
+// file takes, and a progressive bomb of 52 MP took 3.3 s; at 96 MB (32 MP at
+// 4:2:0) a bomb answers within the 3 s a read may take.
+constexpr uint64_t kMaxCoefficientBytesPhoto = 160 * kMiB;
+constexpr uint64_t kMaxCoefficientBytesBluffReduced = 40 * kMiB;
+constexpr uint64_t kMaxCoefficientBytesBluffFull = 96 * kMiB;
+constexpr uint64_t kMinPixelsPerByteOfBluff = 20;
 
 // Files built to make the decoder loop over thousands of scans are refused.
 constexpr int kMaxScans = 500;
@@ -230,13 +234,16 @@ private:
         const int width = int(_cinfo.image_width), height = int(_cinfo.image_height);
         if (!acceptableSize(width, height)) return tooManyPixels("JPEG", width, height);
         const bool reduced = _request.limit > 0 && !_request.window;
-        const uint64_t maxCoefficients = reduced ? kMaxCoefficientBytesReduced : kMaxCoefficientBytesFull;
+        const bool bluff = _bytes.size() * kMinPixelsPerByteOfBluff < uint64_t(width) * uint64_t(height);
+        const uint64_t maxCoefficients = !bluff ? kMaxCoefficientBytesPhoto
+            : reduced                          ? kMaxCoefficientBytesBluffReduced
+                                               : kMaxCoefficientBytesBluffFull;
         if (jpeg_has_multiple_scans(&_cinfo) && coefficientBytes(_cinfo) > maxCoefficients)
             return Decoded::failure(ReadStatus::TooLarge,
                 "a progressive JPEG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels needs "
                     + std::to_string(coefficientBytes(_cinfo) / kMiB) + " MB to decode, more than the "
-                    + std::to_string(maxCoefficients / kMiB) + " MB allowed "
-                    + (reduced ? "in the default mode" : "a read"));
+                    + std::to_string(maxCoefficients / kMiB) + " MB allowed"
+                    + (bluff ? " for a file this small" : ""));
         // A safety net under the check above: libjpeg's own allocations.
         _cinfo.mem->max_memory_to_use = long(maxCoefficients + 16 * kMiB);
 

@@ -18,10 +18,11 @@ namespace qrreader {
 
 namespace {
 // LibRaw refuses sensor data that would take more memory than this: a 120
-// megapixel sensor in Maximize Accuracy, 25 megapixels in the default mode,
-// whose whole read stays under 64 MB (the mosaic is most of it).
+// megapixel sensor in Maximize Accuracy, 64 megapixels in the default mode.
+// The default mode rarely gets that far (cameras embed a large preview), but
+// when it does, a photo left unread would stop a whole shoot's names.
 constexpr unsigned kMaxRawMemoryMb = 240;
-constexpr unsigned kMaxRawMemoryMbReduced = 48;
+constexpr unsigned kMaxRawMemoryMbReduced = 128;
 
 // Most RAW formats (NEF, CR2, ARW, DNG, PEF, ...) are TIFF files whose
 // first directory gives them away; a plain TIFF picture shows none of this.

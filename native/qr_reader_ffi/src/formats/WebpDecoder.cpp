@@ -18,9 +18,9 @@ bool canDecode(Bytes head)
 }
 
 // A lossless WebP is decoded into a whole ARGB picture first, 4 bytes a
-// pixel, whatever the output size: the default mode allows it this much,
-// Maximize Accuracy more, so that one read stays within its budget.
-constexpr uint64_t kMaxLosslessBytesReduced = 40 * kMiB;
+// pixel, whatever the output size: 40 MP in either mode. A photo refused in
+// the default mode would stop a shoot's names as surely as a missing card.
+constexpr uint64_t kMaxLosslessBytesReduced = 160 * kMiB;
 constexpr uint64_t kMaxLosslessBytesFull = 160 * kMiB;
 
 // The lossy picture of an extended WebP without its alpha chunk: libwebp
