@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
-    libzxing-dev libturbojpeg0-dev libpng-dev libtiff-dev libwebp-dev libgif-dev libraw-dev
+    libzxing-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libwebp-dev libgif-dev libraw-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-    # Fonts so that headless widget tests lay out text like a desktop does.
-    packages+=(fonts-dejavu-core)
+    # Fonts so that headless widget tests lay out text like a desktop does;
+    # the desktop entry's validator for the installed layout's test.
+    packages+=(fonts-dejavu-core desktop-file-utils)
 fi
 
 exec bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"

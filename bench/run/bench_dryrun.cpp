@@ -45,8 +45,9 @@ static void dryRun(const QString& dir, const QString& format, int readAhead)
     qsizetype named = 0;
     for (const UIFile& file : std::as_const(state.files))
         named += !file.newPath().isEmpty();
-    std::printf("  %-18s %-14s %.2f s, longest UI stall %.1f ms, %lld named\n", qPrintable(format),
-        readAhead == 1 ? "one at a time" : "read-ahead", seconds, longestStall, qlonglong(named));
+    std::printf("  %-18s %-14s %.2f s, longest UI stall %.1f ms (UI thread busy %.1f ms of it), %lld named\n",
+        qPrintable(format), readAhead == 1 ? "one at a time" : "read-ahead", seconds, longestStall,
+        stall.longestBusyMs(), qlonglong(named));
 }
 
 int main(int argc, char** argv)

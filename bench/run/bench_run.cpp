@@ -1,11 +1,14 @@
 // A rename run with the real QR reader over generated 24 MP JPEGs, one read
-// at a time and with read-ahead. Every tenth photo shows a QR card, as when a
-// card is photographed before the shots it labels. Then a real run over a
-// copy of the folder, stopped halfway: the time from Stop until the window is
-// idle again (the renames on their way are in), and Undo.
-//   bench_run [photos] [folder]
+// at a time and with read-ahead, each beside the library alone reading the
+// same photos (one thread, then one thread per core), so that what the run
+// adds shows as a ratio. Every tenth photo shows a QR card, as when a card is
+// photographed before the shots it labels. Then a real run over a copy of the
+// folder, stopped halfway: the time from Stop until the window is idle again
+// (the renames on their way are in), and Undo.
+//   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
-// folder holding IMG_*.JPG is used as it is.
+// folder holding IMG_*.JPG is used as it is. With a names file, the new names
+// of the read-ahead run are written there, one a line, to compare builds.
 #include "StateAccess.h"
 #include "UiStallMeter.h"
 
@@ -23,8 +26,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "qr_reader_ffi.h"
+
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 static constexpr int width = 6000;
 static constexpr int height = 4000;
@@ -88,10 +98,30 @@ static bool generate(const QString& dir, int photos)
     return true;
 }
 
+// The library alone: read_qr_ffi over every photo from `threads` threads,
+// each taking the next photo as it is free.
+static double libraryOnly(const QStringList& paths, int threads)
+{
+    std::atomic<qsizetype> next { 0 };
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> readers;
+    for (int t = 0; t < threads; ++t) {
+        readers.emplace_back([&] {
+            for (qsizetype i = next++; i < paths.size(); i = next++)
+                read_qr_ffi(paths[i].toUtf8().constData(), "1500");
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 struct Figures
 {
     double seconds = 0;
     double longestStallMs = 0;
+    double longestBusyMs = 0;
     QStringList newNames;
 };
 
@@ -116,7 +146,7 @@ static Figures runOnce(const QString& dir, int readAhead)
     timer.start();
     MyHomePageStateAccess::toggleRunning(state);
     loop.exec();
-    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), {} };
+    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), stall.longestBusyMs(), {} };
     for (const UIFile& file : std::as_const(state.files))
         figures.newNames.append(QFileInfo(file.newPath()).fileName());
     return figures;
@@ -139,17 +169,23 @@ static QStringList renamedIn(const MyHomePageState& state)
     return renamed;
 }
 
+// A second name for the photo where the disk allows it, else a copy.
+static void linkOrCopy(const QString& from, const QString& to)
+{
+#ifdef Q_OS_UNIX
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
+#endif
+    QFile::copy(from, to);
+}
+
 // A real run over a copy of the folder (hard links: a rename in the copy
 // leaves the folder's names alone), Stop once half the photos are handled and
 // renames are on their way.
 static StopFigures stopHalfway(const QString& dir)
 {
     QTemporaryDir copy(dir + u"/../stop-XXXXXX"_qs);
-    for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs })) {
-        if (::link(QFile::encodeName(dir + u'/' + name).constData(), QFile::encodeName(copy.filePath(name)).constData())
-            != 0)
-            QFile::copy(dir + u'/' + name, copy.filePath(name));
-    }
+    for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs }))
+        linkOrCopy(dir + u'/' + name, copy.filePath(name));
     const QStringList before = QDir(copy.path()).entryList(QDir::Files, QDir::Name);
 
     MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0 });
@@ -196,14 +232,31 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("rename run (dry run) over %lld photos, %d cores\n",
-        qlonglong(QDir(dir).entryList({ u"IMG_*.JPG"_qs }).size()), QThread::idealThreadCount());
+    QStringList paths;
+    for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs }, QDir::Files, QDir::Name))
+        paths.append(QDir(dir).filePath(name));
+    const int cores = QThread::idealThreadCount();
+    const double perPhoto = 1000.0 / double(paths.size());
+    std::printf("rename run (dry run) over %lld photos, %d cores\n", qlonglong(paths.size()), cores);
+
+    // Each mode right after its library figure, so both meet the same machine.
+    const double libraryOne = libraryOnly(paths, 1);
+    std::printf("  library, one thread:   %.1f s (%.1f ms per photo)\n", libraryOne, libraryOne * perPhoto);
     const Figures single = runOnce(dir, 1);
-    std::printf("  one at a time: %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", single.seconds,
-        single.seconds * 1000 / single.newNames.size(), single.longestStallMs);
+    std::printf("  app, one at a time:    %.1f s (%.1f ms per photo, %.3fx the library), longest UI stall %.1f ms (UI "
+                "thread busy %.1f ms)\n",
+        single.seconds, single.seconds * perPhoto, single.seconds / libraryOne, single.longestStallMs,
+        single.longestBusyMs);
+    const double libraryAll = libraryOnly(paths, cores);
+    std::printf("  library, %d threads:    %.1f s (%.1f ms per photo)\n", cores, libraryAll, libraryAll * perPhoto);
     const Figures ahead = runOnce(dir, 0);
-    std::printf("  read-ahead:    %.1f s (%.0f ms per photo), longest UI stall %.1f ms\n", ahead.seconds,
-        ahead.seconds * 1000 / ahead.newNames.size(), ahead.longestStallMs);
+    std::printf("  app, read-ahead:       %.1f s (%.1f ms per photo, %.3fx the library), longest UI stall %.1f ms (UI "
+                "thread busy %.1f ms)\n",
+        ahead.seconds, ahead.seconds * perPhoto, ahead.seconds / libraryAll, ahead.longestStallMs, ahead.longestBusyMs);
+    if (argc > 3) {
+        QFile names(QString::fromLocal8Bit(argv[3]));
+        if (names.open(QIODevice::WriteOnly)) names.write(ahead.newNames.join(u'\n').toUtf8());
+    }
     std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", single.seconds / ahead.seconds,
         single.newNames == ahead.newNames ? "yes" : "NO",
         qlonglong(single.newNames.size() - single.newNames.count(QString())));

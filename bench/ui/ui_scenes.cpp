@@ -3,9 +3,12 @@
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
+//                            | missed-card | viewer | no-qr
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
+#include "app/FileTable.h"
+#include "app/FileTableModel.h"
 #include "app/FilesArea.h"
 #include "app/MyHomePage.h"
 #include "files/FileDialogs.h"
@@ -15,8 +18,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPromise>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -30,19 +38,64 @@ class GoneFolderDialog : public FileDialogs
 {
 public:
     explicit GoneFolderDialog(QString folder) : _folder(std::move(folder)) { }
-    void chooseFiles(const QStringList&, std::function<void(const QStringList&)> done) override { done({}); }
-    void chooseDirectory(std::function<void(const QString&)> done) override { done(_folder); }
+    void chooseFiles(const QString&, const QStringList&, std::function<void(const QStringList&)> done) override
+    {
+        done({});
+    }
+    void chooseDirectory(const QString&, std::function<void(const QString&)> done) override { done(_folder); }
 
 private:
     QString _folder;
 };
 
-// The card photos carry a QR value; the shots after them carry none.
-QString answerFor(const QString& path)
+// The card photos carry a QR value; the shots after them carry none. In the
+// missed-card shoot the card of IMG_0106 is too small to be read, so the
+// photos after it would go on carrying the first value.
+QString answerFor(const QString& path, const QString& scene)
 {
     if (path.contains(u"IMG_0101")) return QStringLiteral("Smith Wedding");
-    if (path.contains(u"IMG_0106")) return QStringLiteral("Table 4");
+    if (path.contains(u"IMG_0106") && scene != u"missed-card") return QStringLiteral("Table 4");
+    if (path.contains(u"IMG_0112")) return QStringLiteral("Table 5");
+    if (path.contains(u"IMG_0120")) return QStringLiteral("Table 6");
     return QString();
+}
+
+// A photo to look at: a room in soft colours, and on the card photos a white
+// card with a QR-like pattern and its label, as a photographer shoots one.
+void writePhoto(const QString& path, const QString& card, int seed)
+{
+    QImage photo(1800, 1200, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient room(0, 0, 0, photo.height());
+    room.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 60, 200));
+    room.setColorAt(1, QColor::fromHsv((seed * 37 + 40) % 360, 90, 90));
+    painter.fillRect(photo.rect(), room);
+    if (!card.isEmpty()) {
+        const QRect sheet(600, 250, 600, 720);
+        painter.fillRect(sheet, Qt::white);
+        const int module = 20;
+        const QPoint origin(sheet.left() + 90, sheet.top() + 60);
+        QRandomGenerator modules { quint32(seed) };
+        for (int y = 0; y < 21; ++y) {
+            for (int x = 0; x < 21; ++x) {
+                const bool finder = (x < 7 && y < 7) || (x > 13 && y < 7) || (x < 7 && y > 13);
+                bool dark = modules.bounded(2) == 1;
+                if (finder) {
+                    const int fx = x > 13 ? x - 14 : x;
+                    const int fy = y > 13 ? y - 14 : y;
+                    dark = fx == 0 || fx == 6 || fy == 0 || fy == 6 || (fx >= 2 && fx <= 4 && fy >= 2 && fy <= 4);
+                }
+                if (dark) painter.fillRect(origin.x() + x * module, origin.y() + y * module, module, module, Qt::black);
+            }
+        }
+        QFont font = painter.font();
+        font.setPixelSize(48);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(sheet.left(), sheet.bottom() - 180, sheet.width(), 120), Qt::AlignCenter, card);
+    }
+    painter.end();
+    photo.save(path, "JPEG", 85);
 }
 
 } // namespace
@@ -50,12 +103,25 @@ QString answerFor(const QString& path)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The scenes run and save formats: never in the user's own store.
+    QStandardPaths::setTestModeEnabled(true);
     const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("idle");
 
     QTemporaryDir folder;
-    for (int i = 101; i <= 130; ++i)
-        QFile(folder.filePath(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+    for (int i = 101; i <= 130; ++i) {
+        const QString path = folder.filePath(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+        if (scene == u"viewer" && i <= 104)
+            writePhoto(path, answerFor(path, scene), i);
+        else
+            QFile(path).open(QIODevice::WriteOnly);
+    }
     QFile(folder.filePath(QStringLiteral("_DSC0131.NEF"))).open(QIODevice::WriteOnly);
+    // A photo named after its table already: a second run leaves it alone.
+    if (scene == u"missed-card") {
+        QFile(folder.filePath(QStringLiteral("Table 5 IMG_0113.JPG"))).open(QIODevice::WriteOnly);
+        // Shot before the first card.
+        QFile(folder.filePath(QStringLiteral("IMG_0100.JPG"))).open(QIODevice::WriteOnly);
+    }
 
     // In the running scene the reader never answers from the sixth photo on,
     // so the run stays in progress.
@@ -71,7 +137,7 @@ int main(int argc, char* argv[])
         } else {
             // As the real reader does, a photo that is gone cannot be read.
             promise->addResult(QFileInfo::exists(path)
-                    ? ReadResult::answer(answerFor(path))
+                    ? ReadResult::answer(answerFor(path, scene))
                     : ReadResult::failure(ReadStatus::FileUnreadable, QStringLiteral("No such file or directory")));
             promise->finish();
         }
@@ -84,8 +150,15 @@ int main(int argc, char* argv[])
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
     page.show();
-    page.state().formatController.setText(QStringLiteral("{qr} {file-name}"));
+    const QString format
+        = scene == u"no-qr" ? QStringLiteral("{file-name} {file-number}") : QStringLiteral("{qr} {file-name}");
+    page.state().formatController.setText(format);
+    // Room for more rows than the first window shows.
+    if (scene == u"missed-card") page.resize(page.width(), 900);
 
+    // What the scene has done so far; it outlives the connections that read it.
+    bool started = false;
+    bool looked = false;
     if (scene == u"open-files") {
         // The dialog opens in the working directory: show what its filter lets through.
         QFile(folder.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
@@ -97,14 +170,34 @@ int main(int argc, char* argv[])
     } else if (scene != u"idle") {
         OpenFilesBox* box = page.filesArea()->openFilesBox();
         BottomBar* bottom = page.bottomBar();
-        bool started = false;
         QObject::connect(&page.state(), &MyHomePageState::changed, &page, [&] {
             if (started || page.state().files.isEmpty()) return;
             started = true;
-            if (scene == u"dry-run") bottom->dryRunButton()->click();
-            // A photo that vanished after loading: its rename fails.
-            if (scene == u"failed") QFile::remove(folder.filePath(QStringLiteral("IMG_0103.JPG")));
+            // The stored format has arrived by now: the scene's own goes over it.
+            page.state().formatController.setText(format);
+            if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr") bottom->dryRunButton()->click();
+            // A photo that vanished after loading cannot be read; one whose
+            // folder turned read-only cannot be renamed.
+            if (scene == u"failed") {
+                QFile::remove(folder.filePath(QStringLiteral("IMG_0103.JPG")));
+                QFile::remove(folder.filePath(QStringLiteral("IMG_0125.JPG")));
+            }
             bottom->runButton()->click();
+        });
+        // Once the run is over the user scrolls back to the top; in the
+        // failed scene they press the failures link, in the viewer scene
+        // they look at the card.
+        QObject::connect(&page.state(), &MyHomePageState::changed, &page, [&] {
+            if (looked || page.state().running || page.state().lastRun.phase != RunFacts::Phase::Completed) return;
+            looked = true;
+            FileTable* table = page.filesArea()->fileTable();
+            table->scrollToTop();
+            if (scene == u"failed") Q_EMIT bottom->summaryLabel()->linkActivated(QStringLiteral("failed"));
+            if (scene != u"viewer") return;
+            table->setFocus();
+            table->setCurrentIndex(table->fileModel()->index(0, FileTableModel::OldNameColumn));
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(table, &space);
         });
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(folder.path()) });

@@ -13,11 +13,34 @@ QString BottomBar::progressText(qint64 progress)
     return progress < 0 ? QString() : QString::number(progress) + u'%';
 }
 
+QString BottomBar::summaryMarkup(const SummaryLine& line)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < line.parts.size(); ++i) {
+        // The line wraps between its parts, never inside one.
+        const QString part = line.parts[i].toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+        parts.append(i == line.failedPart ? QStringLiteral("<a href=\"failed\" style=\"color: %1;\">%2</a>")
+                                                .arg(UIColors::color(UIColors::text).name(), part)
+                                          : part);
+    }
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
 BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
     _progress = textLabel(QString(), 14, this);
     _progress->setAccessibleName(QStringLiteral("Progress"));
+    _summary = textLabel(QString(), 14, this);
+    _summary->setAccessibleName(QStringLiteral("Summary"));
+    _summary->setTextFormat(Qt::RichText);
+    _summary->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // In a narrow window the line wraps rather than widen the window or hide
+    // the failures link.
+    _summary->setWordWrap(true);
+    _summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(_summary, &QLabel::linkActivated, this,
+        [showNextFailure = std::move(actions.showNextFailure)](const QString&) { showNextFailure(); });
 
     _maximizeAccuracy = checkButton([&state] { return state.maximizeAccuracy; }, QStringLiteral(" Maximize Accuracy"),
         std::move(actions.toggleMaximizeAccuracy), this);
@@ -42,7 +65,8 @@ BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* par
     layout->setContentsMargins(12, 6, 8, 6);
     layout->setSpacing(0);
     layout->addWidget(_progress);
-    layout->addStretch(1);
+    layout->addSpacing(12);
+    layout->addWidget(_summary, 1);
     layout->addLayout(toggles);
     layout->addSpacing(10);
     layout->addWidget(_run);
@@ -52,6 +76,9 @@ BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* par
 void BottomBar::refresh()
 {
     _progress->setText(progressText(_state.progress));
+    const SummaryLine summary = _state.summary();
+    _summary->setText(summaryMarkup(summary));
+    _summary->setToolTip(summary.plainText());
     _maximizeAccuracy->refresh(_state.running);
     _dryRun->refresh(_state.running);
     // Stop always works; Run waits while renames are still on their way.

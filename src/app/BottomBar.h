@@ -8,9 +8,10 @@ class CheckButton;
 class FlatButton;
 class MyHomePageState;
 class QLabel;
+struct SummaryLine;
 
-// The progress of the current or last run, the two run options and the
-// Run/Stop button.
+// The progress of the current or last run with its summary line, the two run
+// options and the Run/Stop button.
 class BottomBar : public Surface
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
         std::function<void()> toggleMaximizeAccuracy;
         std::function<void()> toggleDryrun;
         std::function<void()> toggleRunning;
+        // The summary's count of failed files, pressed.
+        std::function<void()> showNextFailure;
     };
 
     BottomBar(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
@@ -30,16 +33,20 @@ public:
     void refresh();
 
     QLabel* progressLabel() const { return _progress; }
+    QLabel* summaryLabel() const { return _summary; }
     CheckButton* maximizeAccuracyButton() const { return _maximizeAccuracy; }
     CheckButton* dryRunButton() const { return _dryRun; }
     FlatButton* runButton() const { return _run; }
 
     // "" for a negative progress, else the whole percentage: "0%", "45%".
     static QString progressText(qint64 progress);
+    // The summary line as the label shows it: the count of failed files is a link.
+    static QString summaryMarkup(const SummaryLine& line);
 
 private:
     const MyHomePageState& _state;
     QLabel* _progress;
+    QLabel* _summary;
     CheckButton* _maximizeAccuracy;
     CheckButton* _dryRun;
     FlatButton* _run;

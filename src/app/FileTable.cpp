@@ -1,42 +1,22 @@
 #include "FileTable.h"
 
+#include "FileRowDelegate.h"
 #include "FileTableModel.h"
 #include "UIColors.h"
+#include "state/MyHomePageState.h"
 
 #include <QHeaderView>
-#include <QPainter>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
-namespace {
+// How close to the divider between the names the pointer grabs it.
+static constexpr int dividerGrip = 4;
+// Neither name column is dragged narrower than this share.
+static constexpr qreal narrowestSplit = 0.15;
 
-// Draws the cell, then the 1-unit line that separates its row from the next.
-class RowLineDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() == FileTableModel::CheckColumn) {
-            // The mark stands centred in its narrow column.
-            const QIcon mark = index.data(Qt::DecorationRole).value<QIcon>();
-            const QSize side = option.decorationSize;
-            mark.paint(painter, QStyle::alignedRect(option.direction, Qt::AlignCenter, side, option.rect));
-        } else {
-            QStyleOptionViewItem cell = option;
-            // Nothing is selectable or focusable; draw no hover or focus marks.
-            cell.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
-            QStyledItemDelegate::paint(painter, cell, index);
-        }
-        if (index.row() + 1 < index.model()->rowCount()) {
-            painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
-                UIColors::color(UIColors::green1));
-        }
-    }
-};
-
-QString scrollBarStyle()
+static QString scrollBarStyle()
 {
     return QStringLiteral("QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
                           " QScrollBar::handle:vertical { background: %2; min-height: 24px; border-radius: 4px;"
@@ -46,13 +26,11 @@ QString scrollBarStyle()
         .arg(UIColors::color(UIColors::gray2).name(), UIColors::color(UIColors::gray4).name());
 }
 
-} // namespace
-
-FileTable::FileTable(const QList<UIFile>& files, QWidget* parent)
-    : QTableView(parent), _model(new FileTableModel(files, this))
+FileTable::FileTable(const MyHomePageState& state, Actions actions, QWidget* parent)
+    : QTableView(parent), _state(state), _actions(std::move(actions)), _model(new FileTableModel(state.files, this))
 {
     setModel(_model);
-    setItemDelegate(new RowLineDelegate(this));
+    setItemDelegate(new FileRowDelegate(this));
     setAccessibleName(tr("Loaded files"));
 
     horizontalHeader()->hide();
@@ -60,7 +38,7 @@ FileTable::FileTable(const QList<UIFile>& files, QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionResizeMode(FileTableModel::CheckColumn, QHeaderView::Fixed);
     horizontalHeader()->resizeSection(FileTableModel::CheckColumn, checkColumnWidth);
-    horizontalHeader()->setSectionResizeMode(FileTableModel::OldNameColumn, QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(FileTableModel::OldNameColumn, QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(FileTableModel::NewNameColumn, QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fixedRowHeight);
@@ -68,9 +46,13 @@ FileTable::FileTable(const QList<UIFile>& files, QWidget* parent)
 
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // The list is looked through with the keys too.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+    setMouseTracking(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideMiddle);
     setIconSize(QSize(22, 22));
@@ -78,6 +60,10 @@ FileTable::FileTable(const QList<UIFile>& files, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setStyleSheet(scrollBarStyle());
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FileTable::onScrolled);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) _actions.openViewer();
+    });
 
     QPalette colors = palette();
     colors.setColor(QPalette::Base, UIColors::color(UIColors::gray2));
@@ -91,5 +77,125 @@ FileTable::FileTable(const QList<UIFile>& files, QWidget* parent)
 
 void FileTable::refresh()
 {
-    _model->refresh();
+    const QScopedValueRollback guard(_refreshing, true);
+    _model->refresh(_state.rowInHand);
+
+    const qsizetype row = _state.currentRow;
+    if (row >= 0 && row < _model->rowCount()) {
+        const QModelIndex current = _model->index(int(row), FileTableModel::OldNameColumn);
+        if (currentIndex().row() != row)
+            selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Only a row newly chosen is brought into view: the user may scroll away from it.
+        if (row != _shownRow) scrollTo(current);
+    } else if (selectionModel()->hasSelection() || currentIndex().isValid()) {
+        selectionModel()->clear();
+    }
+    _shownRow = row;
+
+    if (const qsizetype follow = _state.rowToFollow(); follow >= 0 && follow < _model->rowCount())
+        scrollTo(_model->index(int(follow), FileTableModel::OldNameColumn));
+}
+
+bool FileTable::isRowVisible(qsizetype row) const
+{
+    if (row < 0 || row >= _model->rowCount()) return false;
+    const int top = rowViewportPosition(int(row));
+    return top >= 0 && top + rowHeight(int(row)) <= viewport()->height();
+}
+
+void FileTable::onScrolled()
+{
+    if (!_refreshing && _state.running) _actions.userScrolled(isRowVisible(_state.rowInHand));
+}
+
+void FileTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The table's own changes (a new list, a row set from the state) are not the user's.
+    if (!_refreshing && current.isValid()) _actions.selectRow(current.row());
+}
+
+void FileTable::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            _actions.openViewer();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+int FileTable::dividerX() const
+{
+    return columnViewportPosition(FileTableModel::NewNameColumn);
+}
+
+bool FileTable::isNearDivider(int x) const
+{
+    return _model->rowCount() > 0 && qAbs(x - dividerX()) <= dividerGrip;
+}
+
+// The header is hidden, so the divider between the names is dragged right in
+// the rows.
+bool FileTable::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && isNearDivider(mouse->position().toPoint().x())) {
+            _draggingDivider = true;
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int x = mouse->position().toPoint().x();
+        if (_draggingDivider) {
+            const int names = viewport()->width() - checkColumnWidth;
+            if (names > 0) {
+                _nameSplit = qBound(narrowestSplit, qreal(x - checkColumnWidth) / names, 1 - narrowestSplit);
+                layOutColumns();
+            }
+            return true;
+        }
+        if (isNearDivider(x))
+            viewport()->setCursor(Qt::SplitHCursor);
+        else
+            viewport()->unsetCursor();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (_draggingDivider) {
+            _draggingDivider = false;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (_draggingDivider || isNearDivider(static_cast<QMouseEvent*>(event)->position().toPoint().x())) return true;
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void FileTable::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    layOutColumns();
+}
+
+void FileTable::layOutColumns()
+{
+    const int names = qMax(0, viewport()->width() - checkColumnWidth);
+    horizontalHeader()->resizeSection(FileTableModel::OldNameColumn, qRound(names * _nameSplit));
 }

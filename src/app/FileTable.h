@@ -2,11 +2,15 @@
 
 #include <QTableView>
 
-class FileTableModel;
-class UIFile;
+#include <functional>
 
-// One row per loaded file, without a header, selection or editing. Rows have
-// one fixed height, so long lists scroll without measuring any row.
+class FileTableModel;
+class MyHomePageState;
+
+// One row per loaded file, without a header. Rows have one fixed height, so
+// long lists scroll without measuring any row. The row the user is on and
+// the row a run has in hand come from the state; the table keeps them in
+// view, and hands the user's keys, clicks and scrolling to the state.
 class FileTable : public QTableView
 {
     Q_OBJECT
@@ -14,11 +18,44 @@ public:
     static constexpr int checkColumnWidth = 36;
     static constexpr int fixedRowHeight = 36;
 
-    explicit FileTable(const QList<UIFile>& files, QWidget* parent = nullptr);
+    struct Actions
+    {
+        std::function<void(qsizetype row)> selectRow;
+        std::function<void()> openViewer;
+        // The user scrolled during a run; whether the row in hand is still in view.
+        std::function<void(bool rowInHandVisible)> userScrolled;
+    };
+
+    FileTable(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
 
     FileTableModel* fileModel() const { return _model; }
     void refresh();
 
+    // Whether the whole row is in view.
+    bool isRowVisible(qsizetype row) const;
+    // Where the names' columns meet, as a share of their width.
+    qreal nameSplit() const { return _nameSplit; }
+    // The x of the divider between the names, in the viewport.
+    int dividerX() const;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void layOutColumns();
+    bool isNearDivider(int x) const;
+    void onScrolled();
+
+    const MyHomePageState& _state;
+    Actions _actions;
     FileTableModel* _model;
+    // Set while the table moves itself, so that only the user's scrolling counts.
+    bool _refreshing = false;
+    // The state's current row as last shown; a new one is scrolled into view.
+    qsizetype _shownRow = -1;
+    qreal _nameSplit = 0.5;
+    bool _draggingDivider = false;
 };

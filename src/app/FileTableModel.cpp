@@ -3,6 +3,10 @@
 #include "UIColors.h"
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
+#include "state/ReasonText.h"
+#include "state/RowRules.h"
+
+#include <QFont>
 
 namespace {
 
@@ -12,10 +16,28 @@ bool renamedOnDisk(const UIFile& file)
     return file.processed && !file.wasDryRun;
 }
 
-// Why the file was left as it is, as its cells' tooltip; none when nothing went wrong.
-QVariant reasonOf(const UIFile& file)
+QString reasonText(const UIFile& file)
 {
-    return file.error.isEmpty() ? QVariant() : QVariant(file.error);
+    return ReasonText::of(file.reason, file.wasDryRun);
+}
+
+// The whole story of a row, for the names' tooltip: the names in full (the
+// cells may shorten them), where the value came from, and why a file was
+// left as it is.
+QString rowToolTip(const UIFile& file)
+{
+    QStringList lines { PathTerms::baseName(file.path()) };
+    if (!file.newPath().isEmpty()) {
+        const QString name = PathTerms::baseName(file.newPath());
+        lines.append(
+            file.wasDryRun ? QStringLiteral("Would become: %1").arg(name) : QStringLiteral("Renamed to: %1").arg(name));
+    }
+    if (file.codeFound)
+        lines.append(QStringLiteral("Card: its code reads \u201C%1\u201D").arg(file.qr));
+    else if (!file.source.isEmpty() && !file.newPath().isEmpty())
+        lines.append(QStringLiteral("Named after the code in %1").arg(file.source));
+    if (file.reason.isSet()) lines.append(reasonText(file));
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -25,9 +47,11 @@ FileTableModel::FileTableModel(const QList<UIFile>& files, QObject* parent)
     , _files(files)
     , _rowCount(int(files.size()))
     , _listData(files.constData())
+    , _groups(RowRules::valueGroups(files))
     , _pendingIcon(Icons::icon(Icons::Kind::CheckCircle, UIColors::color(UIColors::gray3)))
     , _renamedIcon(Icons::icon(Icons::Kind::CheckCircle, UIColors::color(UIColors::green2)))
     , _failedIcon(Icons::icon(Icons::Kind::ErrorCircle, UIColors::color(UIColors::text)))
+    , _cardIcon(Icons::icon(Icons::Kind::QrCode, UIColors::color(UIColors::text)))
 {
 }
 
@@ -43,8 +67,18 @@ int FileTableModel::columnCount(const QModelIndex& parent) const
 
 Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const
 {
-    // Shown, never selected or edited.
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    // A row can be picked, to look at its photo; nothing is edited.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+// Rows named after one value share a band; every other group lies a shade
+// darker, so a group that ends too early shows.
+QVariant FileTableModel::background(int row) const
+{
+    if (row == _rowInHand) return UIColors::color(UIColors::gray4);
+    const int group = _groups.value(row, -1);
+    if (group >= 0 && group % 2 == 1) return UIColors::color(UIColors::gray1);
+    return {};
 }
 
 QVariant FileTableModel::data(const QModelIndex& index, int role) const
@@ -53,17 +87,19 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         || index.row() >= _files.size())
         return {};
     const UIFile& file = _files.at(index.row());
+    if (role == Qt::BackgroundRole) return background(index.row());
+    if (role == InHandRole) return index.row() == _rowInHand;
 
     switch (index.column()) {
     case CheckColumn:
         switch (role) {
         case Qt::DecorationRole:
-            if (!file.error.isEmpty()) return _failedIcon;
+            if (file.reason.isFailure()) return _failedIcon;
             return renamedOnDisk(file) ? _renamedIcon : _pendingIcon;
         case Qt::ToolTipRole:
-            return reasonOf(file);
+            return file.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
         case Qt::AccessibleTextRole:
-            if (!file.error.isEmpty()) return file.error;
+            if (file.reason.isFailure()) return reasonText(file);
             return renamedOnDisk(file) ? tr("Renamed") : tr("Not renamed");
         }
         return {};
@@ -71,10 +107,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole:
             return PathTerms::baseName(file.path());
+        case Qt::DecorationRole:
+            return file.codeFound ? QVariant(_cardIcon) : QVariant();
         case Qt::ForegroundRole:
             return UIColors::color(UIColors::text);
         case Qt::ToolTipRole:
-            return reasonOf(file);
+            return rowToolTip(file);
         }
         return {};
     case NewNameColumn: {
@@ -84,8 +122,17 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
             return hasNewName ? PathTerms::baseName(file.newPath()) : QStringLiteral("unchanged");
         case Qt::ForegroundRole:
             return UIColors::color(hasNewName ? UIColors::text : UIColors::disabled);
+        case Qt::FontRole: {
+            // A name that a dry run only proposes is set apart from a real one.
+            if (!hasNewName || !file.wasDryRun) return {};
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        case ReasonRole:
+            return file.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
         case Qt::ToolTipRole:
-            return reasonOf(file);
+            return rowToolTip(file);
         }
         return {};
     }
@@ -93,8 +140,10 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void FileTableModel::refresh()
+void FileTableModel::refresh(qsizetype rowInHand)
 {
+    _rowInHand = rowInHand;
+    _groups = RowRules::valueGroups(_files);
     // Loading and closing put a new list in place (or change its length); a run
     // and Undo only change records inside the same list.
     if (int(_files.size()) != _rowCount || _files.constData() != _listData) {

@@ -4,18 +4,25 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QList>
 
 class UIFile;
 
 // The loaded files as three columns: the check mark (or the mark of a file
-// left as it was for a reason), the name the file had when loaded, and its new
-// name. It reads the
-// state's list in place and keeps no copy of it.
+// that failed), the name the file had when loaded (with the QR glyph when the
+// photo is a card), and its new name or why it has none. It reads the state's
+// list in place and keeps no copy of it.
 class FileTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     enum Column { CheckColumn, OldNameColumn, NewNameColumn, ColumnCount };
+    enum Role {
+        // Why the file was left as it is, drawn after "unchanged".
+        ReasonRole = Qt::UserRole + 1,
+        // The row is the one the run has in hand.
+        InHandRole,
+    };
 
     explicit FileTableModel(const QList<UIFile>& files, QObject* parent = nullptr);
 
@@ -24,15 +31,22 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Call after every state update. Marks alone change the visible cells; a
-    // list of another length or a new list resets the model.
-    void refresh();
+    // Call after every state update, with the row the run has in hand (-1 for
+    // none). Marks alone change the visible cells; a list of another length
+    // or a new list resets the model.
+    void refresh(qsizetype rowInHand = -1);
 
 private:
+    QVariant background(int row) const;
+
     const QList<UIFile>& _files;
     int _rowCount = 0;
     const UIFile* _listData = nullptr;
+    qsizetype _rowInHand = -1;
+    // For each row, its group of rows named after one value (RowRules).
+    QList<int> _groups;
     QIcon _pendingIcon;
     QIcon _renamedIcon;
     QIcon _failedIcon;
+    QIcon _cardIcon;
 };

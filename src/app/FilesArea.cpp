@@ -1,24 +1,33 @@
 #include "FilesArea.h"
 
-#include "FileTable.h"
 #include "state/MyHomePageState.h"
 
-FilesArea::FilesArea(const MyHomePageState& state, OpenFilesBox::Actions actions, QWidget* parent)
+FilesArea::FilesArea(const MyHomePageState& state, OpenFilesBox::Actions boxActions, FileTable::Actions tableActions,
+    PhotoViewer::Actions viewerActions, QWidget* parent)
     : QStackedWidget(parent)
     , _state(state)
-    , _openFilesBox(new OpenFilesBox(state, std::move(actions), this))
-    , _fileTable(new FileTable(state.files, this))
+    , _openFilesBox(new OpenFilesBox(state, std::move(boxActions), this))
+    , _fileTable(new FileTable(state, std::move(tableActions), this))
+    , _photoViewer(new PhotoViewer(state, std::move(viewerActions), this))
 {
     addWidget(_openFilesBox);
     addWidget(_fileTable);
+    addWidget(_photoViewer);
     refresh();
 }
 
 void FilesArea::refresh()
 {
-    // Both faces follow every update, also the hidden one, so that neither
-    // ever shows a state that is gone.
+    // Every face follows every update, also a hidden one, so that none ever
+    // shows a state that is gone.
     _openFilesBox->refresh();
     _fileTable->refresh();
-    setCurrentWidget(_state.files.isEmpty() ? static_cast<QWidget*>(_openFilesBox) : _fileTable);
+    _photoViewer->refresh();
+    QWidget* face = _openFilesBox;
+    if (!_state.files.isEmpty()) face = _state.viewing ? static_cast<QWidget*>(_photoViewer) : _fileTable;
+    if (face == currentWidget()) return;
+    // The keys go where the user looks: the viewer while it is open, the list after.
+    const bool hadFocus = currentWidget() && currentWidget()->hasFocus();
+    setCurrentWidget(face);
+    if (face == _photoViewer || (hadFocus && face == _fileTable)) face->setFocus();
 }

@@ -14,7 +14,7 @@ namespace {
 // Every glyph is drawn on a 24 x 24 grid and scaled to the target rect.
 constexpr qreal grid = 24.0;
 constexpr qreal strokeWidth = 2.0;
-constexpr int kindCount = static_cast<int>(Icons::Kind::EmptyBox) + 1;
+constexpr int kindCount = static_cast<int>(Icons::Kind::QrCode) + 1;
 
 QPainterPath stroked(const QPainterPath& path, qreal width = strokeWidth)
 {
@@ -120,6 +120,26 @@ QPainterPath glyph(Icons::Kind kind)
         QPainterPath inner;
         inner.addRoundedRect(QRectF(5, 5, 14, 14), 1, 1);
         return outer.subtracted(inner);
+    }
+    case Kind::QrCode: {
+        // Three finder squares and a scatter of modules, on a grid of 3 units.
+        const auto finder = [](qreal x, qreal y) {
+            QPainterPath ring;
+            ring.addRect(QRectF(x, y, 8, 8));
+            QPainterPath hole;
+            hole.addRect(QRectF(x + 1.6, y + 1.6, 4.8, 4.8));
+            QPainterPath eye;
+            eye.addRect(QRectF(x + 3, y + 3, 2, 2));
+            return ring.subtracted(hole).united(eye);
+        };
+        path = finder(2, 2).united(finder(14, 2)).united(finder(2, 14));
+        for (const QPointF module : { QPointF(14, 14), QPointF(19, 14), QPointF(16.5, 16.5), QPointF(14, 19),
+                 QPointF(19, 19), QPointF(11, 5), QPointF(11, 11), QPointF(5, 11) }) {
+            QPainterPath square;
+            square.addRect(QRectF(module, QSizeF(2.5, 2.5)));
+            path = path.united(square);
+        }
+        return path;
     }
     }
     return path;

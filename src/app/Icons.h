@@ -21,6 +21,8 @@ enum class Kind {
     Stop,
     CheckedBox,
     EmptyBox,
+    // A small QR code: the mark of a card photo.
+    QrCode,
 };
 
 // Paints the icon centred in rect, as large as the smaller side allows.

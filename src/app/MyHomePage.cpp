@@ -4,11 +4,15 @@
 #include "FilesArea.h"
 #include "FormatBar.h"
 #include "FormatGenerators.h"
+#include "FormatHintBar.h"
 #include "QtFileDialogs.h"
 #include "TopBar.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 MyHomePage::MyHomePage(QWidget* parent) : MyHomePage(MyHomePageState::Services {}, parent) { }
@@ -21,8 +25,8 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
     }
     _state = new MyHomePageState(std::move(services), this);
 
-    resize(1000, 700);
-    setMinimumSize(640, 420);
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    fitTo(shownOn ? shownOn->availableSize() : preferredSize);
     if (_state->qrReader.isLoaded())
         buildSections();
     else
@@ -44,6 +48,7 @@ void MyHomePage::buildSections()
     _topBar = new TopBar(
         state, [&state] { state._closeFiles(); }, [&state] { state._undo(); }, this);
     _formatBar = new FormatBar(state.formatController, this);
+    _formatHintBar = new FormatHintBar(state.formatController, this);
     _formatGenerators
         = new FormatGenerators([&state](const QString& formatter) { state._insertFormatter(formatter); }, this);
     _filesArea = new FilesArea(state,
@@ -54,12 +59,22 @@ void MyHomePage::buildSections()
             [&state] { state._dragEntered(); },
             [&state] { state._dragExited(); },
         },
+        FileTable::Actions {
+            [&state](qsizetype row) { state._selectRow(row); },
+            [&state] { state._openViewer(); },
+            [&state](bool rowInHandVisible) { state._userScrolled(rowInHandVisible); },
+        },
+        PhotoViewer::Actions {
+            [&state](int step) { state._stepViewer(step); },
+            [&state] { state._closeViewer(); },
+        },
         this);
     _bottomBar = new BottomBar(state,
         BottomBar::Actions {
             [&state] { state._toggleMaximizeAccuracy(); },
             [&state] { state._toggleDryrun(); },
             [&state] { state._toggleRunning(); },
+            [&state] { state._showNextFailure(); },
         },
         this);
 
@@ -68,13 +83,45 @@ void MyHomePage::buildSections()
     layout->setSpacing(0);
     layout->addWidget(_topBar);
     layout->addWidget(_formatBar);
+    layout->addWidget(_formatHintBar);
     layout->addWidget(_formatGenerators);
     layout->addWidget(_filesArea, 1);
     layout->addWidget(_bottomBar);
 
     // Typing goes to the format first; Tab leads on through the buttons.
     _formatBar->field()->setFocus();
+    addShortcuts();
     connect(_state, &MyHomePageState::changed, this, &MyHomePage::refresh);
+}
+
+// Each key goes to the operation its control calls, which decides by the
+// same availability rule whether the press counts.
+void MyHomePage::addShortcuts()
+{
+    MyHomePageState& state = *_state;
+    const auto bind = [this](QKeySequence keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), [&state] {
+        if (state.canOpen()) state._browseFiles();
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [&state] {
+        if (state.canOpen()) state._browseDirectory();
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Return), [&state] { state._toggleRunning(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), [&state] { state._toggleRunning(); });
+    bind(QKeySequence(Qt::Key_Escape), [&state] { state._escape(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Z), [&state] { state._undo(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_W), [&state] { state._closeFiles(); });
+}
+
+void MyHomePage::fitTo(const QSize& available)
+{
+    const QSize room = available * 0.9;
+    setMinimumSize(preferredMinimumSize.boundedTo(room));
+    resize(preferredSize.boundedTo(room));
 }
 
 void MyHomePage::showLoadError()

@@ -10,6 +10,7 @@ class BottomBar;
 class FilesArea;
 class FormatBar;
 class FormatGenerators;
+class FormatHintBar;
 class QtFileDialogs;
 class TopBar;
 
@@ -30,12 +31,23 @@ public:
     // only why.
     TopBar* topBar() const { return _topBar; }
     FormatBar* formatBar() const { return _formatBar; }
+    FormatHintBar* formatHintBar() const { return _formatHintBar; }
     FormatGenerators* formatGenerators() const { return _formatGenerators; }
     FilesArea* filesArea() const { return _filesArea; }
     BottomBar* bottomBar() const { return _bottomBar; }
 
+    // Sizes the window for a screen whose free area is available (in the
+    // window's own units): at most 90% of it each way, the minimum size
+    // shrunk to fit as well. The first window is fitted to its own screen.
+    void fitTo(const QSize& available);
+
+    // The size the window opens at, and the least it can be made, on a roomy screen.
+    static constexpr QSize preferredSize { 1000, 700 };
+    static constexpr QSize preferredMinimumSize { 640, 420 };
+
 private:
     void buildSections();
+    void addShortcuts();
     void showLoadError();
     void refresh();
 
@@ -43,6 +55,7 @@ private:
     MyHomePageState* _state;
     TopBar* _topBar = nullptr;
     FormatBar* _formatBar = nullptr;
+    FormatHintBar* _formatHintBar = nullptr;
     FormatGenerators* _formatGenerators = nullptr;
     FilesArea* _filesArea = nullptr;
     BottomBar* _bottomBar = nullptr;

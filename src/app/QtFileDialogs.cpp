@@ -16,9 +16,9 @@ QString QtFileDialogs::imagesFilter(const QStringList& imageExtensions)
     return QStringLiteral("images (%1)").arg(patterns.join(u' '));
 }
 
-static QFileDialog* newDialog(QWidget* window)
+static QFileDialog* newDialog(QWidget* window, const QString& folder)
 {
-    auto* dialog = new QFileDialog(window);
+    auto* dialog = new QFileDialog(window, QString(), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Qt's own dialog (used where the platform has none) can also match
     // mixed-case names such as photo.Jpg.
@@ -26,9 +26,10 @@ static QFileDialog* newDialog(QWidget* window)
     return dialog;
 }
 
-void QtFileDialogs::chooseFiles(const QStringList& imageExtensions, std::function<void(const QStringList&)> done)
+void QtFileDialogs::chooseFiles(
+    const QString& folder, const QStringList& imageExtensions, std::function<void(const QStringList&)> done)
 {
-    QFileDialog* dialog = newDialog(_window);
+    QFileDialog* dialog = newDialog(_window, folder);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(imagesFilter(imageExtensions));
@@ -43,9 +44,9 @@ void QtFileDialogs::chooseFiles(const QStringList& imageExtensions, std::functio
     dialog->open();
 }
 
-void QtFileDialogs::chooseDirectory(std::function<void(const QString&)> done)
+void QtFileDialogs::chooseDirectory(const QString& folder, std::function<void(const QString&)> done)
 {
-    QFileDialog* dialog = newDialog(_window);
+    QFileDialog* dialog = newDialog(_window, folder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {

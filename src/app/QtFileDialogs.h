@@ -13,8 +13,9 @@ class QtFileDialogs : public FileDialogs
 public:
     explicit QtFileDialogs(QWidget* window);
 
-    void chooseFiles(const QStringList& imageExtensions, std::function<void(const QStringList&)> done) override;
-    void chooseDirectory(std::function<void(const QString&)> done) override;
+    void chooseFiles(const QString& folder, const QStringList& imageExtensions,
+        std::function<void(const QStringList&)> done) override;
+    void chooseDirectory(const QString& folder, std::function<void(const QString&)> done) override;
 
     // The one filter group. Each extension appears in lower and upper case:
     // native dialogs on Linux match patterns case-sensitively, and cameras

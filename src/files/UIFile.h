@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "Reason.h"
 
 #include <QString>
 
@@ -25,10 +26,13 @@ public:
     QString qr;
     bool wasDryRun = false;
     bool processed = false;
-    // Why the file was left as it is when a run or Undo last handled it: it
-    // could not be read, followed a file that could not, or its rename
-    // failed. Empty when nothing went wrong.
-    QString error;
+    // Why the file was left as it is when a run or Undo last handled it; none
+    // when it got its new name.
+    Reason reason;
+    // This photo gave a code when a run last read it: it is a card.
+    bool codeFound = false;
+    // The name of the photo whose code gave qr; empty when qr is.
+    QString source;
     // The file as it was loaded: a run or Undo moves only this very file.
     FileIdentity identity;
 

@@ -12,8 +12,7 @@ SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
     QString why;
     if (!_journal.willMove(_row, to, _qr, &why) && !_journal.isHome(_row, to)) {
         return { SafeRename::Status::Failed,
-            QStringLiteral("Not renamed: the journal that keeps the old names could not be written (%1).").arg(why),
-            {} };
+            QStringLiteral("The journal that keeps the old names could not be written (%1).").arg(why), {} };
     }
     const SafeRename::Result result = _disk.rename(from, to);
     _journal.moved(_row, result.ok() ? to : result.leftAt);

@@ -1,7 +1,10 @@
 #include "NamePlanner.h"
 
 #include "NewPathRule.h"
+#include "PlatformName.h"
 #include "RenameDisk.h"
+#include "SafeRenameFailure.h"
+#include "files/PathTerms.h"
 
 // Enough to get past any number of copies a folder really holds, few enough
 // that a folder refusing every name cannot keep the rename thread for long.
@@ -30,8 +33,10 @@ static QString valueDoesNotFit()
 
 NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& newName, RenameDisk& disk)
 {
-    const QString firstChoice = claimKey(newName.path(1));
-    if (firstChoice.isEmpty()) return { {}, valueDoesNotFit() };
+    const QString firstPath = newName.path(1);
+    if (firstPath.isEmpty()) return { {}, valueDoesNotFit() };
+    if (const QString refusal = refusalOf(firstPath, disk); !refusal.isEmpty()) return { {}, refusal };
+    const QString firstChoice = claimKey(firstPath);
     for (int copy = _nextCopy.value(firstChoice, 1); copy <= lastCopyTried; ++copy) {
         const QString path = newName.path(copy);
         if (path.isEmpty()) break;
@@ -58,4 +63,16 @@ void NamePlanner::claim(const QString& path, const QString& from, const QString&
     _claimed.insert(claimKey(path));
     _claimed.insert(claimKey(from));
     _nextCopy.insert(firstChoice, copy + 1);
+}
+
+QString NamePlanner::refusalOf(const QString& path, RenameDisk& disk)
+{
+    if (QString refusal = PlatformName::refusal(PathTerms::baseName(path)); !refusal.isEmpty()) return refusal;
+    // A format such as "{qr}/{file-name}" names a folder per value; a real
+    // rename into a folder that is not there fails, so a dry run says so too.
+    const QString folder = PathTerms::directoryPart(path);
+    auto known = _folders.constFind(folder);
+    if (known == _folders.cend()) known = _folders.insert(folder, disk.isFolder(folder));
+    if (!*known) return SafeRename::failed(SafeRename::Reason::FolderMissing).error;
+    return {};
 }

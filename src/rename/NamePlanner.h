@@ -11,7 +11,9 @@ class RenameDisk;
 // name (" (2)", " (3)", ...) that no other file of the run was given and that
 // is free on disk, and renames the file there unless the run is a dry run. A
 // dry run plans exactly as a real run does, so it shows the names a real run
-// gives. Used on the rename thread only, one file after the other.
+// gives, and meets the same refusals: a name the platform does not take, a
+// folder that is missing, a name too long. Used on the rename thread only,
+// one file after the other.
 class NamePlanner
 {
 public:
@@ -32,6 +34,9 @@ public:
 
 private:
     void claim(const QString& path, const QString& from, const QString& firstChoice, int copy);
+    // Why a rename to path would fail whatever copy number it got: the name is
+    // not one the platform takes, or its folder is missing. Empty when none.
+    QString refusalOf(const QString& path, RenameDisk& disk);
 
     bool _dryRun;
     // Paths the run has given out or moved files away from, so that no two
@@ -40,4 +45,6 @@ private:
     // For a first choice, the copy number to try next: the ones below are
     // taken, so a run of files that share one name costs one look each.
     QHash<QString, int> _nextCopy;
+    // Whether each folder new names went to is one, looked at once per run.
+    QHash<QString, bool> _folders;
 };

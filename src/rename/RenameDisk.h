@@ -3,6 +3,8 @@
 #include "SafeRename.h"
 #include "files/FileIdentity.h"
 
+#include <QFileInfo>
+
 // What renaming asks of the disk. Only the rename queue's thread calls it;
 // tests put a double in its place to watch the calls or make them fail.
 class RenameDisk
@@ -14,6 +16,8 @@ public:
     virtual FileIdentity identityOf(const QString& path) { return FileIdentity::of(path); }
     // Whether from may be renamed to to: nothing else has that path.
     virtual bool isFreeFor(const QString& from, const QString& to) { return SafeRename::isFreeFor(from, to); }
+    // Whether path is a folder (following links), so a new name can go there.
+    virtual bool isFolder(const QString& path) { return QFileInfo(path).isDir(); }
     // Renames without ever replacing a file.
     virtual SafeRename::Result rename(const QString& from, const QString& to) { return SafeRename::rename(from, to); }
 };

@@ -49,5 +49,8 @@ struct RenameOutcome
     QString used;
     // Why it failed; empty when it did not.
     QString error;
+    // It failed because another file, a folder or a link stood at from in
+    // place of the file the job was about: nothing was moved.
+    bool changedOnDisk = false;
     bool ok() const { return error.isEmpty(); }
 };

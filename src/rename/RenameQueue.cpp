@@ -6,7 +6,6 @@
 #include "SafeRenameFailure.h"
 #include "concurrency/WhenFinished.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,21 +23,14 @@ RenameQueue::~RenameQueue()
     _pool.waitForDone();
 }
 
-// Why the file at job.from is not the one the job is about; empty when it is.
-static QString notTheSameFile(const RenameJob& job, RenameDisk& disk)
-{
-    const FileIdentity found = disk.identityOf(job.from);
-    if (found.isSameFileAs(job.identity)) return {};
-    if (!found.exists()) return SafeRename::failed(SafeRename::Reason::Vanished).error;
-    return QStringLiteral("Changed on disk since %1: %2")
-        .arg(job.planner ? u"it was loaded"_qs : u"the run renamed it"_qs, QDir::toNativeSeparators(job.from));
-}
-
 static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
 {
-    RenameOutcome outcome { job.record, job.from, {}, notTheSameFile(job, disk) };
-    if (!outcome.ok()) {
-        // Another file, a folder or a link in its place: move nothing.
+    RenameOutcome outcome { job.record, job.from, {}, {} };
+    if (const FileIdentity found = disk.identityOf(job.from); !found.isSameFileAs(job.identity)) {
+        // Gone, or another file, a folder or a link in its place: move nothing.
+        outcome.changedOnDisk = found.exists();
+        outcome.error = outcome.changedOnDisk ? QStringLiteral("Another file, a folder or a link is in its place.")
+                                              : SafeRename::failed(SafeRename::Reason::Vanished).error;
     } else if (job.planner) {
         const NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
         outcome.used = placed.path;

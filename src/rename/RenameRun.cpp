@@ -3,6 +3,7 @@
 #include "NamePlanner.h"
 #include "QrText.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QThread>
 
@@ -90,7 +91,7 @@ void RenameRun::walkOn()
         if (isDone(file)) {
             // A file done in an earlier run is not read again; the value it
             // was named after carries on, an empty one too.
-            carry(file.qr);
+            carry(file.qr, file.source);
             _unreadable.clear();
             ++_doneCount;
             ++_position;
@@ -109,13 +110,18 @@ void RenameRun::walkOn()
 
 void RenameRun::readAhead()
 {
-    while (qsizetype(_reads.size()) < _window && _nextToRead < _files.size()) {
+    // The window bounds the reads that decode (each holds a picture), not the
+    // answers that wait for their turn (each holds a line of text): a core
+    // that is done moves on, however long the file in hand takes.
+    const qsizetype answersKept = 4 * qsizetype(_window);
+    while (_decoding < _window && qsizetype(_reads.size()) < answersKept && _nextToRead < _files.size()) {
         const qsizetype row = _nextToRead++;
         const UIFile& file = _files[row];
         if (isDone(file)) continue;
         auto* watcher = new QFutureWatcher<ReadResult>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });
         _reads.push_back({ row, watcher, false, {} });
+        ++_decoding;
         watcher->setFuture(_readQr(file.path(), _options.qrLimit));
     }
 }
@@ -126,14 +132,31 @@ void RenameRun::onReadFinished(QFutureWatcher<ReadResult>* watcher)
     if (read == _reads.end()) return; // dropped by a stop
     read->done = true;
     read->result = resultOf(watcher->future());
-    if (read == _reads.begin()) walk();
+    --_decoding;
+    if (read == _reads.begin())
+        walk();
+    else
+        readAhead();
 }
 
-void RenameRun::carry(const QString& value)
+void RenameRun::carry(const QString& value, const QString& source)
 {
+    _source = value.isEmpty() ? QString() : source;
     if (value == _currentQr) return;
     _currentQr = value;
     _cleanQr = QrText::cleaned(value);
+}
+
+// Why the file gets no new name; none when it gets one. The format comes
+// first: without {qr} no file of the run would get a name, whatever it shows.
+Reason RenameRun::reasonForNoName(const UIFile& file) const
+{
+    if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
+    if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
+    // The test uses the value as it stands in names, so a second run over
+    // renamed files finds it there.
+    if (file.name.contains(_cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    return {};
 }
 
 void RenameRun::handle(const UIFile& file, const ReadResult& read)
@@ -148,27 +171,27 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
     if (!read.ok()) {
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
-        carry({});
+        carry({}, {});
         _unreadable = file.name;
         report.processed = false;
-        report.error = QStringLiteral("Could not be read: %1").arg(read.error);
+        report.reason = { Reason::Kind::Unreadable, read.error };
         return queueReport(std::move(report), true);
     }
     const QString value = QrText::trimmed(read.text);
     if (!value.isEmpty()) {
-        carry(value);
+        carry(value, file.name);
         _unreadable.clear();
+        report.codeFound = true;
     }
     report.qr = _currentQr;
+    report.source = _source;
     if (!_unreadable.isEmpty()) {
         report.processed = false;
-        report.error = QStringLiteral("Left unchanged after an unreadable file: %1").arg(_unreadable);
+        report.reason = { Reason::Kind::AfterUnreadable, _unreadable };
         return queueReport(std::move(report), true);
     }
-    // The test uses the value as it stands in names, so a second run over
-    // renamed files finds it there.
-    const bool getsNewName = !_currentQr.isEmpty() && _formatHasQr && !file.name.contains(_cleanQr);
-    if (!getsNewName) return queueReport(std::move(report), true);
+    report.reason = reasonForNoName(file);
+    if (report.reason.isSet()) return queueReport(std::move(report), true);
 
     RenameJob job;
     job.record = report.record;
@@ -198,7 +221,10 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
-    waiting->report.error = outcome.error;
+    if (outcome.changedOnDisk)
+        waiting->report.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
+    else if (!outcome.ok())
+        waiting->report.reason = { Reason::Kind::RenameFailed, outcome.error };
     waiting->ready = true;
     sendReadyReports();
     walk();
@@ -219,6 +245,7 @@ void RenameRun::dropReads()
     for (const Read& read : _reads)
         read.watcher->deleteLater();
     _reads.clear();
+    _decoding = 0;
 }
 
 void RenameRun::finish(RunEnd end)

@@ -22,8 +22,8 @@ struct RunOptions
     // Handed to the reader with every read: 0 for Maximize Accuracy.
     qint64 qrLimit = 1500;
     bool dryRun = false;
-    // How many reads to keep in flight ahead of the file in hand; 0 means one
-    // per core, 1 reads one file at a time.
+    // How many reads may decode at once; 0 means one per core, 1 reads one
+    // file at a time.
     int readAhead = 0;
 };
 
@@ -44,8 +44,12 @@ struct HandledFile
     // was. Unset when the run gave it none. Either way the record shows this
     // run's name, not one of an earlier dry run.
     std::optional<QString> newPath;
-    // Why the file was left as it is; empty when nothing went wrong.
-    QString error;
+    // Why the file was left as it is, or why its rename failed.
+    Reason reason;
+    // The photo itself gave a code: it is a card.
+    bool codeFound = false;
+    // The name of the photo whose code gave qr; empty when qr is.
+    QString source;
     // Files handled or skipped so far, and in the whole run.
     qsizetype done = 0;
     qsizetype count = 0;
@@ -101,7 +105,8 @@ private:
     void walkOn();
     void readAhead();
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
-    void carry(const QString& value);
+    void carry(const QString& value, const QString& source);
+    Reason reasonForNoName(const UIFile& file) const;
     void handle(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);
     void onRenamed(const RenameOutcome& outcome);
@@ -118,6 +123,8 @@ private:
     std::shared_ptr<NamePlanner> _planner;
 
     QString _currentQr;
+    // The photo that gave _currentQr.
+    QString _source;
     // _currentQr as it may stand in a file name.
     QString _cleanQr;
     // The file that could not be read, while no code has been read since.
@@ -126,6 +133,8 @@ private:
     qsizetype _position = 0;
     qsizetype _nextToRead = 0;
     int _window = 1;
+    // Reads asked for whose answer is still to come.
+    int _decoding = 0;
     std::deque<Read> _reads;
     std::deque<PendingReport> _reports;
     bool _walking = false;

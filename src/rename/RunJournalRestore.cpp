@@ -101,12 +101,6 @@ void settle(Row& row, const Move& move)
     }
 }
 
-QString leftAlone(const QString& at)
-{
-    return QStringLiteral("Moved or changed since the run renamed it to %1, so it is left as it is.")
-        .arg(QDir::toNativeSeparators(at));
-}
-
 } // namespace
 
 Restored restore(const QString& path)
@@ -139,7 +133,7 @@ Restored restore(const QString& path)
                 row.file.qr = row.qr;
                 restored.away.insert(index, row.at);
             } else {
-                row.file.error = leftAlone(row.at);
+                row.file.reason = { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(row.at) };
             }
         }
         restored.files.append(std::move(row.file));

@@ -4,6 +4,7 @@
 
 #include "files/FileDialogs.h"
 #include "files/FileLoader.h"
+#include "files/PathTerms.h"
 #include "rename/RenameQueue.h"
 
 #include <QDir>
@@ -16,24 +17,35 @@ void MyHomePageState::_startLoad(FolderReader::Request request)
 {
     // The run walks files in place, so nothing replaces them while it goes on.
     if (!canLoad()) return;
-    _loader->load(std::move(request), imageExtensions, [this](FolderReader::Result loaded) {
-        if (loaded.ok())
-            _replaceFiles(std::move(loaded.files), _loader->generation());
-        else
+    const QString chosenFolder
+        = request.kind == FolderReader::Request::Kind::Directory ? request.paths.value(0) : QString();
+    _loader->load(std::move(request), imageExtensions, [this, chosenFolder](FolderReader::Result loaded) {
+        if (!loaded.ok()) {
             setState([&] { loadError = loaded.error; });
+            return;
+        }
+        // The next dialog opens where the photos came from.
+        QString folder = chosenFolder;
+        if (folder.isEmpty() && !loaded.files.isEmpty()) folder = PathTerms::directoryPart(loaded.files.first().path());
+        _replaceFiles(std::move(loaded.files), _loader->generation(), folder);
     });
 }
 
-void MyHomePageState::_replaceFiles(QList<UIFile> list, quint64 generation)
+void MyHomePageState::_replaceFiles(QList<UIFile> list, quint64 generation, const QString& folder)
 {
     // Renames still in flight, and an Undo waiting for them, belong to the
     // records now shown: the new list takes their place only after them.
-    _renameQueue->whenIdle([this, list, generation]() mutable {
+    _renameQueue->whenIdle([this, list, generation, folder]() mutable {
         if (running || generation != _loader->generation()) return;
         setState([&] {
             files = std::move(list);
             ++_list;
             loadError.clear();
+            if (!folder.isEmpty()) lastFolder = folder;
+            // What the summary and the viewer told was about the list now gone.
+            lastRun = {};
+            currentRow = -1;
+            viewing = false;
         });
     });
 }
@@ -42,7 +54,7 @@ void MyHomePageState::_browseFiles()
 {
     if (!canLoad() || !_services.dialogs) return;
     QPointer<MyHomePageState> self(this);
-    _services.dialogs->chooseFiles(imageExtensions, [self](const QStringList& paths) {
+    _services.dialogs->chooseFiles(dialogFolder(), imageExtensions, [self](const QStringList& paths) {
         if (self && !paths.isEmpty()) self->_startLoad({ FolderReader::Request::Kind::Files, paths });
     });
 }
@@ -51,7 +63,7 @@ void MyHomePageState::_browseDirectory()
 {
     if (!canLoad() || !_services.dialogs) return;
     QPointer<MyHomePageState> self(this);
-    _services.dialogs->chooseDirectory([self](const QString& directory) {
+    _services.dialogs->chooseDirectory(dialogFolder(), [self](const QString& directory) {
         if (self && !directory.isEmpty()) self->_startLoad({ FolderReader::Request::Kind::Directory, { directory } });
     });
 }

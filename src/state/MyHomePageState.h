@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preferences.h"
+#include "RunSummary.h"
 #include "TextController.h"
 #include "files/FolderReader.h"
 #include "files/UIFile.h"
@@ -64,8 +65,13 @@ public:
     // What is available, worked out from the state at every refresh. Stop
     // always is while a run is in progress; the rest waits while busy.
     bool canRun() const { return !busy(); }
-    // Open Files, Open Folder and a drop.
+    // A load of any kind: files from a dialog, a folder, a drop.
     bool canLoad() const { return !busy(); }
+    // Open Files and Open Folder, from the drop box or the keyboard: only
+    // while no file is loaded, as the drop box offers them, so that a list
+    // with renames to take back is never replaced by a stray shortcut; the
+    // user closes it first.
+    bool canOpen() const { return canLoad() && files.isEmpty(); }
     bool canCloseFiles() const { return !busy() && !files.isEmpty(); }
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
@@ -85,6 +91,30 @@ public:
     // Why the last load failed, which folder and why; empty when it did not.
     QString loadError;
 
+    // The current or last run, as the summary line tells it.
+    RunFacts lastRun;
+    // The row the run has in hand: the first it has not reported yet; -1
+    // while no run goes on.
+    qsizetype rowInHand = -1;
+    // The table keeps the row in hand in view, until the user scrolls it out
+    // of view during the run (and again once they scroll it back).
+    bool followRun = true;
+    // The row the user is on (keys, a click, the failures link, the viewer's
+    // arrows); -1 when none.
+    qsizetype currentRow = -1;
+    // The viewer shows the photo of currentRow over the file table.
+    bool viewing = false;
+    // The folder of the last load in this session; empty before the first.
+    QString lastFolder;
+
+    // The summary line under the table.
+    SummaryLine summary() const { return summaryOf(files, lastRun, rowInHand); }
+    // The row the table should keep in view for the run; -1 for none.
+    qsizetype rowToFollow() const { return running && followRun ? rowInHand : -1; }
+    // Where the file and folder dialogs open: the folder last loaded in this
+    // session, else the user's Pictures folder.
+    QString dialogFolder() const;
+
 Q_SIGNALS:
     // Emitted after every state update.
     void changed();
@@ -103,7 +133,18 @@ private:
     void _dragExited();
     void _closeFiles();
     void _startLoad(FolderReader::Request request);
-    void _replaceFiles(QList<UIFile> list, quint64 generation);
+    // folder: where the list came from; empty to keep lastFolder.
+    void _replaceFiles(QList<UIFile> list, quint64 generation, const QString& folder = {});
+
+    // Looking at the list
+    void _selectRow(qsizetype row);
+    void _openViewer();
+    void _closeViewer();
+    void _stepViewer(int step);
+    void _showNextFailure();
+    void _userScrolled(bool rowInHandVisible);
+    // Esc: closes the viewer, else stops a run.
+    void _escape();
 
     // Renaming
     void _insertFormatter(const QString& formatter);

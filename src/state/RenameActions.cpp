@@ -1,10 +1,13 @@
 // The state's renaming operations: the run and Undo plan the work, the state
 // starts them and puts what they report on the records.
 #include "MyHomePageState.h"
+#include "RowRules.h"
 
 #include "rename/RenameQueue.h"
 #include "rename/RenameRun.h"
 #include "rename/Undo.h"
+
+#include <QDir>
 
 #include <cmath>
 
@@ -25,13 +28,22 @@ void MyHomePageState::_toggleRunning()
         // A run that has no rename left to wait for ends within stop(), so
         // the update after it already shows the window idle.
         if (_run) _run->stop();
-        setState([this] { running = false; });
+        setState([this] {
+            running = false;
+            lastRun.phase = RunFacts::Phase::Stopped;
+            rowInHand = -1;
+        });
         return;
     }
     // Run waits until every rename so far is in, so a run never reads a file
     // that a stopped run or Undo is still moving.
     if (!canRun()) return;
-    setState([this] { running = true; });
+    setState([this] {
+        running = true;
+        lastRun = { RunFacts::Phase::Running, dryRun, 0, files.size() };
+        rowInHand = RowRules::nextRowInHand(files, -1);
+        followRun = true;
+    });
     _rename();
 }
 
@@ -86,7 +98,13 @@ void MyHomePageState::finishRun(RenameRun* run, RunEnd end)
     _run = nullptr;
     // A stopped run has shown its end already, when Stop was pressed; the end
     // of its last renames shows when the queue settles.
-    if (end == RunEnd::Completed) setState([this] { running = false; });
+    if (end == RunEnd::Completed) {
+        setState([this] {
+            running = false;
+            lastRun.phase = RunFacts::Phase::Completed;
+            rowInHand = -1;
+        });
+    }
 }
 
 void MyHomePageState::applyHandled(const HandledFile& handled)
@@ -99,8 +117,13 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
         file->processed = handled.processed;
         file->wasDryRun = handled.dryRun;
         file->qr = handled.qr;
-        file->error = handled.error;
+        file->reason = handled.reason;
+        file->codeFound = handled.codeFound;
+        file->source = handled.source;
         progress = percentOf(handled.done, handled.count);
+        lastRun.done = handled.done;
+        // Renames a stopped run still reports move nothing on.
+        if (running) rowInHand = RowRules::nextRowInHand(files, handled.record.row);
     });
 }
 
@@ -119,9 +142,12 @@ void MyHomePageState::_undo()
         for (UIFile& file : files) {
             file.setNewPath({});
             file.processed = false;
-            file.error.clear();
+            file.reason = {};
+            file.codeFound = false;
+            file.source.clear();
         }
         progress = -1;
+        lastRun = {};
     });
 }
 
@@ -138,6 +164,8 @@ void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
         file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
         file->processed = true;
         file->wasDryRun = false;
-        file->error = QStringLiteral("Not renamed back: %1").arg(outcome.error);
+        file->reason = outcome.changedOnDisk
+            ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
+            : Reason { Reason::Kind::NotRenamedBack, outcome.error };
     });
 }

@@ -38,13 +38,14 @@ void TestState::availability_data()
     QTest::addColumn<bool>("canLoad");
     QTest::addColumn<bool>("canCloseFiles");
     QTest::addColumn<bool>("canUndo");
+    QTest::addColumn<bool>("canOpen");
 
-    QTest::newRow("nothing loaded") << 0 << false << false << false << true << false << false;
-    QTest::newRow("loaded, not handled") << 3 << false << false << false << true << true << false;
-    QTest::newRow("one handled") << 3 << true << false << false << true << true << true;
-    QTest::newRow("running, nothing loaded") << 0 << false << true << false << false << false << false;
-    QTest::newRow("running over handled files") << 3 << true << true << false << false << false << false;
-    QTest::newRow("stopped, renames on their way") << 3 << true << false << true << false << false << false;
+    QTest::newRow("nothing loaded") << 0 << false << false << false << true << false << false << true;
+    QTest::newRow("loaded, not handled") << 3 << false << false << false << true << true << false << false;
+    QTest::newRow("one handled") << 3 << true << false << false << true << true << true << false;
+    QTest::newRow("running, nothing loaded") << 0 << false << true << false << false << false << false << false;
+    QTest::newRow("running over handled files") << 3 << true << true << false << false << false << false << false;
+    QTest::newRow("stopped, renames on their way") << 3 << true << false << true << false << false << false << false;
 }
 
 void TestState::availability()
@@ -56,6 +57,7 @@ void TestState::availability()
     QFETCH(bool, canLoad);
     QFETCH(bool, canCloseFiles);
     QFETCH(bool, canUndo);
+    QFETCH(bool, canOpen);
 
     auto disk = std::make_shared<TestDisk>();
     MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0, disk });
@@ -84,6 +86,7 @@ void TestState::availability()
     QCOMPARE(state.canLoad(), canLoad);
     QCOMPARE(state.canCloseFiles(), canCloseFiles);
     QCOMPARE(state.canUndo(), canUndo);
+    QCOMPARE(state.canOpen(), canOpen);
     QCOMPARE(state.canChangeOptions(), !running);
 }
 

@@ -70,7 +70,9 @@ void TestUIFile::newRecordIsUnmarked()
     QVERIFY(file.qr.isEmpty());
     QVERIFY(!file.processed);
     QVERIFY(!file.wasDryRun);
-    QVERIFY(file.error.isEmpty());
+    QVERIFY(!file.reason.isSet());
+    QVERIFY(!file.codeFound);
+    QVERIFY(file.source.isEmpty());
 }
 
 void TestUIFile::pathTerms_data()

@@ -6,6 +6,7 @@
 #include "TestDisk.h"
 
 #include "files/FolderReader.h"
+#include "state/ReasonText.h"
 
 #include <QTest>
 
@@ -82,13 +83,17 @@ public:
             names.append(file.newPath().isEmpty() ? QString() : PathTerms::baseName(file.newPath()));
         return names;
     }
+    // done or not, dry or real, the value, and what went wrong: a failure, or
+    // the carry stopped by one (the reasons of files rightly left as they
+    // are have tests of their own).
     QStringList marks() const
     {
         QStringList result;
         for (const UIFile& file : state->files) {
+            const bool wentWrong = file.reason.isFailure() || file.reason.kind == Reason::Kind::AfterUnreadable;
             result.append(QStringLiteral("%1|%2|%3|%4")
                               .arg(file.processed ? u"done"_qs : u"-"_qs, file.wasDryRun ? u"dry"_qs : u"real"_qs,
-                                  file.qr, file.error));
+                                  file.qr, wentWrong ? ReasonText::of(file.reason, file.wasDryRun) : QString()));
         }
         return result;
     }

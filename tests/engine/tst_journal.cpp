@@ -177,7 +177,7 @@ void TestJournal::survivesAKill()
     for (qsizetype row = 0; row < photos.size(); ++row) {
         const UIFile& file = f.state->files[row];
         QCOMPARE(file.name, photos[row]);
-        QVERIFY(file.error.isEmpty());
+        QVERIFY(!file.reason.isSet());
         // Each record says where its photo is.
         QCOMPARE(Fixture::contentOf(file.processed ? file.newPath() : file.path()), file.name);
         if (file.processed) QCOMPARE(file.qr, row < 4 ? u"Anna"_qs : u"Ben"_qs);
@@ -208,7 +208,7 @@ void TestJournal::photosMovedOrChangedSinceAreLeftAlone()
     f.restart();
     QTRY_COMPARE(f.state->files.size(), 3);
     QTRY_VERIFY(!f.state->busy());
-    const QString leftAlone = u"Moved or changed since the run renamed it to %1, so it is left as it is."_qs;
+    const QString leftAlone = u"Not renamed back: moved or changed on disk since the run renamed it to %1"_qs;
     QCOMPARE(f.marks(),
         (QStringList { u"-|real||"_qs + leftAlone.arg(f.path(u"X IMG_1.jpg"_qs)),
             u"-|real||"_qs + leftAlone.arg(f.path(u"X IMG_2.jpg"_qs)), u"done|real|X|"_qs }));
@@ -297,8 +297,9 @@ void TestJournal::unwritableJournalRenamesNothing()
     QVERIFY(f.run());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     for (const UIFile& file : std::as_const(f.state->files)) {
-        QVERIFY2(file.error.startsWith(u"Not renamed: the journal that keeps the old names could not be written"_qs),
-            qPrintable(file.error));
+        QCOMPARE(file.reason.kind, Reason::Kind::RenameFailed);
+        QVERIFY2(file.reason.detail.startsWith(u"The journal that keeps the old names could not be written"_qs),
+            qPrintable(file.reason.detail));
         QVERIFY(file.newPath().isEmpty());
     }
 }

@@ -150,15 +150,16 @@ void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
     const UIFile& file = f.state->files[0];
     const QString left = PathTerms::baseName(file.newPath());
     QVERIFY2(left.startsWith(u"IMG_1.velmora-"_qs), qPrintable(left));
-    QVERIFY2(
-        file.error.startsWith(u"Stopped halfway through a change of case, so the file is now named %1: "_qs.arg(left)),
-        qPrintable(file.error));
+    QCOMPARE(file.reason.kind, Reason::Kind::RenameFailed);
+    QVERIFY2(file.reason.detail.startsWith(
+                 u"Stopped halfway through a change of case, so the file is now named %1: "_qs.arg(left)),
+        qPrintable(file.reason.detail));
     QVERIFY(file.processed);
     QCOMPARE(Fixture::contentOf(file.newPath()), u"IMG_1.JPG"_qs);
 
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"img_1.JPG"_qs }));
-    QCOMPARE(f.state->files[0].error, QString());
+    QVERIFY(!f.state->files[0].reason.isSet());
 }
 
 void TestRenameDisk::nameTakenAfterPlanning()
@@ -209,12 +210,12 @@ void TestRenameDisk::failedRenameKeepsOldName()
     QVERIFY(f.run());
     const UIFile& failed = f.state->files[1];
     QVERIFY(failed.newPath().isEmpty());
-    QCOMPARE(failed.error, error);
+    QCOMPARE(failed.reason, (Reason { Reason::Kind::RenameFailed, error }));
     QVERIFY(failed.processed);
     QVERIFY(!failed.wasDryRun);
     if (deleteSecond) {
         QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), u"X IMG_3.jpg"_qs }));
-        QCOMPARE(f.state->files[2].error, QString());
+        QVERIFY(!f.state->files[2].reason.isSet());
     }
 
     // Undo renames the others back and leaves the failed one alone.
@@ -241,7 +242,7 @@ void TestRenameDisk::readOnlyFolder()
     const bool ran = f.run();
     folder.setPermissions(was);
     QVERIFY(ran);
-    QCOMPARE(f.state->files[0].error, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
+    QCOMPARE(f.state->files[0].reason.detail, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 
@@ -276,7 +277,7 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(inner), expected);
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
-        QCOMPARE(file.error, QString());
+        QVERIFY(!file.reason.isSet());
 }
 
 // Format "{qr}" used to shorten a long value to nothing: hidden files named
@@ -290,8 +291,9 @@ void TestRenameDisk::valueThatFitsNowhereLeavesTheFile()
     f.reader.answers = { { u"IMG_2.png"_qs, QString(300, u'v') } };
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), (QStringList { QString(245, u'v') + u" IMG_2.png"_qs, QString() }));
-    QCOMPARE(f.state->files[1].error,
-        u"The new name would be too long even with only the first character of the QR value."_qs);
+    QCOMPARE(f.state->files[1].reason,
+        (Reason { Reason::Kind::RenameFailed,
+            u"The new name would be too long even with only the first character of the QR value."_qs }));
     QVERIFY(f.onDisk().contains(longName));
 }
 
@@ -356,9 +358,9 @@ void TestRenameDisk::movesOnlyTheFileItLoaded()
 
     QVERIFY(undo ? f.undo() : f.run());
     const UIFile& first = f.state->files[0];
-    QCOMPARE(first.error,
-        undo ? u"Not renamed back: Changed on disk since the run renamed it: %1"_qs.arg(swapped)
-             : u"Changed on disk since it was loaded: %1"_qs.arg(swapped));
+    QCOMPARE(first.reason,
+        (Reason { undo ? Reason::Kind::ChangedSinceRenamed : Reason::Kind::ChangedSinceLoaded,
+            QDir::toNativeSeparators(swapped) }));
     QCOMPARE(QFileInfo(swapped).isDir(), impostor == Impostor::Folder);
     QCOMPARE(QFileInfo(swapped).isSymLink(), impostor == Impostor::Link);
     // The other photo goes its way all the same.
@@ -428,7 +430,7 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QCOMPARE(stuck.newPath(), f.path(u"X IMG_1.jpg"_qs));
     QVERIFY(stuck.processed);
     QVERIFY(!stuck.wasDryRun);
-    QCOMPARE(stuck.error, u"Not renamed back: Another file already has this name."_qs);
+    QCOMPARE(stuck.reason, (Reason { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs }));
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"X IMG_1.jpg"_qs }));
     QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"IMG_1.jpg"_qs);
     QVERIFY(f.state->files[1].newPath().isEmpty());
@@ -437,7 +439,7 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(QFile::remove(f.path(u"IMG_1.jpg"_qs)));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    QCOMPARE(f.state->files[0].error, QString());
+    QVERIFY(!f.state->files[0].reason.isSet());
 }
 
 void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()

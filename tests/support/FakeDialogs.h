@@ -11,16 +11,21 @@ public:
     QString directory;
     int opened = 0;
     QStringList filterSeen;
+    // The folder each dialog opened in, in order.
+    QStringList foldersSeen;
 
-    void chooseFiles(const QStringList& imageExtensions, std::function<void(const QStringList&)> done) override
+    void chooseFiles(const QString& folder, const QStringList& imageExtensions,
+        std::function<void(const QStringList&)> done) override
     {
         ++opened;
+        foldersSeen.append(folder);
         filterSeen = imageExtensions;
         done(files);
     }
-    void chooseDirectory(std::function<void(const QString&)> done) override
+    void chooseDirectory(const QString& folder, std::function<void(const QString&)> done) override
     {
         ++opened;
+        foldersSeen.append(folder);
         done(directory);
     }
 };

@@ -21,6 +21,13 @@ struct MyHomePageStateAccess
     static void toggleDryrun(MyHomePageState& state) { state._toggleDryrun(); }
     static void toggleMaximizeAccuracy(MyHomePageState& state) { state._toggleMaximizeAccuracy(); }
     static void undo(MyHomePageState& state) { state._undo(); }
+    static void selectRow(MyHomePageState& state, qsizetype row) { state._selectRow(row); }
+    static void openViewer(MyHomePageState& state) { state._openViewer(); }
+    static void closeViewer(MyHomePageState& state) { state._closeViewer(); }
+    static void stepViewer(MyHomePageState& state, int step) { state._stepViewer(step); }
+    static void showNextFailure(MyHomePageState& state) { state._showNextFailure(); }
+    static void userScrolled(MyHomePageState& state, bool rowInHandVisible) { state._userScrolled(rowInHandVisible); }
+    static void escape(MyHomePageState& state) { state._escape(); }
 
     // The queue that every rename on disk goes through.
     static RenameQueue& renameQueue(MyHomePageState& state) { return *state._renameQueue; }

@@ -23,6 +23,11 @@ public:
         noteThread();
         return RenameDisk::isFreeFor(from, to);
     }
+    bool isFolder(const QString& path) override
+    {
+        noteThread();
+        return RenameDisk::isFolder(path);
+    }
     SafeRename::Result rename(const QString& from, const QString& to) override
     {
         noteThread();

@@ -5,6 +5,7 @@
 #include "files/UIFile.h"
 
 #include <QAbstractItemModelTester>
+#include <QFont>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,19 +19,21 @@ private Q_SLOTS:
     void cells();
     void marksChangeDataButLoadingResets();
     void passesTheModelTester();
+    void cardsPreviewsAndSources();
+    void groupsAndTheRowInHand();
     void staysCheapOnLongLists();
 };
 
 namespace {
 
 UIFile file(const QString& path, const QString& newPath = {}, bool processed = false, bool wasDryRun = false,
-    const QString& error = {})
+    const Reason& reason = {})
 {
     UIFile record(path);
     record.setNewPath(newPath);
     record.processed = processed;
     record.wasDryRun = wasDryRun;
-    record.error = error;
+    record.reason = reason;
     return record;
 }
 
@@ -67,9 +70,18 @@ void TestFileTableModel::cells_data()
                                      << QString();
     QTest::newRow("real run gave no name") << file(old, {}, true, false) << check << UIColors::green2
                                            << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << QString();
-    QTest::newRow("rename failed") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, false, u"Permission denied"_qs)
+    QTest::newRow("rename failed") << file(
+        old, {}, true, false, { Reason::Kind::RenameFailed, u"Permission denied"_qs })
                                    << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
-                                   << u"A IMG_0001.JPG"_qs << UIColors::text << u"Permission denied"_qs;
+                                   << u"unchanged"_qs << UIColors::disabled << u"Rename failed: Permission denied"_qs;
+    QTest::newRow("not renamed back") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, false,
+        { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs })
+                                      << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
+                                      << u"A IMG_0001.JPG"_qs << UIColors::text
+                                      << u"Not renamed back: Another file already has this name."_qs;
+    QTest::newRow("left before the first code")
+        << file(old, {}, true, false, { Reason::Kind::BeforeFirstCode, {} }) << check << UIColors::green2
+        << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << u"Before the first code"_qs;
 }
 
 void TestFileTableModel::cells()
@@ -96,8 +108,10 @@ void TestFileTableModel::cells()
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::DisplayRole).toString(), newName);
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::ForegroundRole).value<QColor>().rgba(), newNameColor);
 
-    // Shown, never selected or edited.
-    QCOMPARE(model.flags(model.index(0, 1)), Qt::ItemIsEnabled);
+    // The reason is drawn after "unchanged" too.
+    QCOMPARE(cell(model, FileTableModel::NewNameColumn, FileTableModel::ReasonRole).toString(), toolTip);
+    // Picked as a whole row to look at, never edited.
+    QCOMPARE(model.flags(model.index(0, 1)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
 void TestFileTableModel::marksChangeDataButLoadingResets()
@@ -140,13 +154,58 @@ void TestFileTableModel::passesTheModelTester()
     files = { file(u"/p/1.jpg"_qs), file(u"/p/2.jpg"_qs), file(u"/p/3.jpg"_qs) };
     model.refresh();
     files[0].processed = true;
-    files[0].error = u"No space left on device"_qs;
+    files[0].reason = { Reason::Kind::RenameFailed, u"No space left on device"_qs };
     model.refresh();
     files.removeLast();
     model.refresh();
     files.clear();
     model.refresh();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestFileTableModel::cardsPreviewsAndSources()
+{
+    QList<UIFile> files { file(u"/p/IMG_1.JPG"_qs, u"/p/Smith IMG_1.JPG"_qs, true, true),
+        file(u"/p/IMG_2.JPG"_qs, u"/p/Smith IMG_2.JPG"_qs, true, false) };
+    files[0].codeFound = true;
+    files[0].qr = files[1].qr = u"Smith"_qs;
+    files[0].source = files[1].source = u"IMG_1.JPG"_qs;
+    FileTableModel model(files);
+    const auto at = [&](int row, int column, int role) { return model.data(model.index(row, column), role); };
+
+    // The card shows the glyph beside its name; the photo it labels does not.
+    QVERIFY(isIcon(at(0, FileTableModel::OldNameColumn, Qt::DecorationRole), Icons::Kind::QrCode, UIColors::text));
+    QVERIFY(!at(1, FileTableModel::OldNameColumn, Qt::DecorationRole).isValid());
+    // A dry run's name is set in italics, a real one upright.
+    QVERIFY(at(0, FileTableModel::NewNameColumn, Qt::FontRole).value<QFont>().italic());
+    QVERIFY(!at(1, FileTableModel::NewNameColumn, Qt::FontRole).value<QFont>().italic());
+    // The tooltip has the names in full and where the value came from.
+    const QString tip = at(1, FileTableModel::NewNameColumn, Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(u"IMG_2.JPG"_qs), qPrintable(tip));
+    QVERIFY2(tip.contains(u"Renamed to: Smith IMG_2.JPG"_qs), qPrintable(tip));
+    QVERIFY2(tip.contains(u"Named after the code in IMG_1.JPG"_qs), qPrintable(tip));
+    QVERIFY2(at(0, FileTableModel::OldNameColumn, Qt::ToolTipRole).toString().contains(u"Would become"_qs),
+        qPrintable(at(0, FileTableModel::OldNameColumn, Qt::ToolTipRole).toString()));
+}
+
+void TestFileTableModel::groupsAndTheRowInHand()
+{
+    QList<UIFile> files;
+    for (const QString& value : { u"A"_qs, u"A"_qs, u"B"_qs, u"B"_qs, u"C"_qs, QString() }) {
+        files.append(file(u"/p/IMG_%1.JPG"_qs.arg(files.size()), {}, !value.isEmpty()));
+        files.last().qr = value;
+    }
+    FileTableModel model(files);
+    model.refresh(5);
+    QList<QVariant> bands;
+    for (int row = 0; row < 6; ++row)
+        bands.append(model.data(model.index(row, 1), Qt::BackgroundRole));
+    // Every second group lies on gray1; the row in hand stands out in gray4.
+    const QVariant plain;
+    const QVariant dark = UIColors::color(UIColors::gray1);
+    QCOMPARE(bands, (QList<QVariant> { plain, plain, dark, dark, plain, UIColors::color(UIColors::gray4) }));
+    QVERIFY(model.data(model.index(5, 0), FileTableModel::InHandRole).toBool());
+    QVERIFY(!model.data(model.index(4, 0), FileTableModel::InHandRole).toBool());
 }
 
 void TestFileTableModel::staysCheapOnLongLists()

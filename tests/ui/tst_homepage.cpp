@@ -30,11 +30,11 @@ namespace {
 class RecordingDialogs : public FileDialogs
 {
 public:
-    void chooseFiles(const QStringList& extensions, std::function<void(const QStringList&)>) override
+    void chooseFiles(const QString&, const QStringList& extensions, std::function<void(const QStringList&)>) override
     {
         fileRequests.append(extensions);
     }
-    void chooseDirectory(std::function<void(const QString&)>) override { ++directoryRequests; }
+    void chooseDirectory(const QString&, std::function<void(const QString&)>) override { ++directoryRequests; }
 
     QList<QStringList> fileRequests;
     int directoryRequests = 0;
@@ -517,7 +517,9 @@ void TestHomePage::tableLayout()
     QVERIFY(table->horizontalHeader()->isHidden());
     QVERIFY(table->verticalHeader()->isHidden());
     QVERIFY(!table->showGrid());
-    QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
+    // One row at a time is picked, to look at its photo.
+    QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(table->columnWidth(0), FileTable::checkColumnWidth);
     const int rest = table->viewport()->width() - FileTable::checkColumnWidth;

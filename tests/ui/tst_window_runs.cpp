@@ -14,6 +14,7 @@
 #include "app/MyHomePage.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
+#include "state/ReasonText.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,7 +290,8 @@ void TestWindowRuns::failedRenameShowsItsReason()
     QVERIFY(isIcon(cell(1, 0, Qt::DecorationRole), Icons::Kind::ErrorCircle, UIColors::text));
     const QString reason = cell(1, 0, Qt::ToolTipRole).toString();
     QVERIFY(!reason.isEmpty());
-    QCOMPARE(reason, state().files[1].error);
+    QCOMPARE(reason, ReasonText::of(state().files[1].reason, false));
+    QCOMPARE(state().files[1].reason.kind, Reason::Kind::RenameFailed);
     QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
     // Its neighbours were renamed as usual.
     QVERIFY(isIcon(cell(0, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));

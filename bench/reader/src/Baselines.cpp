@@ -1,8 +1,8 @@
 #include "Baselines.h"
 
 #include "PlainDecode.h"
+#include "ZXingCompat.h"
 
-#include <ZXing/ReadBarcode.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -37,8 +37,9 @@ std::string plainPath(const std::string& path, const std::string& format)
     const DecodedImage image = decode(path);
     if (image.pixels.empty()) return {};
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, image.format);
-    const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? result.text() : std::string();
+    qrreader::zx::ReaderOptions options;
+    options.setFormats(ZXing::BarcodeFormat::QRCode);
+    return qrreader::zx::readQrText(view, options);
 }
 
 std::string scaledDecodeFloor(const std::string& path, int limit)

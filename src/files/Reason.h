@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// Why a run left a file as it is, or why its rename failed, as data: the kind
+// decides what the row shows, the detail fills in the particulars. The words
+// the user reads come from one place (ReasonText in the state).
+struct Reason
+{
+    enum class Kind {
+        // Renamed, or not handled at all.
+        None,
+        // No code had been read yet in this run.
+        BeforeFirstCode,
+        // The rename format has no {qr}, so no file gets a new name.
+        FormatWithoutQr,
+        // The name already holds the value; detail: the value.
+        NameHoldsValue,
+        // The photo could not be read; detail: the reader's reason.
+        Unreadable,
+        // An earlier photo could not be read and no code has been read since;
+        // detail: that photo's name.
+        AfterUnreadable,
+        // The rename failed, or in a dry run would fail; detail: why.
+        RenameFailed,
+        // Undo could not rename the file back; detail: why.
+        NotRenamedBack,
+        // Another file, a folder or a link stood at the file's path when the
+        // run came to it, so nothing was moved; detail: the path.
+        ChangedSinceLoaded,
+        // Another file, a folder or a link stood where the run had put the
+        // photo when Undo came to it, or when the last run's list was opened
+        // again at start, so nothing was moved; detail: the path.
+        ChangedSinceRenamed,
+    };
+
+    Kind kind = Kind::None;
+    QString detail;
+
+    bool isSet() const { return kind != Kind::None; }
+    // Something went wrong with the file itself, as opposed to a file that
+    // was rightly left as it is.
+    bool isFailure() const
+    {
+        return kind == Kind::Unreadable || kind == Kind::RenameFailed || kind == Kind::NotRenamedBack
+            || kind == Kind::ChangedSinceLoaded || kind == Kind::ChangedSinceRenamed;
+    }
+    bool operator==(const Reason&) const = default;
+};

@@ -1,0 +1,34 @@
+#include "ReasonText.h"
+
+namespace ReasonText {
+
+QString of(const Reason& reason, bool dryRun)
+{
+    switch (reason.kind) {
+    case Reason::Kind::None:
+        return {};
+    case Reason::Kind::BeforeFirstCode:
+        return QStringLiteral("Before the first code");
+    case Reason::Kind::FormatWithoutQr:
+        return QStringLiteral("The format has no {qr}");
+    case Reason::Kind::NameHoldsValue:
+        return QStringLiteral("The name already holds \u201C%1\u201D").arg(reason.detail);
+    case Reason::Kind::Unreadable:
+        return QStringLiteral("Could not be read: %1").arg(reason.detail);
+    case Reason::Kind::AfterUnreadable:
+        return QStringLiteral("Left unchanged after an unreadable file: %1").arg(reason.detail);
+    case Reason::Kind::RenameFailed:
+        return (dryRun ? QStringLiteral("Rename would fail: %1") : QStringLiteral("Rename failed: %1"))
+            .arg(reason.detail);
+    case Reason::Kind::NotRenamedBack:
+        return QStringLiteral("Not renamed back: %1").arg(reason.detail);
+    case Reason::Kind::ChangedSinceLoaded:
+        return QStringLiteral("Changed on disk since it was loaded: %1").arg(reason.detail);
+    case Reason::Kind::ChangedSinceRenamed:
+        return QStringLiteral("Not renamed back: moved or changed on disk since the run renamed it to %1")
+            .arg(reason.detail);
+    }
+    return {};
+}
+
+} // namespace ReasonText

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "files/UIFile.h"
+
+#include <QList>
+#include <QStringList>
+
+// What the state keeps of the current or last run for the summary line.
+struct RunFacts
+{
+    enum class Phase { None, Running, Completed, Stopped };
+
+    Phase phase = Phase::None;
+    bool dryRun = false;
+    // Files handled or skipped so far, and in the whole run.
+    qsizetype done = 0;
+    qsizetype count = 0;
+};
+
+// The summary line in parts, to be joined with " · "; one part may be the
+// link to the failed rows.
+struct SummaryLine
+{
+    QStringList parts;
+    // The index of the part that names the failed files; -1 when none failed.
+    qsizetype failedPart = -1;
+
+    QString plainText() const;
+};
+
+// During a run: "86 of 200 · 7 cards"; after it "38 renamed · 2 unchanged ·
+// 6 cards · 0 failed" ("would be renamed" after a dry run); after Stop
+// "Stopped at 86 of 200". A dry run's line starts with "Preview". While a
+// run goes on, only the cards of the rows before rowInHand count: the rows
+// after it show what an earlier run found.
+SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand);

@@ -1,0 +1,33 @@
+#include "ViewerText.h"
+
+#include "ReasonText.h"
+#include "RowRules.h"
+#include "files/PathTerms.h"
+
+static QString namesOf(const UIFile& file)
+{
+    const QString old = PathTerms::baseName(file.path());
+    if (!file.newPath().isEmpty()) {
+        const QString verb = file.wasDryRun ? QStringLiteral("would become") : QStringLiteral("renamed to");
+        return QStringLiteral("%1 %2 %3").arg(old, verb, PathTerms::baseName(file.newPath()));
+    }
+    if (file.reason.isSet())
+        return QStringLiteral("%1, unchanged: %2").arg(old, ReasonText::of(file.reason, file.wasDryRun));
+    return QStringLiteral("%1, unchanged").arg(old);
+}
+
+static QString valueOf(const UIFile& file)
+{
+    if (file.codeFound) return QStringLiteral("QR code: \u201C%1\u201D").arg(file.qr);
+    if (!file.processed && !file.reason.isSet()) return QStringLiteral("Not read yet");
+    if (file.reason.kind == Reason::Kind::Unreadable) return QStringLiteral("No code: the photo could not be read");
+    if (file.qr.isEmpty()) return QStringLiteral("No code in this photo");
+    const QString from = file.source.isEmpty() ? QString() : QStringLiteral(" from %1").arg(file.source);
+    return QStringLiteral("No code in this photo; carries \u201C%1\u201D%2").arg(file.qr, from);
+}
+
+ViewerText ViewerText::of(const UIFile& file, qsizetype row, qsizetype count)
+{
+    return { PathTerms::baseName(RowRules::pathOnDisk(file)), namesOf(file), valueOf(file),
+        QStringLiteral("%1 of %2").arg(row + 1).arg(count) };
+}

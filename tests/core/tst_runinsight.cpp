@@ -1,0 +1,416 @@
+#include "FakeDialogs.h"
+#include "StateAccess.h"
+
+#include "state/FormatHint.h"
+#include "state/ReasonText.h"
+#include "state/RowRules.h"
+#include "state/ViewerText.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Access = MyHomePageStateAccess;
+
+namespace {
+
+// One record as a run leaves it, written as text: "r" renamed on disk, "d"
+// would be renamed (dry run), "u" unchanged, "f" failed, "a" left after an
+// unreadable file, "-" not handled; a following "*" marks a card; ":X" the
+// value it was named after.
+UIFile recordFrom(const QString& spec, int row)
+{
+    UIFile file(QStringLiteral("/shoot/IMG_%1.JPG").arg(row));
+    const QStringList parts = spec.split(u':');
+    const QString marks = parts[0];
+    file.qr = parts.value(1);
+    file.codeFound = marks.contains(u'*');
+    const QString newPath = QStringLiteral("/shoot/%1 IMG_%2.JPG").arg(file.qr).arg(row);
+    switch (marks[0].unicode()) {
+    case u'r':
+        file.processed = true;
+        file.setNewPath(newPath);
+        break;
+    case u'd':
+        file.processed = true;
+        file.wasDryRun = true;
+        file.setNewPath(newPath);
+        break;
+    case u'u':
+        file.processed = true;
+        file.reason = { Reason::Kind::BeforeFirstCode, {} };
+        break;
+    case u'f':
+        file.processed = true;
+        file.reason = { Reason::Kind::RenameFailed, u"The file is in use."_qs };
+        break;
+    case u'a':
+        file.reason = { Reason::Kind::AfterUnreadable, u"IMG_0.JPG"_qs };
+        break;
+    default:
+        break;
+    }
+    return file;
+}
+
+QList<UIFile> listFrom(const QString& specs)
+{
+    QList<UIFile> files;
+    if (specs.isEmpty()) return files;
+    for (const QString& spec : specs.split(u' '))
+        files.append(recordFrom(spec, int(files.size())));
+    return files;
+}
+
+} // namespace
+
+// What the window tells about a run, worked out by the state alone: the
+// reasons' words, the summary line, the groups of rows, which row the table
+// follows, and the viewer's rules.
+class TestRunInsight : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void reasonWords_data();
+    void reasonWords();
+    void summaryLine_data();
+    void summaryLine();
+    void valueGroups_data();
+    void valueGroups();
+    void nextFailedRow_data();
+    void nextFailedRow();
+    void nextRowInHand_data();
+    void nextRowInHand();
+    void followRule_data();
+    void followRule();
+    void escape_data();
+    void escape();
+    void viewerSteps();
+    void viewerText_data();
+    void viewerText();
+    void formatHint_data();
+    void formatHint();
+    void dialogsOpenWhereTheLastLoadWas();
+};
+
+void TestRunInsight::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestRunInsight::reasonWords_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("failure");
+
+    using K = Reason::Kind;
+    QTest::newRow("none") << int(K::None) << QString() << false << QString() << false;
+    QTest::newRow("before the first code")
+        << int(K::BeforeFirstCode) << QString() << false << u"Before the first code"_qs << false;
+    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true << u"The format has no {qr}"_qs << false;
+    QTest::newRow("name holds the value")
+        << int(K::NameHoldsValue) << u"Smith"_qs << false << u"The name already holds \u201CSmith\u201D"_qs << false;
+    QTest::newRow("unreadable") << int(K::Unreadable) << u"Permission denied"_qs << false
+                                << u"Could not be read: Permission denied"_qs << true;
+    QTest::newRow("after unreadable") << int(K::AfterUnreadable) << u"IMG_3.JPG"_qs << false
+                                      << u"Left unchanged after an unreadable file: IMG_3.JPG"_qs << false;
+    QTest::newRow("rename failed") << int(K::RenameFailed) << u"The file is in use."_qs << false
+                                   << u"Rename failed: The file is in use."_qs << true;
+    QTest::newRow("rename would fail") << int(K::RenameFailed) << u"The file is in use."_qs << true
+                                       << u"Rename would fail: The file is in use."_qs << true;
+    QTest::newRow("not renamed back") << int(K::NotRenamedBack) << u"Another file already has this name."_qs << false
+                                      << u"Not renamed back: Another file already has this name."_qs << true;
+}
+
+void TestRunInsight::reasonWords()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, detail);
+    QFETCH(bool, dryRun);
+    QFETCH(QString, words);
+    QFETCH(bool, failure);
+    const Reason reason { Reason::Kind(kind), detail };
+    QCOMPARE(ReasonText::of(reason, dryRun), words);
+    QCOMPARE(reason.isFailure(), failure);
+}
+
+void TestRunInsight::summaryLine_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("rowInHand");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("failedPart");
+
+    using P = RunFacts::Phase;
+    const QString finished = u"u r*:A r:A r:A f:A r*:B r:B"_qs;
+    QTest::newRow("no run") << finished << int(P::None) << false << 0 << -1 << QString() << -1;
+    QTest::newRow("during a run") << u"u r*:A r:A - - -"_qs << int(P::Running) << false << 3 << 3
+                                  << u"3 of 6 · 1 card"_qs << -1;
+    QTest::newRow("during a run, cards after the row in hand are an earlier run's")
+        << u"r*:A r:A d*:B d:B"_qs << int(P::Running) << false << 2 << 2 << u"2 of 4 · 1 card"_qs << -1;
+    QTest::newRow("during a dry run, with a failure")
+        << u"d*:A f:A d:A -"_qs << int(P::Running) << true << 3 << 3 << u"Preview · 3 of 4 · 1 card · 1 failed"_qs << 3;
+    QTest::newRow("completed") << finished << int(P::Completed) << false << 7 << -1
+                               << u"5 renamed · 1 unchanged · 2 cards · 1 failed"_qs << 3;
+    QTest::newRow("completed without failures") << u"u r*:A r:A"_qs << int(P::Completed) << false << 3 << -1
+                                                << u"2 renamed · 1 unchanged · 1 card · 0 failed"_qs << -1;
+    QTest::newRow("completed dry run") << u"u d*:A d:A a d*:B"_qs << int(P::Completed) << true << 5 << -1
+                                       << u"Preview · 3 would be renamed · 2 unchanged · 2 cards · 0 failed"_qs << -1;
+    QTest::newRow("dry run over files renamed before")
+        << u"r*:A r:A d*:B"_qs << int(P::Completed) << true << 3 << -1
+        << u"Preview · 2 renamed · 1 would be renamed · 0 unchanged · 2 cards · 0 failed"_qs << -1;
+    QTest::newRow("stopped") << u"u r*:A r:A - -"_qs << int(P::Stopped) << false << 3 << -1 << u"Stopped at 3 of 5"_qs
+                             << -1;
+    QTest::newRow("stopped dry run with a failure")
+        << u"f - -"_qs << int(P::Stopped) << true << 1 << -1 << u"Preview · Stopped at 1 of 3 · 1 failed"_qs << 2;
+}
+
+void TestRunInsight::summaryLine()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, phase);
+    QFETCH(bool, dryRun);
+    QFETCH(int, done);
+    QFETCH(int, rowInHand);
+    QFETCH(QString, text);
+    QFETCH(int, failedPart);
+
+    const QList<UIFile> files = listFrom(rows);
+    const RunFacts run { RunFacts::Phase(phase), dryRun, done, files.size() };
+    const SummaryLine line = summaryOf(files, run, rowInHand);
+    QCOMPARE(line.plainText(), text);
+    QCOMPARE(line.failedPart, failedPart);
+    if (failedPart >= 0) QVERIFY(line.parts[failedPart].endsWith(u" failed"));
+}
+
+void TestRunInsight::valueGroups_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QList<int>>("groups");
+    QTest::newRow("nothing handled") << u"- - -"_qs << QList<int> { -1, -1, -1 };
+    QTest::newRow("two cards") << u"u r*:A r:A r*:B r:B"_qs << QList<int> { -1, 0, 0, 1, 1 };
+    QTest::newRow("a card shot twice makes one group") << u"r*:A r*:A r:A"_qs << QList<int> { 0, 0, 0 };
+    QTest::newRow("a row without a value ends a group") << u"r*:A a r*:A"_qs << QList<int> { 0, -1, 1 };
+    QTest::newRow("failed rows stay in their group") << u"r*:A f:A r:A"_qs << QList<int> { 0, 0, 0 };
+}
+
+void TestRunInsight::valueGroups()
+{
+    QFETCH(QString, rows);
+    QFETCH(QList<int>, groups);
+    QCOMPARE(RowRules::valueGroups(listFrom(rows)), groups);
+}
+
+void TestRunInsight::nextFailedRow_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("next");
+    QTest::newRow("none failed") << u"r:A r:A"_qs << -1 << -1;
+    QTest::newRow("from the top") << u"r:A f:A r:A f:A"_qs << -1 << 1;
+    QTest::newRow("the next one") << u"r:A f:A r:A f:A"_qs << 1 << 3;
+    QTest::newRow("round to the top") << u"r:A f:A r:A f:A"_qs << 3 << 1;
+    QTest::newRow("the only one again") << u"r:A f:A"_qs << 1 << 1;
+    QTest::newRow("left after an unreadable file is no failure") << u"a r:A"_qs << -1 << -1;
+}
+
+void TestRunInsight::nextFailedRow()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, after);
+    QFETCH(int, next);
+    QCOMPARE(RowRules::nextFailedRow(listFrom(rows), after), next);
+}
+
+void TestRunInsight::nextRowInHand_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("next");
+    QTest::newRow("first") << u"- - -"_qs << -1 << 0;
+    QTest::newRow("done rows are skipped") << u"r:A r:A -"_qs << -1 << 2;
+    QTest::newRow("a dry run's rows are read again") << u"d:A -"_qs << -1 << 0;
+    QTest::newRow("after the last") << u"- - r:A"_qs << 1 << -1;
+}
+
+void TestRunInsight::nextRowInHand()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, after);
+    QFETCH(int, next);
+    QCOMPARE(RowRules::nextRowInHand(listFrom(rows), after), next);
+}
+
+void TestRunInsight::followRule_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QList<bool>>("scrolls");
+    QTest::addColumn<int>("followed");
+    QTest::newRow("a run follows its row") << true << QList<bool> {} << 4;
+    QTest::newRow("scrolled away") << true << QList<bool> { false } << -1;
+    QTest::newRow("scrolled back to it") << true << QList<bool> { false, true } << 4;
+    QTest::newRow("scrolling with the row still in view") << true << QList<bool> { true } << 4;
+    QTest::newRow("no run, nothing to follow") << false << QList<bool> { false } << -1;
+}
+
+void TestRunInsight::followRule()
+{
+    QFETCH(bool, running);
+    QFETCH(QList<bool>, scrolls);
+    QFETCH(int, followed);
+    MyHomePageState state;
+    state.files = listFrom(u"- - - - - -"_qs);
+    state.running = running;
+    state.rowInHand = running ? 4 : -1;
+    for (bool rowInHandVisible : scrolls)
+        Access::userScrolled(state, rowInHandVisible);
+    QCOMPARE(state.rowToFollow(), followed);
+    // Scrolling outside a run changes nothing for the next one.
+    if (!running) QVERIFY(state.followRun);
+}
+
+void TestRunInsight::escape_data()
+{
+    QTest::addColumn<bool>("viewing");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("viewingAfter");
+    QTest::addColumn<bool>("runningAfter");
+    QTest::newRow("closes the viewer first") << true << true << false << true;
+    QTest::newRow("then stops the run") << false << true << false << false;
+    QTest::newRow("closes the viewer") << true << false << false << false;
+    QTest::newRow("nothing to do") << false << false << false << false;
+}
+
+void TestRunInsight::escape()
+{
+    QFETCH(bool, viewing);
+    QFETCH(bool, running);
+    QFETCH(bool, viewingAfter);
+    QFETCH(bool, runningAfter);
+    MyHomePageState state;
+    state.files = listFrom(u"- -"_qs);
+    state.viewing = viewing;
+    state.running = running;
+    state.currentRow = 0;
+    Access::escape(state);
+    QCOMPARE(state.viewing, viewingAfter);
+    QCOMPARE(state.running, runningAfter);
+    if (running && !runningAfter) QCOMPARE(state.lastRun.phase, RunFacts::Phase::Stopped);
+}
+
+void TestRunInsight::viewerSteps()
+{
+    MyHomePageState state;
+    QSignalSpy changed(&state, &MyHomePageState::changed);
+    Access::openViewer(state);
+    QVERIFY(!state.viewing); // nothing to look at
+    state.files = listFrom(u"- - -"_qs);
+
+    Access::openViewer(state);
+    QVERIFY(state.viewing);
+    QCOMPARE(state.currentRow, 0);
+    Access::stepViewer(state, -1);
+    QCOMPARE(state.currentRow, 0);
+    Access::stepViewer(state, 1);
+    Access::stepViewer(state, 1);
+    Access::stepViewer(state, 1);
+    QCOMPARE(state.currentRow, 2);
+    // Opening, then two steps that moved: one update each, none for a step that could not.
+    QCOMPARE(changed.size(), 3);
+    Access::closeViewer(state);
+    QVERIFY(!state.viewing);
+    QCOMPARE(state.currentRow, 2);
+}
+
+void TestRunInsight::viewerText_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("a card renamed on disk")
+        << u"r*:Smith"_qs << u"Smith IMG_0.JPG"_qs << u"IMG_0.JPG renamed to Smith IMG_0.JPG"_qs
+        << u"QR code: \u201CSmith\u201D"_qs;
+    QTest::newRow("a photo named in a dry run")
+        << u"d:Smith"_qs << u"IMG_0.JPG"_qs << u"IMG_0.JPG would become Smith IMG_0.JPG"_qs
+        << u"No code in this photo; carries \u201CSmith\u201D"_qs;
+    QTest::newRow("before the first code")
+        << u"u"_qs << u"IMG_0.JPG"_qs << u"IMG_0.JPG, unchanged: Before the first code"_qs
+        << u"No code in this photo"_qs;
+    QTest::newRow("not read yet") << u"-"_qs << u"IMG_0.JPG"_qs << u"IMG_0.JPG, unchanged"_qs << u"Not read yet"_qs;
+}
+
+void TestRunInsight::viewerText()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, title);
+    QFETCH(QString, names);
+    QFETCH(QString, value);
+    const ViewerText text = ViewerText::of(recordFrom(row, 0), 0, 31);
+    QCOMPARE(text.title, title);
+    QCOMPARE(text.names, names);
+    QCOMPARE(text.value, value);
+    QCOMPARE(text.position, u"1 of 31"_qs);
+}
+
+void TestRunInsight::formatHint_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("hint");
+
+    using P = PlatformName::Platform;
+    const QString noQr = u"No {qr} in the format: a run will rename no file. Press QR Data to add it."_qs;
+    QTest::newRow("the default") << u"{qr} {file-name}"_qs << int(P::Linux) << QString();
+    QTest::newRow("{qr} alone") << u"{qr}"_qs << int(P::Windows) << QString();
+    QTest::newRow("empty") << QString() << int(P::Linux) << noQr;
+    QTest::newRow("no {qr}") << u"{file-name} {file-number}"_qs << int(P::Linux) << noQr;
+    QTest::newRow("{QR} is not the formatter") << u"{QR} {file-name}"_qs << int(P::Linux) << noQr;
+    QTest::newRow("a colon typed, on Windows") << u"{qr}: {file-name}"_qs << int(P::Windows)
+                                               << u": cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("a colon typed, on Linux") << u"{qr}: {file-name}"_qs << int(P::Linux) << QString();
+    QTest::newRow("both, on Windows") << u"Box?"_qs << int(P::Windows)
+                                      << noQr + u" ? cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("a separator is a folder, not a refusal") << u"{qr}\\{file-name}"_qs << int(P::Windows) << QString();
+}
+
+void TestRunInsight::formatHint()
+{
+    QFETCH(QString, format);
+    QFETCH(int, platform);
+    QFETCH(QString, hint);
+    QCOMPARE(FormatHint::of(format, PlatformName::Platform(platform)), hint);
+}
+
+void TestRunInsight::dialogsOpenWhereTheLastLoadWas()
+{
+    QTemporaryDir folder;
+    QFile(folder.filePath(u"IMG_1.JPG"_qs)).open(QIODevice::WriteOnly);
+    FakeDialogs dialogs;
+    dialogs.directory = folder.path();
+    MyHomePageState state(MyHomePageState::Services { &dialogs, {} });
+
+    Access::browseDirectory(state);
+    QTRY_COMPARE(state.files.size(), 1);
+    Access::browseFiles(state);
+    Access::closeFiles(state);
+    QTRY_VERIFY(state.files.isEmpty());
+    Access::browseDirectory(state);
+
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // Before any load the Pictures folder; then the folder loaded, also once
+    // the files are closed again.
+    QCOMPARE(dialogs.foldersSeen, (QStringList { pictures, folder.path(), folder.path() }));
+}
+
+QTEST_GUILESS_MAIN(TestRunInsight)
+#include "tst_runinsight.moc"

@@ -1,0 +1,231 @@
+#include "RunFixture.h"
+
+#include "rename/PlatformName.h"
+#include "state/RowRules.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+using Access = MyHomePageStateAccess;
+
+// What a run reports beyond the names: which photos were cards, where each
+// value came from, why a file was left as it is, what the summary says at
+// each stage, and that a dry run meets every refusal a real run would.
+class TestRunReasons : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cardsSourcesAndReasons_data();
+    void cardsSourcesAndReasons();
+    void formatWithoutQrSaysSo();
+    void skippedFilesPassTheirSourceOn();
+    void summaryThroughARun();
+    void summaryAfterStop();
+    void dryRunMeetsWhatARealRunMeets_data();
+    void dryRunMeetsWhatARealRunMeets();
+    void platformNames_data();
+    void platformNames();
+};
+
+void TestRunReasons::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+static QList<Reason> reasonsOf(const QList<UIFile>& files)
+{
+    QList<Reason> reasons;
+    for (const UIFile& file : files)
+        reasons.append(file.reason);
+    return reasons;
+}
+
+void TestRunReasons::cardsSourcesAndReasons_data()
+{
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("real run") << false;
+    QTest::newRow("dry run") << true;
+}
+
+void TestRunReasons::cardsSourcesAndReasons()
+{
+    QFETCH(bool, dryRun);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"Anna_4.jpg"_qs, u"IMG_5.jpg"_qs,
+        u"IMG_6.jpg"_qs, u"IMG_7.jpg"_qs }));
+    // A photo before the first card, a card, a photo after it, one whose name
+    // holds the value, an unreadable card, a photo after it, the next card.
+    f.reader.answers = { { u"IMG_2.jpg"_qs, u"Anna"_qs }, { u"IMG_7.jpg"_qs, u"Ben"_qs } };
+    f.reader.unreadable = { { u"IMG_5.jpg"_qs, u"Permission denied"_qs } };
+    f.state->dryRun = dryRun;
+    QVERIFY(f.run());
+
+    using K = Reason::Kind;
+    const QList<Reason> expected { { K::BeforeFirstCode, {} }, {}, {}, { K::NameHoldsValue, u"Anna"_qs },
+        { K::Unreadable, u"Permission denied"_qs }, { K::AfterUnreadable, u"IMG_5.jpg"_qs }, {} };
+    QVERIFY(reasonsOf(f.state->files) == expected);
+    QList<bool> cards;
+    QStringList sources;
+    for (const UIFile& file : std::as_const(f.state->files)) {
+        cards.append(file.codeFound);
+        sources.append(file.source);
+    }
+    QCOMPARE(cards, (QList<bool> { false, true, false, false, false, false, true }));
+    QCOMPARE(sources,
+        (QStringList {
+            QString(), u"IMG_2.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_2.jpg"_qs, QString(), QString(), u"IMG_7.jpg"_qs }));
+    QCOMPARE(RowRules::valueGroups(f.state->files), (QList<int> { -1, 0, 0, 0, -1, -1, 1 }));
+}
+
+void TestRunReasons::formatWithoutQrSaysSo()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_2.jpg"_qs, u"Anna"_qs } };
+    f.state->formatController.setText(u"{file-name} copy"_qs);
+    QVERIFY(f.run());
+    // The format is the reason for every file, also the one before the card.
+    for (const UIFile& file : std::as_const(f.state->files))
+        QCOMPARE(file.reason.kind, Reason::Kind::FormatWithoutQr);
+    QCOMPARE(f.state->summary().plainText(), u"0 renamed · 2 unchanged · 1 card · 0 failed"_qs);
+}
+
+void TestRunReasons::skippedFilesPassTheirSourceOn()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs } };
+    QVERIFY(f.run());
+    // A new photo after the done ones: the next run skips those and names it
+    // after the card it never read.
+    f.state->files[2] = UIFile(f.path(u"IMG_3.jpg"_qs));
+    QVERIFY(f.run());
+    QCOMPARE(f.reader.requestedNames().mid(3), QStringList { u"IMG_3.jpg"_qs });
+    QCOMPARE(f.state->files[2].source, u"IMG_1.jpg"_qs);
+    QCOMPARE(f.state->files[2].qr, u"Anna"_qs);
+}
+
+void TestRunReasons::summaryThroughARun()
+{
+    RunFixture f(1);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs }));
+    f.reader.manual = true;
+    f.state->dryRun = true;
+    QStringList seen;
+    QList<qsizetype> inHand;
+    connect(f.state.get(), &MyHomePageState::changed, this, [&] {
+        const QString text = f.state->summary().plainText();
+        if (seen.isEmpty() || seen.last() != text) seen.append(text);
+        if (inHand.isEmpty() || inHand.last() != f.state->rowInHand) inHand.append(f.state->rowInHand);
+    });
+
+    Access::toggleRunning(*f.state);
+    for (const QString& answer : { u"Anna"_qs, QString(), u"Ben"_qs, QString() }) {
+        QTRY_COMPARE(f.reader.pending().size(), 1);
+        f.reader.answer(f.reader.pending().first(), answer);
+    }
+    QVERIFY(f.settle());
+    QCOMPARE(seen,
+        (QStringList { u"Preview · 0 of 4 · 0 cards"_qs, u"Preview · 1 of 4 · 1 card"_qs,
+            u"Preview · 2 of 4 · 1 card"_qs, u"Preview · 3 of 4 · 2 cards"_qs, u"Preview · 4 of 4 · 2 cards"_qs,
+            u"Preview · 4 would be renamed · 0 unchanged · 2 cards · 0 failed"_qs }));
+    QCOMPARE(inHand, (QList<qsizetype> { 0, 1, 2, 3, -1 }));
+
+    // Undo forgets the run.
+    QVERIFY(f.undo());
+    QCOMPARE(f.state->summary().plainText(), QString());
+}
+
+void TestRunReasons::summaryAfterStop()
+{
+    RunFixture f(1);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.manual = true;
+    Access::toggleRunning(*f.state);
+    QTRY_COMPARE(f.reader.pending().size(), 1);
+    f.reader.answer(0, u"Anna"_qs);
+    QTRY_COMPARE(f.state->lastRun.done, 1);
+    Access::toggleRunning(*f.state);
+    QVERIFY(f.settle());
+    QCOMPARE(f.state->summary().plainText(), u"Stopped at 1 of 3"_qs);
+    QCOMPARE(f.state->rowInHand, -1);
+}
+
+void TestRunReasons::dryRunMeetsWhatARealRunMeets_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder that is not there")
+        << u"{qr}/{file-name}"_qs << QString() << QStringList { QString(), QString() }
+        << u"The folder of the new name does not exist."_qs;
+    QTest::newRow("a folder that is a file")
+        << u"{qr}/{file-name}"_qs << u"Anna"_qs << QStringList { QString(), QString() }
+        << u"The folder of the new name does not exist."_qs;
+    QTest::newRow("a name too long for any file system")
+        << QString(300, u'x') + u" {qr}"_qs << QString() << QStringList { QString(), QString() }
+        << u"The new name would be too long even with only the first character of the QR value."_qs;
+    QTest::newRow("names taken by another file and by each other")
+        << u"{qr}"_qs << u"Anna.jpg"_qs << QStringList { u"Anna (2).jpg"_qs, u"Anna (3).jpg"_qs } << QString();
+}
+
+void TestRunReasons::dryRunMeetsWhatARealRunMeets()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, kept);
+    QFETCH(QStringList, names);
+    QFETCH(QString, reason);
+
+    QStringList seen[2];
+    for (bool dryRun : { true, false }) {
+        RunFixture f;
+        QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+        if (!kept.isEmpty()) QVERIFY(Fixture::touch(f.path(kept)));
+        f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs } };
+        f.state->formatController.setText(format);
+        f.state->dryRun = dryRun;
+        if (!reason.isEmpty() && !dryRun) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed"_qs));
+        if (!reason.isEmpty() && !dryRun) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed"_qs));
+        QVERIFY(f.run());
+        QCOMPARE(f.newNames(), names);
+        for (const UIFile& file : std::as_const(f.state->files)) {
+            const Reason expected = reason.isEmpty() ? Reason {} : Reason { Reason::Kind::RenameFailed, reason };
+            QCOMPARE(file.reason, expected);
+            seen[dryRun].append(QString::number(int(file.reason.kind)) + file.reason.detail);
+        }
+        const SummaryLine summary = f.state->summary();
+        QCOMPARE(summary.failedPart >= 0, !reason.isEmpty());
+    }
+    QCOMPARE(seen[1], seen[0]);
+}
+
+void TestRunReasons::platformNames_data()
+{
+    using P = PlatformName::Platform;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain") << u"Anna IMG_1.jpg"_qs << int(P::Linux) << false;
+    QTest::newRow("plain on Windows") << u"Anna IMG_1.jpg"_qs << int(P::Windows) << false;
+    QTest::newRow("colon on Linux") << u"Anna: IMG_1.jpg"_qs << int(P::Linux) << false;
+    QTest::newRow("colon on Windows") << u"Anna: IMG_1.jpg"_qs << int(P::Windows) << true;
+    QTest::newRow("question mark on Windows") << u"Anna? IMG_1.jpg"_qs << int(P::Windows) << true;
+    QTest::newRow("control character on Windows") << u"Anna\tIMG_1.jpg"_qs << int(P::Windows) << true;
+    QTest::newRow("dot dot") << u".."_qs << int(P::MacOS) << true;
+    QTest::newRow("empty") << QString() << int(P::Linux) << true;
+    QTest::newRow("NUL") << QString(u"a\u0000b.jpg"_qs) << int(P::Linux) << true;
+}
+
+void TestRunReasons::platformNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, platform);
+    QFETCH(bool, refused);
+    QCOMPARE(!PlatformName::refusal(name, PlatformName::Platform(platform)).isEmpty(), refused);
+}
+
+QTEST_GUILESS_MAIN(TestRunReasons)
+#include "tst_runreasons.moc"

@@ -1,0 +1,382 @@
+#include "FakeDialogs.h"
+#include "FakeQrReader.h"
+#include "StateAccess.h"
+
+#include "app/BottomBar.h"
+#include "app/EmbeddedJpeg.h"
+#include "app/FileTable.h"
+#include "app/FileTableModel.h"
+#include "app/FilesArea.h"
+#include "app/FlatButton.h"
+#include "app/FormatBar.h"
+#include "app/FormatHintBar.h"
+#include "app/MyHomePage.h"
+#include "app/PhotoCanvas.h"
+#include "app/PhotoDecoder.h"
+#include "app/PhotoViewer.h"
+#include "app/TopBar.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Access = MyHomePageStateAccess;
+
+namespace {
+
+QByteArray jpegOf(const QSize& size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+// A camera RAW file as far as the viewer cares: a header, a small thumbnail,
+// sensor data that holds stray JPEG markers, then the large preview.
+QByteArray rawFileWith(const QByteArray& thumbnail, const QByteArray& preview)
+{
+    QByteArray sensor(20000, '\x11');
+    sensor.replace(500, 3, QByteArray("\xFF\xD8\xFF", 3)); // a start with no whole JPEG behind it
+    return QByteArray("II*\0", 4) + QByteArray(100, '\0') + thumbnail + sensor + preview + QByteArray(64, '\0');
+}
+
+} // namespace
+
+// The window as a user looks through a run: the keys, the summary's link to
+// the failures, the table following the run, the viewer, and a first window
+// that fits its screen.
+class TestLooking : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shortcuts_data();
+    void shortcuts();
+    void failuresLinkSelectsTheNextFailedRow();
+    void tableFollowsTheRunUntilScrolledAway();
+    void viewerOpensMovesAndCloses();
+    void viewerShowsARawFilesPreview();
+    void embeddedJpegIsTheLargestWholeOne();
+    void formatHintFollowsTheFormat();
+    void dividerDrags();
+    void firstWindowFitsItsScreen_data();
+    void firstWindowFitsItsScreen();
+
+private:
+    MyHomePageState& state() { return _page->state(); }
+    FileTable* table() const { return _page->filesArea()->fileTable(); }
+    // Loads the test folder with these files, made empty where not there yet.
+    bool loadFolder(const QStringList& names);
+    bool runToTheEnd();
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    FakeDialogs _dialogs;
+    FakeQrReader _reader;
+    // Where the run journal goes, so that no test reopens another's run.
+    std::unique_ptr<QTemporaryDir> _appData;
+    std::unique_ptr<MyHomePage> _page;
+};
+
+void TestLooking::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestLooking::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    _dialogs = {};
+    _reader = {};
+    _appData = std::make_unique<QTemporaryDir>();
+    _page = std::make_unique<MyHomePage>(MyHomePageState::Services {
+        &_dialogs, _reader.function(), 1, nullptr, _appData->filePath(u"last-run.jsonl"_qs) });
+    _page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
+}
+
+void TestLooking::cleanup()
+{
+    if (_page) QTRY_VERIFY(Access::renamesSettled(state()));
+    _page.reset();
+    _dir.reset();
+    _appData.reset();
+}
+
+bool TestLooking::loadFolder(const QStringList& names)
+{
+    for (const QString& name : names) {
+        QFile file(_dir->filePath(name));
+        if (!file.exists() && !file.open(QIODevice::WriteOnly)) return false;
+    }
+    _dialogs.directory = _dir->path();
+    Access::browseDirectory(state());
+    return QTest::qWaitFor([&] { return state().files.size() == names.size(); });
+}
+
+bool TestLooking::runToTheEnd()
+{
+    Access::toggleRunning(state());
+    return QTest::qWaitFor([&] { return !state().running && Access::renamesSettled(state()); });
+}
+
+void TestLooking::shortcuts_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << u"files dialog"_qs;
+    QTest::newRow("Ctrl+Shift+O") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O) << u"folder dialog"_qs;
+    QTest::newRow("Ctrl+Enter") << QKeySequence(Qt::CTRL | Qt::Key_Return) << u"run"_qs;
+    QTest::newRow("Ctrl+Enter on the keypad") << QKeySequence(Qt::CTRL | Qt::Key_Enter) << u"run"_qs;
+    QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z) << u"undo"_qs;
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W) << u"close"_qs;
+}
+
+void TestLooking::shortcuts()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+    QVERIFY(loadFolder({ u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs }));
+    _reader.answers = { { u"IMG_1.JPG"_qs, u"A"_qs } };
+    state().dryRun = true;
+    if (effect == u"undo") QVERIFY(runToTheEnd());
+    const int dialogsBefore = _dialogs.opened;
+    // The keys reach the window wherever the focus is, the list included.
+    table()->setFocus();
+    QTest::keySequence(_page.get(), keys);
+
+    if (effect.endsWith(u"dialog")) {
+        // With files loaded, as with the drop box hidden, nothing opens: a
+        // list with renames to take back is never replaced by a stray key.
+        QCOMPARE(_dialogs.opened, dialogsBefore);
+        Access::closeFiles(state());
+        QTRY_VERIFY(state().files.isEmpty());
+        QTest::keySequence(_page.get(), keys);
+        QCOMPARE(_dialogs.opened, dialogsBefore + 1);
+        return;
+    }
+    if (effect == u"run") QTRY_COMPARE(state().lastRun.phase, RunFacts::Phase::Completed);
+    if (effect == u"undo") QTRY_VERIFY(!state().canUndo());
+    if (effect == u"close") QTRY_VERIFY(state().files.isEmpty());
+
+    // During a run they follow the same rules as the buttons: only Stop counts.
+    if (effect == u"run" || effect == u"close") return;
+    _reader.manual = true;
+    Access::toggleRunning(state());
+    QTest::keySequence(_page.get(), keys);
+    QVERIFY(state().running);
+    QTest::keyClick(_page.get(), Qt::Key_Escape);
+    QVERIFY(!state().running);
+    QCOMPARE(state().summary().plainText().contains(u"Stopped at"), true);
+    for (qsizetype i : _reader.pending())
+        _reader.answer(i);
+}
+
+void TestLooking::failuresLinkSelectsTheNextFailedRow()
+{
+    QStringList names;
+    for (int i = 1; i <= 60; ++i)
+        names.append(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')));
+    QVERIFY(loadFolder(names));
+    _reader.answers = { { u"IMG_01.JPG"_qs, u"A"_qs } };
+    _reader.unreadable = { { u"IMG_30.JPG"_qs, u"Permission denied"_qs }, { u"IMG_55.JPG"_qs, u"Bad data"_qs } };
+    QVERIFY(runToTheEnd());
+
+    QLabel* summary = _page->bottomBar()->summaryLabel();
+    QVERIFY2(summary->text().contains(u"<a href=\"failed\""_qs), qPrintable(summary->text()));
+    // The carry stops at each unreadable card: the photos after it wait for the next code.
+    QCOMPARE(state().summary().plainText(), u"29 renamed · 29 unchanged · 1 card · 2 failed"_qs);
+    table()->scrollToTop();
+    Q_EMIT summary->linkActivated(u"failed"_qs);
+    QCOMPARE(state().currentRow, 29);
+    QCOMPARE(table()->currentIndex().row(), 29);
+    QVERIFY(table()->isRowVisible(29));
+    Q_EMIT summary->linkActivated(u"failed"_qs);
+    QCOMPARE(state().currentRow, 54);
+    QVERIFY(table()->isRowVisible(54));
+    Q_EMIT summary->linkActivated(u"failed"_qs);
+    QCOMPARE(state().currentRow, 29);
+}
+
+void TestLooking::tableFollowsTheRunUntilScrolledAway()
+{
+    QStringList names;
+    for (int i = 1; i <= 80; ++i)
+        names.append(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')));
+    QVERIFY(loadFolder(names));
+    _reader.manual = true;
+    Access::toggleRunning(state());
+    const auto answerUpTo = [&](qsizetype row) {
+        while (state().rowInHand >= 0 && state().rowInHand < row) {
+            if (!QTest::qWaitFor([&] { return !_reader.pending().isEmpty(); })) return false;
+            _reader.answer(_reader.pending().first());
+            const qsizetype before = state().rowInHand;
+            if (!QTest::qWaitFor([&] { return state().rowInHand != before; })) return false;
+        }
+        return true;
+    };
+    QVERIFY(answerUpTo(50));
+    QCOMPARE(state().rowInHand, 50);
+    QVERIFY(table()->isRowVisible(50));
+    QVERIFY(table()->fileModel()->data(table()->fileModel()->index(50, 0), FileTableModel::InHandRole).toBool());
+
+    // The user scrolls back to the top: the table stays there.
+    table()->verticalScrollBar()->setValue(0);
+    QVERIFY(!state().followRun);
+    QVERIFY(answerUpTo(55));
+    QCOMPARE(table()->verticalScrollBar()->value(), 0);
+    QVERIFY(!table()->isRowVisible(55));
+
+    // Scrolled to the row in hand again, the table follows once more.
+    table()->scrollTo(table()->fileModel()->index(55, 1));
+    QVERIFY(state().followRun);
+    QVERIFY(answerUpTo(70));
+    QVERIFY(table()->isRowVisible(70));
+
+    Access::toggleRunning(state());
+    for (qsizetype i : _reader.pending())
+        _reader.answer(i);
+}
+
+void TestLooking::viewerOpensMovesAndCloses()
+{
+    // Before loading: a photo changed on disk after it was loaded is not renamed.
+    QVERIFY(QImage(QSize(1200, 800), QImage::Format_RGB32).save(_dir->filePath(u"IMG_1.JPG"_qs), "JPEG"));
+    QVERIFY(QImage(QSize(600, 900), QImage::Format_RGB32).save(_dir->filePath(u"IMG_2.JPG"_qs), "JPEG"));
+    QVERIFY(loadFolder({ u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs, u"IMG_3.JPG"_qs }));
+    _reader.answers = { { u"IMG_1.JPG"_qs, u"Smith"_qs } };
+    QVERIFY(runToTheEnd());
+    PhotoViewer* viewer = _page->filesArea()->photoViewer();
+
+    // A double-click on a row opens its photo, fitted into the area.
+    const QRect row = table()->visualRect(table()->fileModel()->index(0, 1));
+    // As a double-click arrives: a click, then a second press that is the double-click.
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_COMPARE(_page->filesArea()->currentWidget(), viewer);
+    QCOMPARE(viewer->titleLabel()->text(), u"Smith IMG_1.JPG"_qs);
+    QCOMPARE(viewer->valueLabel()->text(), u"QR code: \u201CSmith\u201D"_qs);
+    QCOMPARE(viewer->shownPath(), _dir->filePath(u"Smith IMG_1.JPG"_qs));
+    QTRY_VERIFY(!viewer->canvas()->image().isNull());
+    const QSize area = viewer->canvas()->size() * viewer->devicePixelRatioF();
+    QVERIFY(viewer->canvas()->image().width() <= qMax(area.width(), 1200));
+    QCOMPARE(double(viewer->canvas()->image().width()) / viewer->canvas()->image().height(), 1.5);
+
+    // The arrows move through the list, stopping at its ends.
+    QTest::keyClick(viewer, Qt::Key_Right);
+    QCOMPARE(state().currentRow, 1);
+    QCOMPARE(viewer->titleLabel()->text(), u"Smith IMG_2.JPG"_qs);
+    QTRY_VERIFY(
+        !viewer->canvas()->image().isNull() && viewer->canvas()->image().height() > viewer->canvas()->image().width());
+    QTest::keyClick(viewer, Qt::Key_Down);
+    QTest::keyClick(viewer, Qt::Key_Down);
+    QCOMPARE(state().currentRow, 2);
+    // An empty file has nothing to show, and says so.
+    QTRY_COMPARE(viewer->canvas()->message(), u"No preview for this file"_qs);
+    QTest::keyClick(viewer, Qt::Key_Left);
+    QCOMPARE(state().currentRow, 1);
+
+    // Esc closes it; the table is back on the row last looked at, with the keys.
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    QTRY_COMPARE(_page->filesArea()->currentWidget(), table());
+    QCOMPARE(table()->currentIndex().row(), 1);
+    QVERIFY(table()->hasFocus());
+    // Space opens it again from the keyboard.
+    QTest::keyClick(table(), Qt::Key_Down);
+    QCOMPARE(state().currentRow, 2);
+    QTest::keyClick(table(), Qt::Key_Space);
+    QVERIFY(state().viewing);
+    QCOMPARE(viewer->titleLabel()->text(), u"Smith IMG_3.JPG"_qs);
+}
+
+void TestLooking::viewerShowsARawFilesPreview()
+{
+    const QByteArray preview = jpegOf(QSize(640, 480), Qt::red);
+    QFile raw(_dir->filePath(u"_DSC0001.NEF"_qs));
+    QVERIFY(raw.open(QIODevice::WriteOnly));
+    raw.write(rawFileWith(jpegOf(QSize(160, 120), Qt::blue), preview));
+    raw.close();
+    QVERIFY(PhotoDecoder::isCameraRaw(raw.fileName()));
+    QVERIFY(!PhotoDecoder::isCameraRaw(u"/p/IMG_1.jpeg"_qs));
+
+    const QImage shown = PhotoDecoder::decodeLater(raw.fileName(), QSize(320, 320)).result();
+    QCOMPARE(shown.size(), QSize(320, 240));
+    QCOMPARE(QColor(shown.pixel(160, 120)).red() > 200, true);
+}
+
+void TestLooking::embeddedJpegIsTheLargestWholeOne()
+{
+    const QByteArray thumbnail = jpegOf(QSize(160, 120), Qt::blue);
+    const QByteArray preview = jpegOf(QSize(640, 480), Qt::red);
+    QCOMPARE(EmbeddedJpeg::largestIn(rawFileWith(thumbnail, preview)), preview);
+    QCOMPARE(EmbeddedJpeg::largestIn(rawFileWith(preview, thumbnail)), preview);
+    // A preview cut short is no picture; the thumbnail is what there is.
+    QCOMPARE(EmbeddedJpeg::largestIn(rawFileWith(thumbnail, preview.left(preview.size() / 2))), thumbnail);
+    QCOMPARE(EmbeddedJpeg::largestIn(QByteArray(4096, '\xFF')), QByteArray());
+}
+
+void TestLooking::formatHintFollowsTheFormat()
+{
+    FormatHintBar* hint = _page->formatHintBar();
+    QVERIFY(hint->isHidden());
+    state().formatController.setText(u"{file-name} copy"_qs);
+    QVERIFY(!hint->isHidden());
+    QVERIFY(hint->hintLabel()->text().contains(u"{qr}"_qs));
+    // It sits right under the format field.
+    QCOMPARE(hint->y(), _page->formatBar()->geometry().bottom() + 1);
+    state().formatController.setText(u"{qr} {file-name}"_qs);
+    QVERIFY(hint->isHidden());
+}
+
+void TestLooking::dividerDrags()
+{
+    QVERIFY(loadFolder({ u"IMG_1.JPG"_qs }));
+    QWidget* rows = table()->viewport();
+    const int divider = table()->dividerX();
+    const int y = table()->visualRect(table()->fileModel()->index(0, 1)).center().y();
+    QTest::mousePress(rows, Qt::LeftButton, {}, QPoint(divider, y));
+    QTest::mouseMove(rows, QPoint(divider + 100, y));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(divider + 100, y));
+    QVERIFY(qAbs(table()->dividerX() - (divider + 100)) <= 1);
+    QVERIFY(table()->columnWidth(1) > table()->columnWidth(2));
+    // The split holds as the window changes width.
+    const qreal split = table()->nameSplit();
+    _page->resize(_page->width() - 80, _page->height());
+    QTRY_VERIFY(qAbs(table()->columnWidth(1) - qRound((rows->width() - FileTable::checkColumnWidth) * split)) <= 1);
+}
+
+void TestLooking::firstWindowFitsItsScreen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("roomy") << QSize(1920, 1040) << MyHomePage::preferredSize;
+    // 1400x1000 pixels at a scale of 2.
+    QTest::newRow("scale 2 on 1400x1000") << QSize(700, 460) << QSize(630, 414);
+    QTest::newRow("small") << QSize(600, 400) << QSize(540, 360);
+}
+
+void TestLooking::firstWindowFitsItsScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, size);
+    _page->fitTo(available);
+    QCOMPARE(_page->size(), size);
+    QVERIFY(_page->minimumWidth() <= size.width() && _page->minimumHeight() <= size.height());
+    // The Run button is on screen.
+    QTRY_VERIFY(_page->bottomBar()->geometry().bottom() < _page->height());
+    QVERIFY(_page->bottomBar()->runButton()->isVisible());
+}
+
+QTEST_MAIN(TestLooking)
+#include "tst_looking.moc"
