@@ -2,9 +2,9 @@
 // at a time and with read-ahead, each beside the library alone reading the
 // same photos (one thread, then one thread per core), so that what the run
 // adds shows as a ratio. Every tenth photo shows a QR card, as when a card is
-// photographed before the shots it labels. Then a real run over a copy of the
-// folder, stopped halfway: the time from Stop until the window is idle again
-// (the renames on their way are in), and Undo.
+// photographed before the shots it labels. Then real runs over a copy of the
+// folder, stopped at a quarter, half and three quarters: the time from Stop
+// until the window is idle again (the renames on their way are in), and Undo.
 //   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is. With a names file, the new names
@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "qr_reader_ffi.h"
 
@@ -157,6 +158,7 @@ struct StopFigures
     double stopToIdleMs = 0;
     qsizetype renamedAtStop = 0;
     qsizetype renamedAtIdle = 0;
+    bool renamesOnTheirWay = false;
     bool undoExact = false;
 };
 
@@ -179,9 +181,9 @@ static void linkOrCopy(const QString& from, const QString& to)
 }
 
 // A real run over a copy of the folder (hard links: a rename in the copy
-// leaves the folder's names alone), Stop once half the photos are handled and
-// renames are on their way.
-static StopFigures stopHalfway(const QString& dir)
+// leaves the folder's names alone), Stop pressed once percent of the photos
+// are handled, as a press arrives: from the event loop, between two updates.
+static StopFigures stopAt(const QString& dir, qint64 percent)
 {
     QTemporaryDir copy(dir + u"/../stop-XXXXXX"_qs);
     for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs }))
@@ -194,12 +196,16 @@ static StopFigures stopHalfway(const QString& dir)
     StopFigures figures;
     QElapsedTimer sinceStop;
     QEventLoop loop;
+    bool stopAsked = false;
     QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
-        // Stop with renames on their way: what Stop then waits for.
-        if (state.running && state.progress >= 50 && !MyHomePageStateAccess::renamesSettled(state)) {
-            figures.renamedAtStop = renamedIn(state).size();
-            sinceStop.start();
-            MyHomePageStateAccess::toggleRunning(state);
+        if (state.running && state.progress >= percent && !stopAsked) {
+            stopAsked = true;
+            QTimer::singleShot(0, &loop, [&] {
+                figures.renamedAtStop = renamedIn(state).size();
+                figures.renamesOnTheirWay = !MyHomePageStateAccess::renamesSettled(state);
+                sinceStop.start();
+                MyHomePageStateAccess::toggleRunning(state);
+            });
         }
         if (sinceStop.isValid() && !state.busy()) {
             figures.stopToIdleMs = double(sinceStop.nsecsElapsed()) / 1e6;
@@ -261,9 +267,13 @@ int main(int argc, char** argv)
         single.newNames == ahead.newNames ? "yes" : "NO",
         qlonglong(single.newNames.size() - single.newNames.count(QString())));
 
-    const StopFigures stop = stopHalfway(dir);
-    std::printf("real run on a copy, Stop at 50%%: idle %.3f ms after Stop; %lld photos renamed at Stop, %lld once "
-                "idle; Undo exact: %s\n",
-        stop.stopToIdleMs, qlonglong(stop.renamedAtStop), qlonglong(stop.renamedAtIdle), stop.undoExact ? "yes" : "NO");
+    std::printf("real run on a copy of the folder, stopped:\n");
+    for (qint64 percent : { 25, 50, 75 }) {
+        const StopFigures stop = stopAt(dir, percent);
+        std::printf("  Stop at %lld%%: idle %.3f ms after Stop; renames on their way at Stop: %s; %lld photos renamed "
+                    "at Stop, %lld once idle; Undo exact: %s\n",
+            percent, stop.stopToIdleMs, stop.renamesOnTheirWay ? "yes" : "no", qlonglong(stop.renamedAtStop),
+            qlonglong(stop.renamedAtIdle), stop.undoExact ? "yes" : "NO");
+    }
     return 0;
 }

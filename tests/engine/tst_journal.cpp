@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -75,7 +76,8 @@ void waitUntilSettled(MyHomePageState& state)
 
 // The child: a real run with format "{qr}" over the folder, with the journal
 // where the parent says, then Undo if asked. It dies where the parent says:
-// at the third system call of one kind, or when the parent kills it.
+// at the third system call of one kind, or when the parent kills it; or it
+// quits once three photos are renamed, as when the window is closed.
 int childMain()
 {
     const QString folder = qEnvironmentVariable("VELMORA_CHILD_FOLDER");
@@ -102,6 +104,16 @@ int childMain()
     state.formatController.setText(u"{qr}"_qs);
     waitUntilSettled(state);
     Access::toggleRunning(state);
+    if (dieAt == u"quit") {
+        // The state goes as the window's does, with renames on their way.
+        QEventLoop loop;
+        QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+            const auto renamed = [](const UIFile& file) { return !file.newPath().isEmpty(); };
+            if (std::count_if(state.files.cbegin(), state.files.cend(), renamed) >= 3) loop.quit();
+        });
+        loop.exec();
+        return 0;
+    }
     waitUntilSettled(state);
     if (undo) {
         disk->delayMs = 100;
@@ -130,6 +142,7 @@ void TestJournal::survivesAKill_data()
     QTest::newRow("killed between link and unlink") << u"Unlink"_qs << 1 << false << 1;
     QTest::newRow("killed after the placeholder, before the rename") << u"PlainRename"_qs << 2 << false << 1;
     QTest::newRow("killed from outside during Undo") << QString() << 0 << true << 0;
+    QTest::newRow("quit during the run") << u"quit"_qs << 0 << false << 0;
 }
 
 void TestJournal::survivesAKill()
@@ -149,7 +162,8 @@ void TestJournal::survivesAKill()
     environment.insert(u"VELMORA_CHILD_JOURNAL"_qs, f.journal());
     environment.insert(u"VELMORA_CHILD_DIE_AT"_qs, dieAt);
     environment.insert(u"VELMORA_CHILD_FIRST_STEP"_qs, QString::number(firstStep));
-    environment.insert(u"VELMORA_CHILD_RUN_DELAY"_qs, dieAt.isEmpty() && !undo ? u"100"_qs : u"0"_qs);
+    const bool quits = dieAt == u"quit";
+    environment.insert(u"VELMORA_CHILD_RUN_DELAY"_qs, (dieAt.isEmpty() && !undo) || quits ? u"100"_qs : u"0"_qs);
     if (undo) environment.insert(u"VELMORA_CHILD_UNDO"_qs, u"1"_qs);
     const std::unique_ptr<QProcess> child = TestChild::start({}, environment);
     QVERIFY(child->waitForStarted());
@@ -165,7 +179,7 @@ void TestJournal::survivesAKill()
         child->kill();
     }
     QVERIFY(child->waitForFinished(20'000));
-    QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child->exitStatus(), quits ? QProcess::NormalExit : QProcess::CrashExit);
     const QMap<QString, QString> killed = folderOf(f.dir.path());
     QVERIFY2(killed != before, "the child died before it renamed anything");
     QCOMPARE(killed.size(), photos.size() + leftovers);

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void caseOnlyStepAsideNeverDestroys_data();
     void caseOnlyStepAsideNeverDestroys();
 #ifdef Q_OS_UNIX
+    void unsupportedLeadsToTheNextStep_data();
+    void unsupportedLeadsToTheNextStep();
     void failedUnlinkTakesTheNewNameBack();
     void failedUnlinkAndFailedTakeBackAreReported();
     void failedPlaceholderRenameRemovesThePlaceholder();
@@ -115,6 +117,20 @@ static void refuseStepsBefore(Step first, QHash<SafeRename::Call, int> faults = 
     if (first > Step::Atomic) faults.insert(SafeRename::Call::NoReplaceRename, EINVAL);
     if (first > Step::Link) faults.insert(SafeRename::Call::Link, EPERM);
     SafeRename::setFaultForTesting([faults](SafeRename::Call call, const QString&) { return faults.value(call); });
+}
+#endif
+
+#ifdef Q_OS_UNIX
+// The disk answers refused with error, and the atomic rename, unless that is
+// the one refused, as unsupported (a disk without links has no atomic rename
+// either); each call made is noted in calls.
+static void refuseOne(SafeRename::Call refused, int error, QList<SafeRename::Call>* calls)
+{
+    SafeRename::setFaultForTesting([=](SafeRename::Call call, const QString&) {
+        calls->append(call);
+        if (call == refused) return error;
+        return call == SafeRename::Call::NoReplaceRename ? EINVAL : 0;
+    });
 }
 #endif
 
@@ -238,6 +254,40 @@ void TestSafeRename::caseOnlyStepAsideNeverDestroys()
 }
 
 #ifdef Q_OS_UNIX
+void TestSafeRename::unsupportedLeadsToTheNextStep_data()
+{
+    QTest::addColumn<SafeRename::Call>("refused");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<SafeRename::Call>("next");
+    using C = SafeRename::Call;
+    QTest::newRow("atomic rename: EINVAL, FUSE and SMB on Linux") << C::NoReplaceRename << EINVAL << C::Link;
+    QTest::newRow("atomic rename: ENOTSUP, FAT and exFAT on macOS") << C::NoReplaceRename << ENOTSUP << C::Link;
+    QTest::newRow("atomic rename: ENOSYS, a system without the call") << C::NoReplaceRename << ENOSYS << C::Link;
+    QTest::newRow("link: EPERM, FAT through FUSE") << C::Link << EPERM << C::CreateExclusive;
+    QTest::newRow("link: ENOTSUP") << C::Link << ENOTSUP << C::CreateExclusive;
+    QTest::newRow("link: ENOSYS") << C::Link << ENOSYS << C::CreateExclusive;
+}
+
+// Each answer a disk gives for a call it does not know leads on to the next
+// step, which renames the photo: a card whose disk answers otherwise than the
+// system's own disks still gets every photo renamed.
+void TestSafeRename::unsupportedLeadsToTheNextStep()
+{
+    QFETCH(SafeRename::Call, refused);
+    QFETCH(int, error);
+    QFETCH(SafeRename::Call, next);
+    const QString from = path(u"IMG_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    QList<SafeRename::Call> calls;
+    refuseOne(refused, error, &calls);
+
+    const SafeRename::Result result = SafeRename::renameNoReplace(from, path(u"X.JPG"_qs));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(calls.contains(next));
+    QCOMPARE(Fixture::namesIn(_dir->path()), QStringList { u"X.JPG"_qs });
+    QCOMPARE(Fixture::contentOf(path(u"X.JPG"_qs)), u"IMG_1.JPG"_qs);
+}
+
 void TestSafeRename::failedUnlinkTakesTheNewNameBack()
 {
     const QString from = path(u"IMG_1.JPG"_qs);
@@ -333,11 +383,7 @@ void TestSafeRename::refusalsOtherThanUnsupportedStopTheLadder()
     const QString from = path(u"IMG_1.JPG"_qs);
     QVERIFY(Fixture::touch(from));
     QList<SafeRename::Call> calls;
-    SafeRename::setFaultForTesting([&](SafeRename::Call made, const QString&) {
-        calls.append(made);
-        if (made == call) return error;
-        return made == SafeRename::Call::NoReplaceRename ? EINVAL : 0;
-    });
+    refuseOne(call, error, &calls);
 
     const SafeRename::Result result = SafeRename::renameNoReplace(from, path(u"X.JPG"_qs));
     QCOMPARE(result.error, message);
