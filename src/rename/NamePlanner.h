@@ -31,6 +31,7 @@ public:
     explicit NamePlanner(bool dryRun) : _dryRun(dryRun) { }
 
     Placement place(const QString& from, const NewName& newName, RenameDisk& disk);
+    bool isDryRun() const { return _dryRun; }
 
 private:
     void claim(const QString& path, const QString& from, const QString& firstChoice, int copy);

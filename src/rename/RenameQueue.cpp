@@ -41,6 +41,8 @@ static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
         outcome.used = renamed.leftAt;
         outcome.error = renamed.error;
     }
+    const bool movesFiles = !job.planner || !job.planner->isDryRun();
+    if (movesFiles && !outcome.used.isEmpty()) outcome.moved = disk.identityOf(outcome.used);
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;
     return outcome;
 }

@@ -221,6 +221,7 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
+    waiting->report.moved = outcome.moved;
     if (outcome.changedOnDisk)
         waiting->report.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
     else if (!outcome.ok())

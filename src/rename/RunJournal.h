@@ -27,8 +27,9 @@ public:
     // Before row's file moves to to; false, with why, when the record could
     // not be written. qr: the value the file is named after.
     bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why);
-    // After it: where the file is now; empty when it stayed where it was.
-    void moved(qsizetype row, const QString& at);
+    // After it: where the file is now, and the file as it is there; empty
+    // and missing when it stayed where it was.
+    void moved(qsizetype row, const QString& at, const FileIdentity& identity);
     // Whether path is where row's file was loaded from.
     bool isHome(qsizetype row, const QString& path) const;
 

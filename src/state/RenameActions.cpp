@@ -114,6 +114,7 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
     setState([&] {
         // A name from an earlier dry run is not what this run did.
         file->setNewPath(handled.newPath.value_or(QString()));
+        if (handled.moved.exists()) file->identity = handled.moved;
         file->processed = handled.processed;
         file->wasDryRun = handled.dryRun;
         file->qr = handled.qr;
@@ -153,8 +154,10 @@ void MyHomePageState::_undo()
 
 void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
 {
-    if (outcome.ok()) return;
     UIFile* file = recordFor(outcome.record);
+    // The next run checks the file against what it is now.
+    if (file && outcome.moved.exists()) file->identity = outcome.moved;
+    if (outcome.ok()) return;
     // Only a record as Undo left it: nothing has handled it since.
     if (!file || file->processed || !file->newPath().isEmpty()) return;
     setState([&] {

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void undoAfterDryRun();
     void undoAfterRealRun();
     void undoLeavesFileWhoseOldNameIsTaken();
+    void diskThatRetimesRenamedFiles();
     void undoWaitsForAStoppedRunsLastRename();
     void runAfterStopWaitsForTheLastRename();
     void closingWaitsForUndo();
@@ -440,6 +441,35 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     QVERIFY(!f.state->files[0].reason.isSet());
+}
+
+// fusefat gives a renamed file the time of its rename. The photo a run moved
+// is still the one Undo takes back, a run after Undo renames it again, and
+// the list reopened from the journal at the next start can still be undone.
+void TestRenameDisk::diskThatRetimesRenamedFiles()
+{
+    RunFixture f;
+    f.disk->retimesRenamedFiles = true;
+    const QStringList photos { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs };
+    const QStringList renamed { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs };
+    QVERIFY(f.load(photos));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), renamed);
+
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), photos);
+    QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs }));
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), renamed);
+
+    f.restart();
+    QTRY_COMPARE(f.state->files.size(), photos.size());
+    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), photos);
+    for (const QString& photo : photos)
+        QCOMPARE(Fixture::contentOf(f.path(photo)), photo);
 }
 
 void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
