@@ -3,15 +3,17 @@
 #include "SafeRename.h"
 #include "SafeRenameFailure.h"
 
-#include <QDir>
+#include "WindowsMove.h"
+#include "WindowsPath.h"
 
 #include <windows.h>
 
 namespace SafeRename {
 
+// In the \\?\ form, so that a folder deeper than MAX_PATH is looked at too.
 static std::wstring nativePath(const QString& path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    return winfile::windowsLongPath(path.toStdWString());
 }
 
 bool isTaken(const QString& path)
@@ -67,9 +69,9 @@ static Result failure(DWORD error, const QString& from)
 
 Result renameNoReplace(const QString& from, const QString& to)
 {
-    if (::MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
-        return { Status::Renamed, {} };
-    return failure(::GetLastError(), from);
+    const DWORD error = WindowsMove::moveNoReplace(from.toStdWString(), to.toStdWString());
+    if (error == ERROR_SUCCESS) return { Status::Renamed, {} };
+    return failure(error, from);
 }
 
 } // namespace SafeRename
