@@ -57,7 +57,8 @@ def units(with_tests):
     found = []
     for top in ("src", "native") + (("tests",) if with_tests else ()):
         for path in sorted((ROOT / top).rglob("*.cpp")):
-            if not path.stem.endswith(OTHER_SYSTEMS):
+            # The Wine tests are compiled in full below.
+            if not path.stem.endswith(OTHER_SYSTEMS) and str(path.relative_to(ROOT)) not in WINE_TESTS:
                 found.append(path)
     return found
 
