@@ -14,7 +14,8 @@
     check_windows.py [build/compile_commands.json] [--tests]
 
 --tests checks the units of tests/ as well (not part of the CI run, to keep
-it short).
+it short). They include the moc files of the Linux build, so a slot that a
+test declares only off Windows is reported missing there: not a fault.
 """
 
 import concurrent.futures
