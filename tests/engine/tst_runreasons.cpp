@@ -45,11 +45,16 @@ static QList<Reason> reasonsOf(const QList<UIFile>& files)
     return reasons;
 }
 
-void TestRunReasons::cardsSourcesAndReasons_data()
+static void realAndDryRun()
 {
     QTest::addColumn<bool>("dryRun");
     QTest::newRow("real run") << false;
     QTest::newRow("dry run") << true;
+}
+
+void TestRunReasons::cardsSourcesAndReasons_data()
+{
+    realAndDryRun();
 }
 
 void TestRunReasons::cardsSourcesAndReasons()
@@ -263,9 +268,7 @@ void TestRunReasons::sameNameKeys()
 
 void TestRunReasons::unicodeFormsAreOneName_data()
 {
-    QTest::addColumn<bool>("dryRun");
-    QTest::newRow("real run") << false;
-    QTest::newRow("dry run") << true;
+    realAndDryRun();
 }
 
 // Two cards give one value, once composed and once decomposed as macOS's
