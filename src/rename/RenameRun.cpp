@@ -1,6 +1,7 @@
 #include "RenameRun.h"
 
 #include "NamePlanner.h"
+#include "PlatformName.h"
 #include "QrText.h"
 #include "concurrency/MemoryBudget.h"
 #include "qr-reader-ffi/ReadMemory.h"
@@ -158,8 +159,8 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
     // The test uses the value as it stands in names, so a second run over
-    // renamed files finds it there.
-    if (file.name.contains(_cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    // renamed files finds it there, whichever Unicode form the disk gave.
+    if (PlatformName::holdsText(file.name, _cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
 }
 
