@@ -1,5 +1,7 @@
 #include "NewPathRule.h"
 
+#include "PlatformName.h"
+
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
 
@@ -58,15 +60,6 @@ bool fitsFileSystem(const QString& name)
     return name.size() <= 255 && name.toUtf8().size() <= 255;
 }
 
-static bool isDeviceName(const QString& stem)
-{
-    static const QStringList plain = { u"CON"_qs, u"PRN"_qs, u"AUX"_qs, u"NUL"_qs };
-    const QString upper = stem.toUpper();
-    if (plain.contains(upper)) return true;
-    return upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT")) && upper[3] >= u'1'
-        && upper[3] <= u'9';
-}
-
 QString avoidWindowsReservedNames(const QString& name)
 {
     const qsizetype start = lastComponentStart(name);
@@ -77,7 +70,7 @@ QString avoidWindowsReservedNames(const QString& name)
     qsizetype deviceEnd = stemEnd;
     while (deviceEnd > 0 && last[deviceEnd - 1] == u' ')
         --deviceEnd;
-    if (isDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
+    if (PlatformName::isWindowsDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
     return name.left(start) + last;
 }
 

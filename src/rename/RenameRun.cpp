@@ -1,7 +1,10 @@
 #include "RenameRun.h"
 
 #include "NamePlanner.h"
+#include "PlatformName.h"
 #include "QrText.h"
+#include "concurrency/MemoryBudget.h"
+#include "qr-reader-ffi/ReadMemory.h"
 
 #include <QDir>
 #include <QPointer>
@@ -14,10 +17,12 @@
 static constexpr qsizetype renamesAhead = 8;
 
 // Enough reads in flight to keep every core decoding; each read in flight
-// holds one decoded image, so no more than that.
-static int defaultReadAhead()
+// holds one decoded image, so no more than that, and no more than the
+// machine's memory takes.
+static int defaultReadAhead(qint64 qrLimit)
 {
-    return qBound(1, QThread::idealThreadCount(), 16);
+    const int cores = qBound(1, QThread::idealThreadCount(), 16);
+    return MemoryBudget::tasksWithin(cores, MemoryBudget::forReads(), peakMemoryOfRead(qrLimit));
 }
 
 // Handled by an earlier run with Dry Run off: skipped, never read again.
@@ -55,7 +60,7 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
 
 void RenameRun::start()
 {
-    _window = _options.readAhead > 0 ? _options.readAhead : defaultReadAhead();
+    _window = _options.readAhead > 0 ? _options.readAhead : defaultReadAhead(_options.qrLimit);
     walk();
 }
 
@@ -92,7 +97,7 @@ void RenameRun::walkOn()
             // A file done in an earlier run is not read again; the value it
             // was named after carries on, an empty one too.
             carry(file.qr, file.source);
-            _unreadable.clear();
+            _afterUnreadable = {};
             ++_doneCount;
             ++_position;
             continue;
@@ -154,8 +159,8 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
     // The test uses the value as it stands in names, so a second run over
-    // renamed files finds it there.
-    if (file.name.contains(_cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    // renamed files finds it there, whichever Unicode form the disk gave.
+    if (PlatformName::holdsText(file.name, _cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
 }
 
@@ -172,22 +177,23 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
         carry({}, {});
-        _unreadable = file.name;
+        const bool codeSeen = read.status == ReadStatus::CodeUnreadable;
+        _afterUnreadable = { codeSeen ? Reason::Kind::AfterUnreadableCode : Reason::Kind::AfterUnreadable, file.name };
         report.processed = false;
-        report.reason = { Reason::Kind::Unreadable, read.error };
+        report.reason = { codeSeen ? Reason::Kind::CodeUnreadable : Reason::Kind::Unreadable, read.error };
         return queueReport(std::move(report), true);
     }
     const QString value = QrText::trimmed(read.text);
     if (!value.isEmpty()) {
         carry(value, file.name);
-        _unreadable.clear();
+        _afterUnreadable = {};
         report.codeFound = true;
     }
     report.qr = _currentQr;
     report.source = _source;
-    if (!_unreadable.isEmpty()) {
+    if (_afterUnreadable.isSet()) {
         report.processed = false;
-        report.reason = { Reason::Kind::AfterUnreadable, _unreadable };
+        report.reason = _afterUnreadable;
         return queueReport(std::move(report), true);
     }
     report.reason = reasonForNoName(file);
