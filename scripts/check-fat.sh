@@ -9,6 +9,10 @@
 #    its end and three stopped, each followed by Undo (bench_run); then the
 #    card's file system is checked (fsck.vfat) and must be clean.
 #   bash scripts/check-fat.sh [photos=20]
+# Keep to a few dozen photos: fusefat itself breaks once a folder of a gigabyte
+# of large files is deleted and as much is written again (seen at 200 photos,
+# with plain copies and no rename at all), and bench_run deletes the copy each
+# run worked on.
 # Needs /dev/fuse; run it as root or with sudo. Builds nothing: run
 # scripts/run-tests.sh (or build the tests and bench_run) first. Exits
 # non-zero when a test fails that should pass on FAT, or fsck finds a fault.
@@ -43,16 +47,18 @@ trap 'unmount_cards; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
 # FAT answers a name too long with EINVAL ("The disk does not accept the new
-# name"); the fixtures of the other rows need hard links, symlinks or
-# permissions, none of which FAT keeps; and in photosMovedOrChangedSince the
-# file put in the photo's place has its size and, to FAT's two seconds, its
-# time: without file numbers nothing tells the two apart.
+# name"); fusefat takes no name beyond ASCII (the same answer); the fixtures
+# of the other rows need hard links, symlinks or permissions, none of which
+# FAT keeps; and in photosMovedOrChangedSince the file put in the photo's
+# place has its size and, to FAT's two seconds, its time: without file
+# numbers nothing tells the two apart.
 declare -A onlyElsewhere
 onlyElsewhere[tst_saferename]='reportsFailures\(.*name too long\)|caseOnlyStepAsideNeverDestroys'
 onlyElsewhere[tst_saferename]+='|caseChangeStoppedHalfwaySaysWhere|caseChangeNeverRenamesOntoItself|failedUnlink'
 onlyElsewhere[tst_saferename]+='|namesTheCause\((folder not writable|sticky folder)'
 onlyElsewhere[tst_renamedisk]='caseChangeStoppedHalfwayIsShownAndUndone|readOnlyFolder|movesOnlyTheFileItLoaded\(.*a link\)'
 onlyElsewhere[tst_journal]='survivesAKill\(killed between link and unlink\)|photosMovedOrChangedSinceAreLeftAlone'
+onlyElsewhere[tst_runreasons]='unicodeFormsAreOneName'
 
 status=0
 # Runs a whole test program with its folders on the card and sorts its failures.
