@@ -1,5 +1,7 @@
 #include "RunSummary.h"
 
+#include "FileStatus.h"
+
 namespace {
 
 struct Counts
@@ -17,12 +19,22 @@ Counts countsOf(const QList<UIFile>& files, qsizetype rows)
     for (qsizetype row = 0; row < rows; ++row) {
         const UIFile& file = files.at(row);
         if (file.codeFound) ++counts.cards;
-        if (file.reason.isFailure())
-            ++counts.failed;
-        else if (!file.newPath().isEmpty())
-            ++(file.wasDryRun ? counts.wouldBeRenamed : counts.renamed);
-        else if (file.processed || file.reason.isSet())
+        switch (statusOf(file)) {
+        case FileStatus::Renamed:
+            ++counts.renamed;
+            break;
+        case FileStatus::WouldBeRenamed:
+            ++counts.wouldBeRenamed;
+            break;
+        case FileStatus::Unchanged:
             ++counts.unchanged;
+            break;
+        case FileStatus::Failed:
+            ++counts.failed;
+            break;
+        case FileStatus::NotHandled:
+            break;
+        }
     }
     return counts;
 }
