@@ -11,14 +11,7 @@ MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {},
 
 MyHomePageState::MyHomePageState(Services services, QObject* parent)
     : QObject(parent)
-    , imageExtensions { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
-        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
-        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
-        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
-        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
-        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
-        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
-        QStringLiteral("cr2"), QStringLiteral("ari") }
+    , imageExtensions(supportedImageExtensions())
     , _services(std::move(services))
     , _loader(new FileLoader(this))
     , _renameQueue(new RenameQueue(_services.disk, this))
@@ -26,13 +19,25 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
     if (!_services.readQr) {
         _services.readQr = [this](const QString& path, qint64 qrLimit) { return qrReader.read_qr(path, qrLimit); };
     }
-    formatController.setText(QStringLiteral("{qr} {file-name}"));
+    formatController.setText(Preferences::defaultFormat());
     // The store arrives after construction, on the event loop, like any
     // asynchronous source: a stored format then replaces the default.
     QTimer::singleShot(0, this, &MyHomePageState::loadPreferences);
 }
 
 MyHomePageState::~MyHomePageState() = default;
+
+QStringList MyHomePageState::supportedImageExtensions()
+{
+    return { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
+        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
+        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
+        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
+        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
+        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
+        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
+        QStringLiteral("cr2"), QStringLiteral("ari") };
+}
 
 void MyHomePageState::setState(const std::function<void()>& change)
 {

@@ -67,6 +67,10 @@ public:
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
     bool canChangeOptions() const { return !running; }
 
+    // The extensions of the files a folder loads, lower case; the command
+    // line loads by the same list.
+    static QStringList supportedImageExtensions();
+
     QList<UIFile> files;
     const QStringList imageExtensions;
     bool running = false;

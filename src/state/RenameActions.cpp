@@ -3,6 +3,7 @@
 #include "MyHomePageState.h"
 #include "RowRules.h"
 
+#include "rename/RecordUpdate.h"
 #include "rename/RenameQueue.h"
 #include "rename/RenameRun.h"
 #include "rename/Undo.h"
@@ -105,13 +106,7 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
     UIFile* file = recordFor(handled.record);
     if (!file) return;
     setState([&] {
-        if (handled.newPath) file->setNewPath(*handled.newPath);
-        file->processed = handled.processed;
-        file->wasDryRun = handled.dryRun;
-        file->qr = handled.qr;
-        file->reason = handled.reason;
-        file->codeFound = handled.codeFound;
-        file->source = handled.source;
+        RecordUpdate::apply(*file, handled);
         progress = percentOf(handled.done, handled.count);
         lastRun.done = handled.done;
         // Renames a stopped run still reports move nothing on.

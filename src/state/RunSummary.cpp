@@ -1,6 +1,7 @@
 #include "RunSummary.h"
 
 #include "FileStatus.h"
+#include "RosterText.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ QString SummaryLine::plainText() const
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand)
+SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand, const RosterCheck* roster)
 {
     SummaryLine line;
     if (run.phase == RunFacts::Phase::None) return line;
@@ -84,6 +85,7 @@ SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype
             line.parts.append(QStringLiteral("%1 would be renamed").arg(counts.wouldBeRenamed));
         line.parts.append(QStringLiteral("%1 unchanged").arg(counts.unchanged));
         line.parts.append(cardsText(counts.cards));
+        if (roster) line.parts.append(RosterText::summaryPart(*roster));
         break;
     }
     if (completed || counts.failed > 0) {

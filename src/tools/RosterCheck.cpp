@@ -72,4 +72,13 @@ RosterCheck check(const QStringList& roster, const QList<PhotoValue>& photos)
     return result;
 }
 
+QList<PhotoValue> photoValuesOf(const QList<UIFile>& files)
+{
+    QList<PhotoValue> photos;
+    photos.reserve(files.size());
+    for (const UIFile& file : files)
+        photos.append({ file.qr, file.codeFound });
+    return photos;
+}
+
 } // namespace Roster

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/UIFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,5 +58,8 @@ QStringList distinct(const QStringList& entries);
 
 // Meets the values of a run's photos, in list order, with the roster.
 RosterCheck check(const QStringList& roster, const QList<PhotoValue>& photos);
+
+// The values the last run gave the files, in list order.
+QList<PhotoValue> photoValuesOf(const QList<UIFile>& files);
 
 } // namespace Roster

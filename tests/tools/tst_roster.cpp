@@ -1,3 +1,5 @@
+#include "state/RosterText.h"
+#include "state/RunSummary.h"
 #include "tools/RosterCheck.h"
 
 #include <QTest>
@@ -40,6 +42,10 @@ private Q_SLOTS:
     void matching();
     void keys_data();
     void keys();
+    void words_data();
+    void words();
+    void summaryTellsTheRoster_data();
+    void summaryTellsTheRoster();
 };
 
 void TestRoster::matching_data()
@@ -129,6 +135,54 @@ void TestRoster::keys()
     QFETCH(QString, b);
     QFETCH(bool, same);
     QCOMPARE(Roster::key(a) == Roster::key(b), same);
+}
+
+void TestRoster::words_data()
+{
+    QTest::addColumn<int>("photos");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("photos") << 3 << 1 << u"3 photos"_qs;
+    QTest::newRow("one photo") << 1 << 0 << u"1 photo"_qs;
+    QTest::newRow("a card alone") << 0 << 2 << u"a card, no photos"_qs;
+    QTest::newRow("nothing") << 0 << 0 << u"no photos"_qs;
+}
+
+void TestRoster::words()
+{
+    QFETCH(int, photos);
+    QFETCH(int, cards);
+    QFETCH(QString, words);
+    QCOMPARE(RosterText::countText({ u"Ann"_qs, photos, cards }), words);
+}
+
+void TestRoster::summaryTellsTheRoster_data()
+{
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<QString>("text");
+    using P = RunFacts::Phase;
+    QTest::newRow("completed") << int(P::Completed)
+                               << u"2 renamed \u00B7 0 unchanged \u00B7 1 card \u00B7 1 of 2 on the roster have photos "
+                                  u"\u00B7 0 failed"_qs;
+    // Only a whole run can say who got no photos.
+    QTest::newRow("stopped") << int(P::Stopped) << u"Stopped at 2 of 2"_qs;
+    QTest::newRow("running") << int(P::Running) << u"2 of 2 \u00B7 1 card"_qs;
+}
+
+void TestRoster::summaryTellsTheRoster()
+{
+    QFETCH(int, phase);
+    QFETCH(QString, text);
+    QList<UIFile> files { UIFile(u"/p/IMG_1.JPG"_qs), UIFile(u"/p/IMG_2.JPG"_qs) };
+    for (UIFile& file : files) {
+        file.processed = true;
+        file.qr = u"Ann"_qs;
+        file.setNewPath(file.path() + u".new"_qs);
+    }
+    files[0].codeFound = true;
+    const RosterCheck check = Roster::check({ u"Ann"_qs, u"Ben"_qs }, Roster::photoValuesOf(files));
+    const RunFacts run { RunFacts::Phase(phase), false, 2, 2 };
+    QCOMPARE(summaryOf(files, run, 2, &check).plainText(), text);
 }
 
 QTEST_GUILESS_MAIN(TestRoster)
