@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// velmora-cli's help, one text a command.
+namespace Usage {
+
+QString general();
+QString rename();
+QString cards();
+
+} // namespace Usage
