@@ -68,14 +68,7 @@ int cards(int argc, char** argv, const QStringList& arguments)
         return ExitCode::failed;
     }
     if (!result.warning.isEmpty()) console.error(result.warning);
-    console.out(QStringLiteral("%1 %2 on %3 %4 (%5, %6 a page): %7")
-                    .arg(result.cards)
-                    .arg(result.cards == 1 ? QStringLiteral("card") : QStringLiteral("cards"))
-                    .arg(result.pages)
-                    .arg(result.pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
-                    .arg(CardSheetOptions::paperName(request.paper))
-                    .arg(request.perPage)
-                    .arg(QDir::toNativeSeparators(request.outPath)));
+    console.out(CardSheetOptions::describe(result, request));
     return ExitCode::ok;
 }
 

@@ -7,6 +7,8 @@
 #include "files/UIFile.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "rename/RenameJob.h"
+#include "tools/CardSheetRequest.h"
+#include "tools/RosterCheck.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +21,7 @@
 
 class FileDialogs;
 class FileLoader;
+class ToolDialogs;
 class RenameDisk;
 class RenameQueue;
 class RenameRun;
@@ -44,6 +47,24 @@ public:
         int readAhead = 0;
         // What renames go through.
         std::shared_ptr<RenameDisk> disk = nullptr;
+        // The shoot's tools: their dialogs, and what writes a card sheet (on
+        // a worker thread); the tools are unavailable without them.
+        ToolDialogs* toolDialogs = nullptr;
+        std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
+    };
+
+    // A list loaded as the roster of the shoot.
+    struct LoadedRoster
+    {
+        QString path;
+        QStringList entries;
+    };
+
+    // What the shoot's tools last told: a sheet or a report saved, or why not.
+    struct ToolNotice
+    {
+        QString text;
+        bool failed = false;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -66,6 +87,12 @@ public:
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
     bool canChangeOptions() const { return !running; }
+    // The shoot's tools. A roster may change only between runs, so that the
+    // check always meets one roster; a report needs a run to tell of; one
+    // sheet and one report at a time.
+    bool canMakeCardSheet() const;
+    bool canLoadRoster() const;
+    bool canSaveReport() const;
 
     // The extensions of the files a folder loads, lower case; the command
     // line loads by the same list.
@@ -100,9 +127,18 @@ public:
     bool viewing = false;
     // The folder of the last load in this session; empty before the first.
     QString lastFolder;
+    // The roster the last completed run is checked against; none when no
+    // list is loaded as one.
+    std::optional<LoadedRoster> roster;
+    ToolNotice toolNotice;
+    bool makingCardSheet = false;
+    bool savingReport = false;
 
     // The summary line under the table.
-    SummaryLine summary() const { return summaryOf(files, lastRun, rowInHand); }
+    SummaryLine summary() const;
+    // How the last completed run meets the roster; none without a roster or
+    // before a run has completed.
+    std::optional<RosterCheck> rosterCheck() const;
     // The row the table should keep in view for the run; -1 for none.
     qsizetype rowToFollow() const { return running && followRun ? rowInHand : -1; }
     // Where the file and folder dialogs open: the folder last loaded in this
@@ -140,6 +176,15 @@ private:
     // Esc: closes the viewer, else stops a run.
     void _escape();
 
+    // The shoot's tools
+    void _makeCardSheet();
+    void writeCardSheet(const CardSheetRequest& request);
+    void _loadRoster();
+    void readRoster(const ListChoice& choice);
+    void _closeRoster();
+    void _saveReport();
+    void writeReport(const QString& path);
+
     // Renaming
     void _insertFormatter(const QString& formatter);
     void _toggleRunning();
@@ -167,4 +212,6 @@ private:
     quint64 _runRequest = 0;
     // The number of the loaded list: grows whenever files is replaced.
     quint64 _list = 0;
+    // Grows with every roster chosen: a list read is current while it stays.
+    quint64 _rosterRequest = 0;
 };

@@ -1,5 +1,7 @@
 #include "CardSheetRequest.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <iterator>
 
@@ -21,6 +23,18 @@ std::optional<Paper> paperNamed(const QString& name)
         if (name.compare(paperName(paper), Qt::CaseInsensitive) == 0) return paper;
     }
     return std::nullopt;
+}
+
+QString describe(const CardSheetResult& result, const CardSheetRequest& request)
+{
+    return QStringLiteral("%1 %2 on %3 %4 (%5, %6 a page): %7")
+        .arg(result.cards)
+        .arg(result.cards == 1 ? QStringLiteral("card") : QStringLiteral("cards"))
+        .arg(result.pages)
+        .arg(result.pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+        .arg(paperName(request.paper))
+        .arg(request.perPage)
+        .arg(QDir::toNativeSeparators(request.outPath));
 }
 
 } // namespace CardSheetOptions

@@ -47,4 +47,7 @@ QString paperName(Paper paper);
 // "A4" or "Letter", in any case.
 std::optional<Paper> paperNamed(const QString& name);
 
+// A written sheet in words: "24 cards on 3 pages (A4, 8 a page): PATH".
+QString describe(const CardSheetResult& result, const CardSheetRequest& request);
+
 } // namespace CardSheetOptions
