@@ -87,9 +87,8 @@ public:
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
     bool canChangeOptions() const { return !running; }
-    // The shoot's tools. A roster may change only between runs, so that the
-    // check always meets one roster; a report needs a run to tell of; one
-    // sheet and one report at a time.
+    // The shoot's tools: between runs, like the rest of the top bar; a
+    // report needs a run to tell of; one sheet and one report at a time.
     bool canMakeCardSheet() const;
     bool canLoadRoster() const;
     bool canSaveReport() const;

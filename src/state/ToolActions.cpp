@@ -91,8 +91,9 @@ void MyHomePageState::readRoster(const ListChoice& choice)
     const QFuture<EntryList::Result> reading
         = QtConcurrent::run([choice] { return EntryList::read(choice.path, choice.column); });
     whenFinished(reading, this, [this, request, choice](QFuture<EntryList::Result> finished) {
-        // A later choice, or a run started meanwhile, wins.
-        if (request != _rosterRequest || !canLoadRoster()) return;
+        // A later choice wins. A run started meanwhile does not matter: the
+        // roster is met only by a completed run's values.
+        if (request != _rosterRequest) return;
         const EntryList::Result list = finished.result();
         setState([&] {
             if (!list.ok()) {

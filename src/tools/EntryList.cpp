@@ -118,6 +118,14 @@ Result read(const QString& path, const QString& column)
     return result;
 }
 
+qsizetype likelyColumn(const QStringList& columns)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i].contains(QStringLiteral("name"), Qt::CaseInsensitive)) return i;
+    }
+    return columns.isEmpty() ? -1 : 0;
+}
+
 Result readColumns(const QString& path)
 {
     QString text;

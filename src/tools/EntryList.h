@@ -38,6 +38,10 @@ QStringList csvColumns(const QString& text);
 // needs a column.
 Result read(const QString& path, const QString& column = {});
 
+// The column a list of people most likely keeps its entries in: the first
+// whose header holds "name" in any case, else the first; -1 for none.
+qsizetype likelyColumn(const QStringList& columns);
+
 // The header cells of a CSV file; error names the file when it cannot be read.
 Result readColumns(const QString& path);
 

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void csvLists();
     void listFiles_data();
     void listFiles();
+    void likelyColumn_data();
+    void likelyColumn();
 };
 
 void TestCsv::fieldsReadBackAsWritten_data()
@@ -206,6 +208,23 @@ void TestCsv::listFiles()
     QCOMPARE(result.entries, entries);
     // Every error names the file first.
     QCOMPARE(result.error, error.isEmpty() ? QString() : path + u": "_qs + error);
+}
+
+void TestCsv::likelyColumn_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("index");
+    QTest::newRow("a name column") << QStringList { u"Seat"_qs, u"Pupil name"_qs, u"Name"_qs } << 1;
+    QTest::newRow("any case") << QStringList { u"Class"_qs, u"NAME"_qs } << 1;
+    QTest::newRow("none named") << QStringList { u"Class"_qs, u"Pupil"_qs } << 0;
+    QTest::newRow("no columns") << QStringList {} << -1;
+}
+
+void TestCsv::likelyColumn()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(int, index);
+    QCOMPARE(EntryList::likelyColumn(columns), index);
 }
 
 QTEST_GUILESS_MAIN(TestCsv)
