@@ -19,14 +19,14 @@ static void writeLine(FILE* stream, const QString& line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-Console::Console() : _terminal(isatty(fileno(stderr)) != 0)
+Console::Console() : _terminal(isatty(fileno(stderr)) != 0), _resultsOnTerminal(isatty(fileno(stdout)) != 0)
 {
     _started.start();
 }
 
 void Console::out(const QString& line)
 {
-    clearProgress();
+    if (_resultsOnTerminal) clearProgress();
     writeLine(stdout, line);
     // A line at a time, so that a script reading the output sees each file
     // as it is done.
@@ -43,7 +43,8 @@ void Console::error(const QString& line)
 void Console::progress(qsizetype done, qsizetype count)
 {
     if (!_terminal) return;
-    if (_progressShown && _sinceDrawn.isValid() && _sinceDrawn.elapsed() < redrawMs && done < count) return;
+    const bool recent = _sinceDrawn.isValid() && _sinceDrawn.elapsed() < redrawMs;
+    if (_progressShown && recent && done < count) return;
     _lastProgress = progressText(done, count, double(_started.elapsed()) / 1000);
     const QByteArray bytes = "\r\033[K" + _lastProgress.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

@@ -29,6 +29,9 @@ private:
     void clearProgress();
 
     const bool _terminal;
+    // Results and progress share the screen: a result line first clears
+    // the progress line.
+    const bool _resultsOnTerminal;
     bool _progressShown = false;
     QString _lastProgress;
     QElapsedTimer _started;
