@@ -17,9 +17,12 @@ namespace Commands {
 int cards(int argc, char** argv, const QStringList& arguments)
 {
     // Text is laid out with the platform's fonts, which needs a GUI
-    // application; one that opens no window, so that a server without a
-    // display makes sheets too.
+    // application. On Linux, one that opens no window, so that a server
+    // without a display makes sheets too (Debian's Qt always has the
+    // offscreen plugin); Windows and macOS have their own without a display.
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QGuiApplication application(argc, argv);
     Console console;
 

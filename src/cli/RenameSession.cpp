@@ -48,7 +48,7 @@ void RenameSession::start()
                 _console.error(loaded.error);
                 return end(ExitCode::usage);
             }
-            run(std::move(loaded.files));
+            startRun(std::move(loaded.files));
         });
 }
 
@@ -65,7 +65,7 @@ void RenameSession::stop()
     end(ExitCode::stopped);
 }
 
-void RenameSession::run(QList<UIFile> files)
+void RenameSession::startRun(QList<UIFile> files)
 {
     _files = std::move(files);
     RunOptions options;

@@ -50,7 +50,7 @@ Q_SIGNALS:
     void finished(int exitCode);
 
 private:
-    void run(QList<UIFile> files);
+    void startRun(QList<UIFile> files);
     void onHandled(const HandledFile& handled);
     void onRunFinished(RunEnd end);
     void printRoster(const RosterCheck& check);
