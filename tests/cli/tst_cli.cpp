@@ -1,3 +1,5 @@
+#include "cards/CardLayout.h"
+#include "cards/CardSheet.h"
 #include "tools/CsvText.h"
 
 #include <QDir>
@@ -45,9 +47,10 @@ private Q_SLOTS:
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
     void cardSheet();
+    void theReaderReadsTheCards();
 
 private:
-    QProcess* start(const QStringList& arguments);
+    QProcess* start(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_CLI));
     Outcome run(const QStringList& arguments);
     void touch(const QString& name);
     QStringList folderNames() const;
@@ -65,7 +68,7 @@ void TestCli::init()
     QVERIFY(QDir().mkpath(_dir->filePath(u"config"_qs)));
 }
 
-QProcess* TestCli::start(const QStringList& arguments)
+QProcess* TestCli::start(const QStringList& arguments, const QString& program)
 {
     auto* process = new QProcess(this);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -74,7 +77,7 @@ QProcess* TestCli::start(const QStringList& arguments)
     environment.insert(u"HOME"_qs, _dir->path());
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(_dir->path());
-    process->start(QStringLiteral(VELMORA_CLI), arguments);
+    process->start(program, arguments);
     return process;
 }
 
@@ -356,5 +359,36 @@ void TestCli::cardSheet()
     QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));
 }
 
-QTEST_GUILESS_MAIN(TestCli)
+void TestCli::theReaderReadsTheCards()
+{
+    // Each card of a sheet, as the page shows at 150 dpi, is a photo; a grey
+    // shot follows each.
+    const QStringList entries { u"Zo\u00EB M\u00FCller"_qs, u"\u0395\u03BB\u03AD\u03BD\u03B7"_qs, u"Table 12"_qs };
+    QString error;
+    const CardSheet sheet = CardSheet::plan(entries, 8, Paper::A4, &error);
+    QCOMPARE(error, QString());
+    constexpr qreal dpi = 150;
+    const QImage page = sheet.renderPage(0, dpi);
+    const QList<QRectF> cards = CardLayout::cards(Paper::A4, 8);
+    QImage shot(300, 200, QImage::Format_RGB32);
+    shot.fill(Qt::gray);
+    for (int i = 0; i < entries.size(); ++i) {
+        const qreal scale = dpi / CardLayout::dotsPerInch;
+        const QRect card = QRectF(cards[i].topLeft() * scale, cards[i].size() * scale).toAlignedRect();
+        QVERIFY(page.copy(card).save(
+            QDir(_shoot).filePath(QStringLiteral("IMG_%1.png").arg(2 * i + 1, 4, 10, QLatin1Char('0')))));
+        QVERIFY(shot.save(QDir(_shoot).filePath(QStringLiteral("IMG_%1.png").arg(2 * i + 2, 4, 10, QLatin1Char('0')))));
+    }
+    QProcess* process = start({ u"rename"_qs, u"--dry-run"_qs, u"shoot"_qs }, QStringLiteral(VELMORA_CLI_REAL_READER));
+    QVERIFY(process->waitForFinished(120000));
+    QCOMPARE(process->exitCode(), 0);
+    QStringList values;
+    for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split(u'\n')) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 4) values.append(fields[2]);
+    }
+    QCOMPARE(values, (QStringList { entries[0], entries[0], entries[1], entries[1], entries[2], entries[2] }));
+}
+
+QTEST_MAIN(TestCli)
 #include "tst_cli.moc"
