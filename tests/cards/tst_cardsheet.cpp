@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_DECLARE_METATYPE(Paper)
 
@@ -199,14 +200,18 @@ void TestCardSheet::pdfReadsBack_data()
 {
     QTest::addColumn<int>("perPage");
     QTest::addColumn<Paper>("paper");
-    QTest::newRow("8 a page, A4") << 8 << Paper::A4;
-    QTest::newRow("2 a page, Letter") << 2 << Paper::Letter;
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("8 a page, A4") << 8 << Paper::A4 << false;
+    QTest::newRow("2 a page, Letter") << 2 << Paper::Letter << false;
+    // As the window writes it: off the UI thread.
+    QTest::newRow("4 a page, A4, on a worker") << 4 << Paper::A4 << true;
 }
 
 void TestCardSheet::pdfReadsBack()
 {
     QFETCH(int, perPage);
     QFETCH(Paper, paper);
+    QFETCH(bool, onWorker);
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_qs);
     if (pdftoppm.isEmpty()) QSKIP("pdftoppm (poppler-utils, installed by scripts/deps.sh --test) is not there");
 
@@ -223,7 +228,10 @@ void TestCardSheet::pdfReadsBack()
     list.close();
 
     const QString pdf = dir.filePath(u"cards.pdf"_qs);
-    const CardSheetResult result = CardSheetWriter::write({ { list.fileName(), u"Name"_qs }, perPage, paper, pdf });
+    const CardSheetRequest request { { list.fileName(), u"Name"_qs }, perPage, paper, pdf };
+    const CardSheetResult result = onWorker
+        ? QtConcurrent::run([request] { return CardSheetWriter::write(request); }).result()
+        : CardSheetWriter::write(request);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.cards, int(mixedEntries.size()));
     QCOMPARE(result.pages, int((mixedEntries.size() + perPage - 1) / perPage));
