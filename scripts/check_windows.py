@@ -34,7 +34,7 @@ SYSTEM_DIRS = ["/usr/include", "/usr/include/x86_64-linux-gnu"]
 # Tests that link Windows units without Qt: source, the units it needs.
 WINE_TESTS = {
     "tests/native/tst_windows_files.cpp": [
-        "native/qr_reader_ffi/src/FileBytes.cpp",
+        "native/qr_reader_ffi/src/ByteSource.cpp",
         "native/qr_reader_ffi/src/RegularFile_win.cpp",
         "native/qr_reader_ffi/src/WindowsPath.cpp",
         "native/qr_reader_ffi/src/WindowsPath_win.cpp",
@@ -145,7 +145,8 @@ def run_wine_tests(work):
         exe = Path(work) / (Path(test).stem + ".exe")
         # Static, so that Wine needs none of MinGW's own DLLs.
         build = [COMPILER, "-std=c++20", "-O1", "-Wall", "-Wextra", "-Werror", "-static",
-                 "-I", str(ROOT / "native/qr_reader_ffi/src"), "-o", str(exe), str(ROOT / test)]
+                 "-I", str(ROOT / "native/qr_reader_ffi/src"),
+                 "-I", str(ROOT / "native/qr_reader_ffi/include"), "-o", str(exe), str(ROOT / test)]
         build += [str(ROOT / source) for source in sources]
         result = subprocess.run(build, capture_output=True, text=True)
         if result.returncode != 0:

@@ -21,7 +21,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${harnesses[@]}"
 # One process at a time: the machine's two cores are shared. A single allocation
 # or a resident size above 1 GB counts as a failure (a decompression bomb let
-# through).
+# through), and so does an input that takes more than 30 s for both modes: a
+# read allowed 3 s takes several times that under the sanitizers.
 status=0
 for harness in "${harnesses[@]}"; do
     dir="$out/$harness"
@@ -29,7 +30,7 @@ for harness in "${harnesses[@]}"; do
     echo "== $harness, $seconds s"
     run_status=0
     "./build-fuzz/native/qr_reader_ffi/fuzz/$harness" "$dir/corpus" "$out/seeds" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=1024 -print_final_stats=1 \
         -artifact_prefix="$dir/crashes/" "$@" >"$dir/fuzz.log" 2>&1 || run_status=$?
     grep -E "^(INFO: seed corpus|stat::|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written|Done)" "$dir/fuzz.log" || true
     tail -n 3 "$dir/fuzz.log" | grep -E "^#[0-9]+" || true

@@ -167,25 +167,28 @@ def sample_geometry(rng):
     return tilt, rng.uniform(0, 180), roll
 
 
-def sample_module_1500(rng):
-    """Frontal module width in pixels once the long side is 1500: 1.8 to 20, log-uniform."""
-    return math.exp(rng.uniform(math.log(1.8), math.log(20)))
+def sample_module_1500(rng, low=1.8, high=20):
+    """Frontal module width in pixels once the long side is 1500: log-uniform, 1.8 to 20 unless told."""
+    return math.exp(rng.uniform(math.log(low), math.log(high)))
 
 
-def compose(photo_path, size, rng, with_code=True, text=None):
-    """One scene. Returns (PIL image, dict of ground truth and parameters)."""
+def compose(photo_path, size, rng, with_code=True, text=None, module_range=(1.8, 20), blank_card_chance=0.5):
+    """One scene. Returns (PIL image, dict of ground truth and parameters).
+
+    module_range: the frontal module width at 1500 px is drawn from it.
+    blank_card_chance: how often a scene without a code shows a blank card."""
     w, h = size
     img = load_photo(photo_path, size, rng)
     info = {"text": "", "module_px_1500": 0.0, "tilt": 0.0, "roll": 0.0, "blur": 0.0,
             "motion": 0.0, "exposure": 1.0}
     long_side = max(w, h)
     to_1500 = 1500.0 / long_side
-    card_present = with_code or rng.random() < 0.5
+    card_present = with_code or rng.random() < blank_card_chance
     if card_present:
         text = text or label_text(rng)
         matrix = qr_matrix(text, rng) if with_code else None
         n = matrix.shape[0] if matrix is not None else 25
-        module_1500 = sample_module_1500(rng)
+        module_1500 = sample_module_1500(rng, *module_range)
         module_full = module_1500 / to_1500
         render_module = max(2, int(math.ceil(module_full * 1.25)))
         card, symbol = render_card(text, matrix, render_module, rng, caption=rng.random() < 0.7)

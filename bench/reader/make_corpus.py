@@ -11,6 +11,7 @@ import argparse
 import csv
 import os
 import random
+import shutil
 import sys
 import time
 import zlib
@@ -20,6 +21,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus_bombs  # noqa: E402
 import corpus_camera_jpeg  # noqa: E402
 import corpus_raw  # noqa: E402
 import corpus_scene  # noqa: E402
@@ -112,6 +114,29 @@ def save_gif(img, path, rng, i, second=None):
     return "animated"
 
 
+# A shoot: one photo in ten is of a card, and every third card is small.
+SHOOT_CARD_EVERY = 10
+SHOOT_SMALL_CARD_EVERY = 3
+SHOOT_SMALL_MODULES = (2, 4)
+SHOOT_OTHER_MODULES = (4, 20)
+# Cards at the edge of what the default mode's 1500 px picture resolves.
+SMALL_CARD_MODULES = (1.2, 4)
+
+
+def shoot_card(i):
+    """None for an ordinary photo of the shoot, else whether the card is small."""
+    if i % SHOOT_CARD_EVERY != SHOOT_CARD_EVERY // 2:
+        return None
+    return (i // SHOOT_CARD_EVERY) % SHOOT_SMALL_CARD_EVERY == 1
+
+
+def job_name(job):
+    fmt, i, _, ext, _ = job
+    if fmt == "bombs":
+        return f"bombs/{corpus_bombs.KINDS[i][0]}{ext}"
+    return f"{fmt}/IMG_{i + 1:04d}{ext}"
+
+
 def job_list(args):
     jobs = []
     for i in range(args.jpeg):
@@ -127,17 +152,46 @@ def job_list(args):
     for i in range(args.raw):
         jobs.append(("raw", i, (6000, 4000), corpus_raw.EXTENSIONS[i % len(corpus_raw.EXTENSIONS)],
                      i % 5 != 4))
+    for i in range(args.shoot):
+        jobs.append(("shoot", i, (6000, 4000), ".jpg", shoot_card(i) is not None))
+    for i in range(args.small_cards):
+        jobs.append(("small", i, (6000, 4000), ".jpg", True))
+    if args.bombs:
+        for i, (_, ext, _) in enumerate(corpus_bombs.KINDS):
+            jobs.append(("bombs", i, None, ext, True))
     return jobs
+
+
+def make_bomb(job):
+    name = job_name(job)
+    kind, _, too_large = corpus_bombs.KINDS[job[1]]
+    text, width, height, variant = corpus_bombs.write(kind, os.path.join(ARGS.out, name))
+    if too_large:
+        variant += ", over the reader's caps"
+    formats = {".jpg": "jpeg", ".tif": "tiff"}
+    return {"file": name, "format": formats.get(job[3], job[3][1:]),
+            "text": text, "module_px_1500": round(corpus_bombs.MODULE * 1500 / max(width, height), 2),
+            "width": width, "height": height, "variant": variant}
 
 
 def make_one(job):
     fmt, i, size, ext, with_code = job
+    if fmt == "bombs":
+        return make_bomb(job)
     seed = zlib.crc32(f"{ARGS.seed}/{fmt}/{i}".encode())
     rng = random.Random(seed)
     photos = photo_paths()
     photo = photos[rng.randrange(len(photos))]
-    img, info = corpus_scene.compose(photo, size, rng, with_code=with_code)
-    name = f"{fmt}/IMG_{i + 1:04d}{ext}"
+    small_card = shoot_card(i) if fmt == "shoot" else None
+    if fmt == "shoot":
+        modules = SHOOT_SMALL_MODULES if small_card else SHOOT_OTHER_MODULES
+        img, info = corpus_scene.compose(photo, size, rng, with_code=with_code, module_range=modules,
+                                         blank_card_chance=0)
+    elif fmt == "small":
+        img, info = corpus_scene.compose(photo, size, rng, module_range=SMALL_CARD_MODULES)
+    else:
+        img, info = corpus_scene.compose(photo, size, rng, with_code=with_code)
+    name = job_name(job)
     path = os.path.join(ARGS.out, name)
     if fmt == "jpeg":
         variant = save_jpeg(img, path, rng)
@@ -151,9 +205,15 @@ def make_one(job):
     elif fmt == "raw":
         variant = corpus_raw.write(img, path, i)
         size = corpus_raw.SENSOR
+    elif fmt == "shoot":
+        save_jpeg(img, path, rng)
+        variant = "shoot " + ("small card" if small_card else "card" if with_code else "photo")
+    elif fmt == "small":
+        save_jpeg(img, path, rng)
+        variant = f"small card {SMALL_CARD_MODULES[0]}-{SMALL_CARD_MODULES[1]} px"
     else:
         variant = globals()[f"save_{fmt}"](img, path, rng, i)
-    info.update({"file": name, "format": "jpeg" if fmt == "camera" else fmt, "width": size[0], "height": size[1], "variant": variant})
+    info.update({"file": name, "format": "jpeg" if fmt in ("camera", "shoot", "small") else fmt, "width": size[0], "height": size[1], "variant": variant})
     return info
 
 
@@ -171,16 +231,25 @@ def main():
                         help="24 MP JPEG photographs with a camera's large preview")
     parser.add_argument("--other", type=int, default=6, help="files per other format")
     parser.add_argument("--raw", type=int, default=10, help="camera RAW files")
+    parser.add_argument("--shoot", type=int, default=150,
+                        help="24 MP JPEGs of a shoot: a card every 10th photo, every third card small")
+    parser.add_argument("--small-cards", type=int, default=40,
+                        help="24 MP JPEGs of a card with modules of 1.2 to 4 px at 1500 px")
+    parser.add_argument("--bombs", type=int, default=1, help="1: the decompression bombs and oversized files")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=2026)
     args = parser.parse_args()
     args.out = os.path.abspath(args.out)
-    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw"]:
+    for fmt in ["jpeg", "camera", "png", "bmp", "gif", "tga", "tiff", "webp", "raw", "shoot", "small", "bombs"]:
         os.makedirs(os.path.join(args.out, fmt), exist_ok=True)
     jobs = job_list(args)
     # Rows are appended as files are done, so an interrupted run resumes
     # where it stopped instead of starting over.
     part = os.path.join(args.out, "manifest.part")
+    manifest = os.path.join(args.out, "manifest.tsv")
+    # A finished corpus resumes too: a set added later is made alone.
+    if not os.path.exists(part) and os.path.exists(manifest):
+        shutil.copyfile(manifest, part)
     done = {}
     if os.path.exists(part):
         with open(part, newline="") as f:
@@ -190,7 +259,7 @@ def main():
     else:
         with open(part, "w") as f:
             f.write("\t".join(COLUMNS) + "\n")
-    todo = [j for j in jobs if f"{j[0]}/IMG_{j[1] + 1:04d}{j[3]}" not in done]
+    todo = [j for j in jobs if job_name(j) not in done]
     start = time.time()
     print(f"{len(jobs) - len(todo)} files already made, {len(todo)} to make", flush=True)
     with Pool(args.jobs, initializer=init_worker, initargs=(args,)) as pool, open(part, "a", newline="") as f:
@@ -201,8 +270,8 @@ def main():
             done[info["file"]] = info
             print(f"[{n}/{len(todo)}] {info['file']}  {info['text'] or '(no code)'}  "
                   f"module {info['module_px_1500']} px  {time.time() - start:.0f} s", flush=True)
-    names = [f"{j[0]}/IMG_{j[1] + 1:04d}{j[3]}" for j in jobs]
-    with open(os.path.join(args.out, "manifest.tsv"), "w", newline="") as f:
+    names = [job_name(j) for j in jobs]
+    with open(manifest, "w", newline="") as f:
         writer = csv.DictWriter(f, COLUMNS, delimiter="\t", extrasaction="ignore", lineterminator="\n")
         writer.writeheader()
         writer.writerows(done[name] for name in names)

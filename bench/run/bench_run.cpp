@@ -1,6 +1,8 @@
 // A rename run with the real QR reader over generated 24 MP JPEGs, one read
-// at a time and with read-ahead. Every tenth photo shows a QR card, as when a
-// card is photographed before the shots it labels.
+// at a time and with read-ahead, each beside the library alone reading the
+// same photos (one thread, then one thread per core), so that what the run
+// adds shows as a ratio. Every tenth photo shows a QR card, as when a card is
+// photographed before the shots it labels.
 //   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is. With a names file, the new names
@@ -22,7 +24,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "qr_reader_ffi.h"
+
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 static constexpr int width = 6000;
 static constexpr int height = 4000;
@@ -86,6 +93,25 @@ static bool generate(const QString& dir, int photos)
     return true;
 }
 
+// The library alone: read_qr_ffi over every photo from `threads` threads,
+// each taking the next photo as it is free.
+static double libraryOnly(const QStringList& paths, int threads)
+{
+    std::atomic<qsizetype> next { 0 };
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> readers;
+    for (int t = 0; t < threads; ++t) {
+        readers.emplace_back([&] {
+            for (qsizetype i = next++; i < paths.size(); i = next++)
+                read_qr_ffi(paths[i].toUtf8().constData(), "1500");
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 struct Figures
 {
     double seconds = 0;
@@ -133,14 +159,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("rename run (dry run) over %lld photos, %d cores\n",
-        qlonglong(QDir(dir).entryList({ u"IMG_*.JPG"_qs }).size()), QThread::idealThreadCount());
+    QStringList paths;
+    for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs }, QDir::Files, QDir::Name))
+        paths.append(QDir(dir).filePath(name));
+    const int cores = QThread::idealThreadCount();
+    const double perPhoto = 1000.0 / double(paths.size());
+    std::printf("rename run (dry run) over %lld photos, %d cores\n", qlonglong(paths.size()), cores);
+
+    // Each mode right after its library figure, so both meet the same machine.
+    const double libraryOne = libraryOnly(paths, 1);
+    std::printf("  library, one thread:   %.1f s (%.1f ms per photo)\n", libraryOne, libraryOne * perPhoto);
     const Figures single = runOnce(dir, 1);
-    std::printf("  one at a time: %.1f s (%.0f ms per photo), longest UI stall %.1f ms (UI thread busy %.1f ms)\n",
-        single.seconds, single.seconds * 1000 / single.newNames.size(), single.longestStallMs, single.longestBusyMs);
+    std::printf("  app, one at a time:    %.1f s (%.1f ms per photo, %.3fx the library), longest UI stall %.1f ms (UI "
+                "thread busy %.1f ms)\n",
+        single.seconds, single.seconds * perPhoto, single.seconds / libraryOne, single.longestStallMs,
+        single.longestBusyMs);
+    const double libraryAll = libraryOnly(paths, cores);
+    std::printf("  library, %d threads:    %.1f s (%.1f ms per photo)\n", cores, libraryAll, libraryAll * perPhoto);
     const Figures ahead = runOnce(dir, 0);
-    std::printf("  read-ahead:    %.1f s (%.0f ms per photo), longest UI stall %.1f ms (UI thread busy %.1f ms)\n",
-        ahead.seconds, ahead.seconds * 1000 / ahead.newNames.size(), ahead.longestStallMs, ahead.longestBusyMs);
+    std::printf("  app, read-ahead:       %.1f s (%.1f ms per photo, %.3fx the library), longest UI stall %.1f ms (UI "
+                "thread busy %.1f ms)\n",
+        ahead.seconds, ahead.seconds * perPhoto, ahead.seconds / libraryAll, ahead.longestStallMs, ahead.longestBusyMs);
     if (argc > 3) {
         QFile names(QString::fromLocal8Bit(argv[3]));
         if (names.open(QIODevice::WriteOnly)) names.write(ahead.newNames.join(u'\n').toUtf8());

@@ -13,14 +13,19 @@ Platform current()
 #endif
 }
 
-// The first character that Windows keeps out of names; null when there is none.
-static QChar refusedOnWindows(const QString& name)
+std::optional<QChar> refusedCharacter(const QString& text, Platform platform)
 {
-    static const QString reserved = QStringLiteral("<>:\"|?*");
-    for (QChar c : name) {
-        if (c.unicode() < 0x20 || reserved.contains(c)) return c;
+    static const QString reservedOnWindows = QStringLiteral("<>:\"|?*");
+    for (QChar c : text) {
+        if (c.isNull()) return c;
+        if (platform == Platform::Windows && (c.unicode() < 0x20 || reservedOnWindows.contains(c))) return c;
     }
-    return {};
+    return std::nullopt;
+}
+
+QString shown(QChar c)
+{
+    return c.unicode() < 0x20 ? QStringLiteral("a control character") : QString(c);
 }
 
 QString refusal(const QString& name, Platform platform)
@@ -28,10 +33,8 @@ QString refusal(const QString& name, Platform platform)
     if (name.isEmpty() || name == u"." || name == u"..") return QStringLiteral("The new name is not a file name.");
     if (name.contains(QChar(0))) return QStringLiteral("The new name holds a character no file system allows.");
     if (platform == Platform::Windows) {
-        if (const QChar c = refusedOnWindows(name); !c.isNull()) {
-            const QString shown = c.unicode() < 0x20 ? QStringLiteral("a control character") : QString(c);
-            return QStringLiteral("Windows does not allow %1 in a file name.").arg(shown);
-        }
+        if (const std::optional<QChar> c = refusedCharacter(name, platform))
+            return QStringLiteral("Windows does not allow %1 in a file name.").arg(shown(*c));
     }
     return {};
 }

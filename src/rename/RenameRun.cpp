@@ -109,13 +109,18 @@ void RenameRun::walkOn()
 
 void RenameRun::readAhead()
 {
-    while (qsizetype(_reads.size()) < _window && _nextToRead < _files.size()) {
+    // The window bounds the reads that decode (each holds a picture), not the
+    // answers that wait for their turn (each holds a line of text): a core
+    // that is done moves on, however long the file in hand takes.
+    const qsizetype answersKept = 4 * qsizetype(_window);
+    while (_decoding < _window && qsizetype(_reads.size()) < answersKept && _nextToRead < _files.size()) {
         const qsizetype row = _nextToRead++;
         const UIFile& file = _files[row];
         if (isDone(file)) continue;
         auto* watcher = new QFutureWatcher<ReadResult>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });
         _reads.push_back({ row, watcher, false, {} });
+        ++_decoding;
         watcher->setFuture(_readQr(file.path(), _options.qrLimit));
     }
 }
@@ -126,7 +131,11 @@ void RenameRun::onReadFinished(QFutureWatcher<ReadResult>* watcher)
     if (read == _reads.end()) return; // dropped by a stop
     read->done = true;
     read->result = resultOf(watcher->future());
-    if (read == _reads.begin()) walk();
+    --_decoding;
+    if (read == _reads.begin())
+        walk();
+    else
+        readAhead();
 }
 
 void RenameRun::carry(const QString& value, const QString& source)
@@ -230,6 +239,7 @@ void RenameRun::dropReads()
     for (const Read& read : _reads)
         read.watcher->deleteLater();
     _reads.clear();
+    _decoding = 0;
 }
 
 void RenameRun::finish(RunEnd end)

@@ -22,8 +22,8 @@ struct RunOptions
     // Handed to the reader with every read: 0 for Maximize Accuracy.
     qint64 qrLimit = 1500;
     bool dryRun = false;
-    // How many reads to keep in flight ahead of the file in hand; 0 means one
-    // per core, 1 reads one file at a time.
+    // How many reads may decode at once; 0 means one per core, 1 reads one
+    // file at a time.
     int readAhead = 0;
 };
 
@@ -131,6 +131,8 @@ private:
     qsizetype _position = 0;
     qsizetype _nextToRead = 0;
     int _window = 1;
+    // Reads asked for whose answer is still to come.
+    int _decoding = 0;
     std::deque<Read> _reads;
     std::deque<PendingReport> _reports;
     bool _walking = false;

@@ -365,19 +365,30 @@ void TestRunInsight::viewerText()
 void TestRunInsight::formatHint_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<bool>("warns");
-    QTest::newRow("the default") << u"{qr} {file-name}"_qs << false;
-    QTest::newRow("{qr} alone") << u"{qr}"_qs << false;
-    QTest::newRow("empty") << QString() << true;
-    QTest::newRow("no {qr}") << u"{file-name} {file-number}"_qs << true;
-    QTest::newRow("{QR} is not the formatter") << u"{QR} {file-name}"_qs << true;
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("hint");
+
+    using P = PlatformName::Platform;
+    const QString noQr = u"No {qr} in the format: a run will rename no file. Press QR Data to add it."_qs;
+    QTest::newRow("the default") << u"{qr} {file-name}"_qs << int(P::Linux) << QString();
+    QTest::newRow("{qr} alone") << u"{qr}"_qs << int(P::Windows) << QString();
+    QTest::newRow("empty") << QString() << int(P::Linux) << noQr;
+    QTest::newRow("no {qr}") << u"{file-name} {file-number}"_qs << int(P::Linux) << noQr;
+    QTest::newRow("{QR} is not the formatter") << u"{QR} {file-name}"_qs << int(P::Linux) << noQr;
+    QTest::newRow("a colon typed, on Windows") << u"{qr}: {file-name}"_qs << int(P::Windows)
+                                               << u": cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("a colon typed, on Linux") << u"{qr}: {file-name}"_qs << int(P::Linux) << QString();
+    QTest::newRow("both, on Windows") << u"Box?"_qs << int(P::Windows)
+                                      << noQr + u" ? cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("a separator is a folder, not a refusal") << u"{qr}\\{file-name}"_qs << int(P::Windows) << QString();
 }
 
 void TestRunInsight::formatHint()
 {
     QFETCH(QString, format);
-    QFETCH(bool, warns);
-    QCOMPARE(!FormatHint::of(format).isEmpty(), warns);
+    QFETCH(int, platform);
+    QFETCH(QString, hint);
+    QCOMPARE(FormatHint::of(format, PlatformName::Platform(platform)), hint);
 }
 
 void TestRunInsight::dialogsOpenWhereTheLastLoadWas()

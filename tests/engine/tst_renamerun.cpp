@@ -27,6 +27,7 @@ private Q_SLOTS:
     void stopWhileReadPending();
     void stoppedRunNeverComesBack();
     void readAheadEqualsOneAtATime();
+    void aReadDoneFreesItsCore();
     void failedReadLeavesTheFile();
     void unreadableFileStopsTheCarry_data();
     void unreadableFileStopsTheCarry();
@@ -369,6 +370,34 @@ void TestRenameRun::readAheadEqualsOneAtATime()
         QCOMPARE(ahead.requested, oneAtATime.requested);
         QCOMPARE(ahead.disk, oneAtATime.disk);
     }
+}
+
+void TestRenameRun::aReadDoneFreesItsCore()
+{
+    RunFixture f(2);
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs }));
+    f.reader.manual = true;
+    f.state->dryRun = true;
+    Access::toggleRunning(*f.state);
+    QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+
+    // IMG_1 takes long; the core that read IMG_2 goes on with IMG_3 and IMG_4,
+    // while nothing is handled out of order.
+    f.reader.answer(1, QString());
+    QTRY_COMPARE(f.reader.requests.size(), 3);
+    f.reader.answer(2, QString());
+    QTRY_COMPARE(f.reader.requests.size(), 4);
+    QCOMPARE(f.reader.pending(), (QList<qsizetype> { 0, 3 }));
+    QCOMPARE(f.state->progress, -1);
+
+    f.reader.answer(0, u"X"_qs);
+    QTRY_COMPARE(f.state->progress, 60);
+    QCOMPARE(f.newNames().mid(0, 3), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, u"X IMG_3.jpg"_qs }));
+    f.reader.answer(3, QString());
+    QTRY_COMPARE(f.reader.requests.size(), 5);
+    f.reader.answer(4, QString());
+    QVERIFY(f.settle());
+    QCOMPARE(f.progressShown.last(), 100);
 }
 
 void TestRenameRun::failedReadLeavesTheFile()

@@ -2,19 +2,25 @@
 // both modes, files chosen by content, hostile files and concurrent callers.
 #include "GrayImage.h"
 #include "QrReader.h"
+#include "ReadPipe.h"
 #include "TestImages.h"
 #include "qr_reader_ffi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
-
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <thread>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace testimages;
 
@@ -30,6 +36,20 @@ std::string readQr(const QString& path, const char* limit)
 {
     const char* answer = read_qr_ffi(utf8(path).c_str(), limit);
     return answer ? std::string(answer) : std::string("<null>");
+}
+
+// What read_qr_status_ffi answered, copied out of its buffers.
+struct StatusAnswer
+{
+    int status = -1;
+    std::string text;
+    std::string reason;
+};
+
+StatusAnswer readStatus(const QString& path, const char* limit)
+{
+    const qr_read_result answer = read_qr_status_ffi(utf8(path).c_str(), limit);
+    return { answer.status, answer.text ? answer.text : "<null>", answer.reason ? answer.reason : "<null>" };
 }
 
 Bytes encode(const QString& format, const RgbImage& image)
@@ -156,6 +176,21 @@ private Q_SLOTS:
             toPng(sceneWithQr(
                 "OUT-OF-FOCUS", 1500, 1000, { .moduleSize = 24, .left = 0.4, .top = 0.3, .blurRadius = 8 }, 3)));
         QCOMPARE(readQr(path, limit.constData()), std::string("OUT-OF-FOCUS"));
+    }
+
+    void readsSmallCodeOnCloserLook()
+    {
+        // At 1500 px its modules are 1.5 px wide and blurred: the first look
+        // sees the code but cannot decode it; at full resolution it can.
+        const Bytes photo = toJpeg(sceneWithQr("SMALL-CARD-0042", 6000, 4000,
+                                       { .moduleSize = 6, .left = 0.6, .top = 0.3, .blurRadius = 3 }, 60),
+            92);
+        const QString path = write(u"small-card.jpg"_qs, photo);
+        QCOMPARE(int(qrreader::readQrStatusFromFile(utf8(path), 1500, { .closerLook = false }).status),
+            int(QR_READ_CODE_UNREADABLE));
+        const StatusAnswer answer = readStatus(path, "1500");
+        QCOMPARE(answer.status, int(QR_READ_FOUND));
+        QCOMPARE(answer.text, std::string("SMALL-CARD-0042"));
     }
 
     void readsCameraRaw_data()
@@ -342,6 +377,135 @@ private Q_SLOTS:
         QCOMPARE(readQr(path, "0"), std::string());
     }
 
+    void tellsHowTheReadEnded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("text");
+        // The code sits at the bottom, so the first half of the file shows none.
+        const RgbImage card = sceneWithQr(kText, 640, 480, { .moduleSize = 4, .top = 0.95 }, 9);
+        const Bytes jpeg = toJpeg(card);
+        const Bytes png = toPng(card);
+        QTest::newRow("card") << write(u"status-card.png"_qs, png) << int(QR_READ_FOUND) << QByteArray(kText.c_str());
+        QTest::newRow("photo without a code") << write(u"status-photo.jpg"_qs, toJpeg(sceneWithoutQr(900, 600, 12)))
+                                              << int(QR_READ_NO_CODE) << QByteArray();
+        // Alphanumeric text long enough for a version 3 symbol.
+        const RgbImage damaged = sceneWithQr("VELMORA-DAMAGED-CARD-0042-ITS-DATA-AREA-IS-OVERWRITTEN-ON-PURPOSE", 1200,
+            900, { .moduleSize = 6, .left = 0.4, .damaged = true }, 13);
+        QTest::newRow("code seen, not decodable")
+            << write(u"status-damaged.png"_qs, toPng(damaged)) << int(QR_READ_CODE_UNREADABLE) << QByteArray();
+        // A cut file still gives the rows it holds, and this card is in them.
+        const Bytes topCard = toJpeg(sceneWithQr(kText, 640, 480, { .moduleSize = 4, .top = 0.05 }, 9));
+        QTest::newRow("jpeg cut below the code")
+            << write(u"status-cut-below.jpg"_qs, Bytes(topCard.begin(), topCard.begin() + topCard.size() * 2 / 3))
+            << int(QR_READ_FOUND) << QByteArray(kText.c_str());
+        QTest::newRow("jpeg cut before the code")
+            << write(u"status-cut.jpg"_qs, Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 3))
+            << int(QR_READ_IMAGE_DAMAGED) << QByteArray();
+        QTest::newRow("png cut in half") << write(
+            u"status-cut.png"_qs, Bytes(png.begin(), png.begin() + png.size() / 2))
+                                         << int(QR_READ_IMAGE_DAMAGED) << QByteArray();
+        QTest::newRow("empty file") << write(u"status-empty.jpg"_qs, {}) << int(QR_READ_IMAGE_DAMAGED) << QByteArray();
+        QTest::newRow("missing file") << _dir.filePath(u"status-missing.jpg"_qs) << int(QR_READ_FILE_UNREADABLE)
+                                      << QByteArray();
+        const QString folder = _dir.filePath(u"status-folder.jpg"_qs);
+        QDir().mkpath(folder);
+        QTest::newRow("folder") << folder << int(QR_READ_FILE_UNREADABLE) << QByteArray();
+        QTest::newRow("text file") << write(u"status-notes.jpg"_qs, Bytes { 'h', 'e', 'l', 'l', 'o', '\n' })
+                                   << int(QR_READ_UNSUPPORTED_IMAGE) << QByteArray();
+        Bytes rleBmp = toBmp(sceneWithoutQr(8, 8));
+        rleBmp[30] = 1; // BI_RLE8
+        QTest::newRow("compressed bmp") << write(u"status-rle.bmp"_qs, rleBmp) << int(QR_READ_UNSUPPORTED_IMAGE)
+                                        << QByteArray();
+        Bytes pngBomb = png; // IHDR data at 16, its CRC at 29
+        put32be(pngBomb, 16, 100000), put32be(pngBomb, 20, 100000);
+        put32be(pngBomb, 29, crc32(&pngBomb[12], 17));
+        QTest::newRow("png claiming 100000 x 100000")
+            << write(u"status-bomb.png"_qs, pngBomb) << int(QR_READ_TOO_LARGE) << QByteArray();
+        // Progressive, 52 megapixels in a few kilobytes: its decoder would
+        // zero and touch 156 MB of coefficients, the fuzzer found.
+        Bytes progressiveBomb = toJpeg(sceneWithoutQr(64, 48), 90, true);
+        for (size_t i = 2; i + 9 < progressiveBomb.size(); ++i)
+            if (progressiveBomb[i] == 0xFF && progressiveBomb[i + 1] == 0xC2) { // SOF2: height, width at +5, +7
+                progressiveBomb[i + 5] = 0x03, progressiveBomb[i + 6] = 0x16; // 790
+                progressiveBomb[i + 7] = 0xFF, progressiveBomb[i + 8] = 0xCE; // 65486
+                break;
+            }
+        // A photograph saved progressive is read in both modes, also above the
+        // 13 MP whose coefficients pass the default mode's usual budget.
+        QTest::newRow("progressive photo of 15 MP")
+            << write(u"status-progressive-photo.jpg"_qs,
+                   toJpeg(sceneWithQr(kText, 5000, 3000, { .moduleSize = 24 }, 15), 90, true))
+            << int(QR_READ_FOUND) << QByteArray(kText.c_str());
+        QTest::newRow("progressive jpeg of 52 MP in a few KB")
+            << write(u"status-progressive.jpg"_qs, progressiveBomb) << int(QR_READ_TOO_LARGE) << QByteArray();
+        // A readable JPEG, then zeros up to 600 MB: sparse, so it costs no disk.
+        const QString huge = write(u"status-huge.jpg"_qs, jpeg);
+        QVERIFY(QFile(huge).resize(600ll * 1024 * 1024));
+        QTest::newRow("jpeg file of 600 MB") << huge << int(QR_READ_TOO_LARGE) << QByteArray();
+    }
+
+    void tellsHowTheReadEnded()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, text);
+        for (const char* limit : { "1500", "0" }) {
+            const StatusAnswer answer = readStatus(path, limit);
+            QCOMPARE(answer.status, status);
+            QCOMPARE(answer.text, text.toStdString());
+            // A reason for everything but a code found, and never for one.
+            QCOMPARE(answer.reason.empty(), status == QR_READ_FOUND);
+            QCOMPARE(readQr(path, limit), text.toStdString());
+        }
+    }
+
+#if !defined(_WIN32)
+    void tellsFileWithoutPermission()
+    {
+        const QString path = write(u"locked.png"_qs, toPng(sceneWithQr(kText, 600, 500, { .moduleSize = 4 }, 14)));
+        QVERIFY(QFile::setPermissions(path, {}));
+        // root reads every file: the read runs in a child that has given up root.
+        int answerPipe[2];
+        QCOMPARE(pipe(answerPipe), 0);
+        const std::string pathText = utf8(path);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(answerPipe[0]);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            const qr_read_result answer = read_qr_status_ffi(pathText.c_str(), "1500");
+            const std::string message = std::to_string(answer.status) + '\n' + answer.reason;
+            _exit(::write(answerPipe[1], message.data(), message.size()) == ssize_t(message.size()) ? 0 : 3);
+        }
+        close(answerPipe[1]);
+        const std::string message = readToEnd(answerPipe[0]);
+        close(answerPipe[0]);
+        int exitStatus = 0;
+        QCOMPARE(waitpid(child, &exitStatus, 0), child);
+        QVERIFY(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0);
+        QCOMPARE(QString::fromStdString(message),
+            QString::number(QR_READ_FILE_UNREADABLE) + u'\n' + QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+#endif
+
+    void keepsStatusAnswerUntilSameThreadCallsAgain()
+    {
+        const QString first
+            = write(u"status-first.png"_qs, toPng(sceneWithQr("FIRST", 600, 500, { .moduleSize = 4 }, 30)));
+        const QString missing = _dir.filePath(u"status-none.png"_qs);
+        const qr_read_result answer = read_qr_status_ffi(utf8(first).c_str(), "1500");
+        std::thread other(
+            [&] { QCOMPARE(read_qr_status_ffi(utf8(missing).c_str(), "1500").status, int(QR_READ_FILE_UNREADABLE)); });
+        other.join();
+        QCOMPARE(answer.status, int(QR_READ_FOUND));
+        QCOMPARE(std::string_view(answer.text), std::string_view("FIRST"));
+        QCOMPARE(std::string_view(answer.reason), std::string_view(""));
+        // The next call of either function on this thread takes the buffers back.
+        const qr_read_result next = read_qr_status_ffi(utf8(missing).c_str(), "0");
+        QCOMPARE(std::string_view(next.text), std::string_view(""));
+        QVERIFY(!std::string_view(next.reason).empty());
+    }
+
     void answersEachThreadItsOwnCode()
     {
         const QString formats[] = { u"jpeg"_qs, u"png"_qs, u"webp"_qs, u"bmp"_qs };
@@ -426,6 +590,42 @@ private Q_SLOTS:
         QVERIFY(image);
         QCOMPARE(QSize(image->width, image->height), size);
         QCOMPARE(image->pixels.size(), size_t(size.width()) * size_t(size.height()));
+    }
+
+    void decodesEveryLayoutAlike_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("limit");
+        for (const int limit : { 0, 400 }) {
+            for (const char16_t* format : { u"interlaced png", u"interlaced gif", u"tiff in one strip", u"tiled tiff" })
+                QTest::addRow("%s at %d", qPrintable(QString::fromUtf16(format)), limit)
+                    << QString::fromUtf16(format) << limit;
+        }
+    }
+
+    // Rows that arrive interlaced, in one large strip or in tiles go into the
+    // picture exactly where the plain layout puts them.
+    void decodesEveryLayoutAlike()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, limit);
+        // Large enough that one strip of it is decoded a row at a time.
+        static const RgbImage scene = sceneWithoutQr(2000, 1500, 70);
+        Bytes plain, other;
+        if (format == u"interlaced png") {
+            plain = toPng(scene), other = toPng(scene, true);
+        } else if (format == u"interlaced gif") {
+            plain = toGif(scene), other = toGif(scene, true);
+        } else {
+            plain = toTiff(scene);
+            other = toTiff(scene, format == u"tiled tiff" ? TiffLayout::Tiles : TiffLayout::OneStrip);
+        }
+        QVERIFY(!plain.empty() && !other.empty());
+        const auto expected = qrreader::decodeForSearch(plain.data(), plain.size(), limit);
+        const auto actual = qrreader::decodeForSearch(other.data(), other.size(), limit);
+        QVERIFY(expected && actual);
+        QCOMPARE(QSize(actual->width, actual->height), QSize(expected->width, expected->height));
+        QVERIFY(actual->pixels == expected->pixels);
     }
 
     void shrinksByAveraging()

@@ -2,12 +2,13 @@
 // names, relative paths, files that another program holds open, and what must
 // be refused. Plain C++ without Qt, so that the same test runs on Windows
 // (CTest) and, built with MinGW, under Wine on Linux (scripts/check-windows.sh).
-#include "FileBytes.h"
+#include "ByteSource.h"
 
 #include "Win32.h"
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,9 +68,25 @@ void removeTree(const std::wstring& longPath)
     RemoveDirectoryW(longPath.c_str());
 }
 
-std::string text(const std::optional<qrreader::FileBytes>& bytes)
+// The file's bytes from `offset` on (`count` of them, or all that follow), as
+// the reader gets them: "<refused>" when the file does not open or does not
+// hold them.
+std::string text(const std::string& pathUtf8, uint64_t offset = 0, size_t count = SIZE_MAX)
 {
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string("<refused>");
+    qrreader::Problem problem;
+    const std::unique_ptr<qrreader::FileSource> source = qrreader::FileSource::open(pathUtf8, problem);
+    if (!source) return "<refused>";
+    const std::optional<qrreader::HeldBytes> bytes = count == SIZE_MAX ? qrreader::holdRest(*source, offset)
+                                                                      : qrreader::holdRange(*source, offset, count);
+    if (!bytes) return "<refused>";
+    return std::string(reinterpret_cast<const char*>(bytes->bytes().data()), bytes->bytes().size());
+}
+
+// Whether the file is refused, with the system's reason.
+bool refused(const std::string& pathUtf8)
+{
+    qrreader::Problem problem;
+    return !qrreader::FileSource::open(pathUtf8, problem) && !problem.reason.empty();
 }
 
 struct Fixture
@@ -110,21 +127,20 @@ const Case kCases[] = {
         [](Fixture& f) {
             const std::wstring path
                 = f.file({ L"Fotos \u00e9t\u00e9 \u65e5\u672c" }, L"\u00e7a \u00e4\u00f6 \U0001F4F7.jpg", "card one");
-            return text(qrreader::readFileBytes(plainUtf8(path))) == "card one";
+            return text(plainUtf8(path)) == "card one";
         } },
     { "a path beyond MAX_PATH",
         [](Fixture& f) {
             const std::wstring path = f.file(deepFolders(L"x"), L"deep.jpg", "deep card");
             return path.size() > MAX_PATH + kLongPrefix.size()
-                && text(qrreader::readFileBytes(plainUtf8(path))) == "deep card"
-                && text(qrreader::readFileHead(plainUtf8(path), 4)) == "deep"
-                && text(qrreader::readFileRange(plainUtf8(path), 5, 4)) == "card";
+                && text(plainUtf8(path)) == "deep card" && text(plainUtf8(path), 0, 4) == "deep"
+                && text(plainUtf8(path), 5, 4) == "card";
         } },
     { "a non-ASCII path beyond MAX_PATH",
         [](Fixture& f) {
             const std::wstring path = f.file(deepFolders(L"\u00e9"), L"\u65e5\u672c.jpg", "deep \u00e9");
             return path.size() > MAX_PATH + kLongPrefix.size()
-                && text(qrreader::readFileBytes(plainUtf8(path))) == "deep \u00e9";
+                && text(plainUtf8(path)) == "deep \u00e9";
         } },
     { "a relative path with forward slashes and ..",
         [](Fixture& f) {
@@ -132,7 +148,7 @@ const Case kCases[] = {
             wchar_t previous[MAX_PATH];
             GetCurrentDirectoryW(MAX_PATH, previous);
             if (!SetCurrentDirectoryW(f.root.substr(kLongPrefix.size()).c_str())) return false;
-            const std::string bytes = text(qrreader::readFileBytes("rel/../rel/r.jpg"));
+            const std::string bytes = text("rel/../rel/r.jpg");
             SetCurrentDirectoryW(previous);
             return bytes == "relative";
         } },
@@ -142,32 +158,30 @@ const Case kCases[] = {
             const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE,
                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
             const bool read
-                = writer != INVALID_HANDLE_VALUE && text(qrreader::readFileBytes(plainUtf8(path))) == "held card";
+                = writer != INVALID_HANDLE_VALUE && text(plainUtf8(path)) == "held card";
             if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
             return read;
         } },
     { "a folder is refused",
         [](Fixture& f) {
             const std::wstring folder = f.root + L"\\folder.jpg";
-            return makeFolder(folder) && !qrreader::readFileBytes(plainUtf8(folder));
+            return makeFolder(folder) && refused(plainUtf8(folder));
         } },
     { "a folder beyond MAX_PATH is refused",
         [](Fixture& f) {
             const std::wstring path = f.file(deepFolders(L"y"), L"any.jpg", "x");
             const std::wstring folder = path.substr(0, path.rfind(L'\\'));
-            return !path.empty() && !qrreader::readFileBytes(plainUtf8(folder));
+            return !path.empty() && refused(plainUtf8(folder));
         } },
-    { "a missing file is refused",
-        [](Fixture& f) { return !qrreader::readFileBytes(plainUtf8(f.root + L"\\missing.jpg")); } },
-    { "an empty file is refused",
-        [](Fixture& f) { return !qrreader::readFileBytes(plainUtf8(f.file({}, L"empty.jpg", ""))); } },
+    { "a missing file is refused", [](Fixture& f) { return refused(plainUtf8(f.root + L"\\missing.jpg")); } },
+    { "an empty file gives no bytes",
+        [](Fixture& f) { return text(plainUtf8(f.file({}, L"empty.jpg", ""))).empty(); } },
     { "a range past the end is refused",
         [](Fixture& f) {
             const std::wstring path = f.file({}, L"short.jpg", "short");
-            return text(qrreader::readFileRange(plainUtf8(path), 1, 4)) == "hort"
-                && !qrreader::readFileRange(plainUtf8(path), 2, 4);
+            return text(plainUtf8(path), 1, 4) == "hort" && text(plainUtf8(path), 2, 4) == "<refused>";
         } },
-    { "a name that is not UTF-8 is refused", [](Fixture&) { return !qrreader::readFileBytes("\xff\xfe.jpg"); } },
+    { "a name that is not UTF-8 is refused", [](Fixture&) { return refused("\xff\xfe.jpg"); } },
 };
 
 } // namespace

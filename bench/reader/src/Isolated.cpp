@@ -183,33 +183,35 @@ std::optional<Timing> Worker::time(size_t item)
     return timing;
 }
 
-Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds)
+Sample measureInProcess(const std::function<Reading()>& read, int timeoutSeconds)
 {
     Sample sample;
     const ChildRun run = runChild(timeoutSeconds, [&](int fd) {
-        std::string text;
+        Reading reading;
         const Timing timing = timeHere([&] {
             try {
-                text = read();
+                reading = read();
             } catch (...) {
                 _exit(2);
             }
         });
         const double times[2] = { timing.wallMs, timing.cpuMs };
         writeAll(fd, times, sizeof times);
-        writeAll(fd, text.data(), text.size());
+        writeAll(fd, &reading.status, sizeof reading.status);
+        writeAll(fd, reading.text.data(), reading.text.size());
     });
     if (run.pid < 0) {
         sample.failure = "fork";
         return sample;
     }
     double times[2] = { 0, 0 };
-    if (run.output.size() >= sizeof times) {
+    if (run.output.size() >= sizeof times + sizeof sample.status) {
         std::memcpy(times, run.output.data(), sizeof times);
+        std::memcpy(&sample.status, run.output.data() + sizeof times, sizeof sample.status);
         sample.completed = true;
         sample.wallMs = times[0];
         sample.cpuMs = times[1];
-        sample.text = run.output.substr(sizeof times);
+        sample.text = run.output.substr(sizeof times + sizeof sample.status);
     } else {
         sample.failure = "no result";
     }

@@ -10,10 +10,19 @@
 
 namespace bench {
 
+// What one read answered: the text, and the library's status beside it
+// (-1 for the baselines, which have none).
+struct Reading
+{
+    std::string text;
+    int status = -1;
+};
+
 struct Sample
 {
     bool completed = false; // false: crashed, was killed or timed out
     std::string text; // what the reader returned (its first code)
+    int status = -1; // the library's status (QR_READ_*), -1 for the baselines
     double wallMs = 0;
     double cpuMs = 0; // user + system time of the measured part
     long peakKb = 0; // the child's peak resident set (ru_maxrss)
@@ -55,7 +64,7 @@ private:
 };
 
 // Runs read() in a forked child; times only the call itself.
-Sample measureInProcess(const std::function<std::string()>& read, int timeoutSeconds);
+Sample measureInProcess(const std::function<Reading()>& read, int timeoutSeconds);
 
 // Runs a program; times it from fork to exit and returns the first line of
 // its standard output as the text (standard error is discarded).

@@ -22,6 +22,10 @@ std::vector<std::string> splitTabs(const std::string& line)
 
 std::string groupOf(const std::string& format, const std::string& variant)
 {
+    // Sets read for their own figures, whatever their formats.
+    if (variant.rfind("shoot", 0) == 0) return "shoot";
+    if (variant.rfind("bomb", 0) == 0) return "bombs";
+    if (variant.rfind("small card", 0) == 0) return "small-cards";
     // A camera JPEG whose preview covers the limit is read from the preview.
     if (format == "jpeg") return variant.find("preview") != std::string::npos ? "jpeg-preview" : "jpeg";
     if (format != "raw") return format;

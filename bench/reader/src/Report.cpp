@@ -1,7 +1,9 @@
 #include "Report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -107,14 +109,43 @@ std::string groupLabel(const std::string& group, const std::vector<Outcome>& out
     return group;
 }
 
+// The statuses as read_qr_status_ffi numbers them (QR_READ_*).
+constexpr const char* kStatusNames[]
+    = { "found", "no code", "unreadable", "file", "unsupported", "damaged", "too large" };
+constexpr int kStatuses = 7;
+
+std::string statusName(int status)
+{
+    return status >= 0 && status < kStatuses ? kStatusNames[status] : "-";
+}
+
+bool isLibrary(const std::string& method)
+{
+    return method.rfind("lib-", 0) == 0 || method.rfind("first-", 0) == 0;
+}
+
+std::vector<std::string> groupsOf(const std::vector<Outcome>& outcomes)
+{
+    std::vector<std::string> groups;
+    for (const auto& o : outcomes)
+        if (std::find(groups.begin(), groups.end(), o.file->group) == groups.end()) groups.push_back(o.file->group);
+    return groups;
+}
+
+double sum(const std::vector<double>& v)
+{
+    double total = 0;
+    for (double x : v)
+        total += x;
+    return total;
+}
+
 } // namespace
 
 void printTable(std::ostream& out, const std::vector<std::string>& methods, const std::vector<Outcome>& outcomes)
 {
     const auto stats = collect(outcomes);
-    std::vector<std::string> groups;
-    for (const auto& o : outcomes)
-        if (std::find(groups.begin(), groups.end(), o.file->group) == groups.end()) groups.push_back(o.file->group);
+    std::vector<std::string> groups = groupsOf(outcomes);
     groups.push_back("all");
 
     char line[256];
@@ -165,6 +196,72 @@ void printTable(std::ostream& out, const std::vector<std::string>& methods, cons
            "first faults in every page it touches. peak MB: the largest resident size of one read's child.\n"
            "The floor only decodes (it finds nothing by design). zbarimg runs as a program per file, so it has\n"
            "only a cold time, program start included.\n";
+}
+
+void printStatuses(std::ostream& out, const std::vector<std::string>& methods, const std::vector<Outcome>& outcomes)
+{
+    char line[256];
+    out << "\nHow the library's reads ended (read_qr_status_ffi's status), files per status\n";
+    std::snprintf(line, sizeof line, "%-16s %-10s", "format", "method");
+    out << line;
+    for (const char* name : kStatusNames) {
+        std::snprintf(line, sizeof line, " %11s", name);
+        out << line;
+    }
+    out << '\n';
+    for (const auto& group : groupsOf(outcomes)) {
+        for (const auto& method : methods) {
+            if (!isLibrary(method)) continue;
+            std::array<int, kStatuses> counts {};
+            int files = 0;
+            for (const auto& o : outcomes)
+                if (o.file->group == group && o.method == method && o.sample.completed) {
+                    ++files;
+                    if (o.sample.status >= 0 && o.sample.status < kStatuses) ++counts[size_t(o.sample.status)];
+                }
+            if (files == 0) continue;
+            std::snprintf(line, sizeof line, "%-16s %-10s", groupLabel(group, outcomes).c_str(), method.c_str());
+            out << line;
+            for (int count : counts) {
+                std::snprintf(line, sizeof line, " %11d", count);
+                out << line;
+            }
+            out << '\n';
+        }
+    }
+}
+
+void printBombs(std::ostream& out, const std::vector<Outcome>& outcomes)
+{
+    std::vector<const CorpusFile*> files;
+    for (const auto& o : outcomes)
+        if (o.file->group == "bombs" && std::find(files.begin(), files.end(), o.file) == files.end())
+            files.push_back(o.file);
+    if (files.empty()) return;
+    char line[256];
+    out << "\nDecompression bombs and oversized files: one read in a fresh child (cold ms, peak MB)\n";
+    std::snprintf(line, sizeof line, "%-30s %8s %6s | %-11s %8s %8s %8s | %-11s %8s %8s %8s\n", "file", "file MB", "MP",
+        "1500 status", "ms", "cpu ms", "peak MB", "0 status", "ms", "cpu ms", "peak MB");
+    out << line;
+    for (const CorpusFile* f : files) {
+        const Sample* fast = nullptr;
+        const Sample* full = nullptr;
+        for (const auto& o : outcomes)
+            if (o.file == f) {
+                if (o.method == "lib-1500") fast = &o.sample;
+                if (o.method == "lib-0") full = &o.sample;
+            }
+        std::error_code error;
+        const double fileMb = double(std::filesystem::file_size(f->path, error)) / (1024 * 1024);
+        auto status = [](const Sample* s) {
+            return !s ? std::string("-") : s->completed ? statusName(s->status) : s->failure;
+        };
+        std::snprintf(line, sizeof line, "%-30s %8.1f %6.1f | %-11s %8.1f %8.1f %8.1f | %-11s %8.1f %8.1f %8.1f\n",
+            f->name.c_str(), fileMb, f->width * double(f->height) / 1e6, status(fast).c_str(), fast ? fast->wallMs : 0,
+            fast ? fast->cpuMs : 0, fast ? fast->peakKb / 1024.0 : 0, status(full).c_str(), full ? full->wallMs : 0,
+            full ? full->cpuMs : 0, full ? full->peakKb / 1024.0 : 0);
+        out << line;
+    }
 }
 
 void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
@@ -227,6 +324,54 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
             verdict(what.c_str(), maxOf(s->peakMb) < 150, detail);
         }
     }
+    // The shoot (a card every tenth photo, a third of them small) and the
+    // small cards alone: every card Maximize Accuracy finds.
+    for (const char* group : { "shoot", "small-cards" }) {
+        std::set<const CorpusFile*> foundByDefault, foundByFirstLook, foundByAccuracy;
+        int cards = 0;
+        for (const auto& o : outcomes) {
+            if (o.file->group != group || o.file->expected.empty()) continue;
+            const bool hit = o.sample.completed && o.sample.text == o.file->expected;
+            if (o.method == "lib-1500" && hit) foundByDefault.insert(o.file);
+            if (o.method == "first-1500" && hit) foundByFirstLook.insert(o.file);
+            if (o.method == "lib-0") {
+                ++cards;
+                if (hit) foundByAccuracy.insert(o.file);
+            }
+        }
+        if (cards == 0) continue;
+        int missed = 0;
+        for (const CorpusFile* f : foundByAccuracy)
+            missed += foundByDefault.count(f) == 0;
+        std::snprintf(detail, sizeof detail, "Maximize Accuracy %zu of %d cards; default %zu (first look alone %zu)",
+            foundByAccuracy.size(), cards, foundByDefault.size(), foundByFirstLook.size());
+        const std::string what = std::string(group) + ": the default mode finds every card Maximize Accuracy finds";
+        verdict(what.c_str(), missed == 0, detail);
+    }
+    if (const Stats* after = get("shoot", "lib-1500")) {
+        if (const Stats* before = get("shoot", "first-1500"); before && after->hasSteady() && before->hasSteady()) {
+            const double ratio = sum(after->steadyMs) / sum(before->steadyMs);
+            std::snprintf(detail, sizeof detail, "%.0f ms vs %.0f ms for the whole shoot: %.3fx (cold %.3fx)",
+                sum(after->steadyMs), sum(before->steadyMs), ratio, sum(after->wallMs) / sum(before->wallMs));
+            verdict("shoot: the default mode <= 1.2x its first look alone", ratio <= 1.2, detail);
+        }
+    }
+    for (const auto& [method, bound] : { std::pair { "lib-1500", 64.0 }, std::pair { "lib-0", 300.0 } }) {
+        if (const Stats* s = get("bombs", method)) {
+            std::snprintf(detail, sizeof detail, "largest %.1f MB over %zu files", maxOf(s->peakMb), s->peakMb.size());
+            const std::string what = std::string("bombs: peak memory of one read < ") + std::to_string(int(bound))
+                + " MB (" + method + ")";
+            verdict(what.c_str(), maxOf(s->peakMb) < bound, detail);
+        }
+    }
+    if (const Stats* s = get("bombs", "lib-0")) {
+        // A fresh child per read, as the peak memory is measured; on CPU time
+        // too, because a shared machine inflates wall time.
+        const bool wallOk = maxOf(s->wallMs) < 3000, cpuOk = maxOf(s->cpuMs) < 3000;
+        std::snprintf(detail, sizeof detail, "slowest: wall %.0f ms, cpu %.0f ms, in a fresh child%s", maxOf(s->wallMs),
+            maxOf(s->cpuMs), wallOk == cpuOk ? "" : (cpuOk ? "  (met on cpu time)" : "  (met on wall time)"));
+        verdict("bombs: every read at limit 0 answers within 3 s", wallOk && cpuOk, detail);
+    }
     if (const Stats* raw = get("raw-preview", "lib-1500")) {
         const double wall = maxOf(raw->timeMs()), cpu = maxOf(raw->timeCpuMs());
         std::snprintf(detail, sizeof detail, "slowest: wall %.1f ms, cpu %.1f ms (cold: slowest %.1f ms)", wall, cpu,
@@ -238,8 +383,8 @@ void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes)
 void writeCsv(const std::string& path, const std::vector<Outcome>& outcomes)
 {
     std::ofstream out(path);
-    out << "file,group,method,expected,got,module_px_1500,completed,wall_ms,cpu_ms,steady_ms,steady_cpu_ms,peak_kb,"
-           "failure\n";
+    out << "file,group,method,expected,got,status,module_px_1500,completed,wall_ms,cpu_ms,steady_ms,steady_cpu_ms,"
+           "peak_kb,failure\n";
     auto quoted = [](const std::string& s) {
         std::string q = "\"";
         for (char c : s)
@@ -248,9 +393,9 @@ void writeCsv(const std::string& path, const std::vector<Outcome>& outcomes)
     };
     for (const auto& o : outcomes)
         out << o.file->name << ',' << o.file->group << ',' << o.method << ',' << quoted(o.file->expected) << ','
-            << quoted(o.sample.text) << ',' << o.file->modulePx1500 << ',' << o.sample.completed << ','
-            << o.sample.wallMs << ',' << o.sample.cpuMs << ',' << o.sample.steadyMs << ',' << o.sample.steadyCpuMs
-            << ',' << o.sample.peakKb << ',' << o.sample.failure << '\n';
+            << quoted(o.sample.text) << ',' << statusName(o.sample.status) << ',' << o.file->modulePx1500 << ','
+            << o.sample.completed << ',' << o.sample.wallMs << ',' << o.sample.cpuMs << ',' << o.sample.steadyMs << ','
+            << o.sample.steadyCpuMs << ',' << o.sample.peakKb << ',' << o.sample.failure << '\n';
 }
 
 } // namespace bench

@@ -24,6 +24,13 @@ constexpr double kReadableModulePx = 3.0;
 
 void printTable(std::ostream& out, const std::vector<std::string>& methods, const std::vector<Outcome>& outcomes);
 
+// How the library's reads ended, per table row: one column per status.
+void printStatuses(std::ostream& out, const std::vector<std::string>& methods, const std::vector<Outcome>& outcomes);
+
+// The decompression bombs one by one: status, time and peak memory of one
+// read in each mode.
+void printBombs(std::ostream& out, const std::vector<Outcome>& outcomes);
+
 void printTargets(std::ostream& out, const std::vector<Outcome>& outcomes);
 
 // One line per measurement, for a closer look in a spreadsheet.

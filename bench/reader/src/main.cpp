@@ -35,12 +35,12 @@ struct Method
     std::function<bool(const CorpusFile&)> applies;
     std::function<Sample(const CorpusFile&)> run;
     // The read itself, to time it in this process too; null for programs.
-    std::function<std::string(const CorpusFile&)> read;
+    std::function<bench::Reading(const CorpusFile&)> read;
 };
 
 // A method whose read runs in-process: timed both in a fresh child and here.
 Method inProcess(std::string name, bool cheap, std::function<bool(const CorpusFile&)> applies,
-    std::function<std::string(const CorpusFile&)> read, int timeout)
+    std::function<bench::Reading(const CorpusFile&)> read, int timeout)
 {
     auto isolated = [=](const CorpusFile& f) { return bench::measureInProcess([&] { return read(f); }, timeout); };
     return { std::move(name), cheap, std::move(applies), isolated, read };
@@ -51,6 +51,7 @@ struct Options
     std::string corpus = "bench/corpus";
     std::set<std::string> methods;
     std::set<std::string> formats;
+    std::set<std::string> groups;
     int maxPerGroup = 0;
     int repeat = 1;
     int timeoutSeconds = 120;
@@ -69,8 +70,9 @@ std::set<std::string> splitCommas(const std::string& s)
 
 void usage()
 {
-    std::cerr << "usage: bench_reader [--corpus DIR] [--methods lib-1500,lib-0,plain,zbarimg,floor-1500]\n"
-                 "                    [--formats jpeg,png,...] [--max-per-format N] [--repeat N]\n"
+    std::cerr << "usage: bench_reader [--corpus DIR] [--methods lib-1500,first-1500,lib-0,plain,zbarimg,floor-1500]\n"
+                 "                    [--formats jpeg,png,...] [--groups shoot,bombs,...] [--max-per-format N]\n"
+                 "                    [--repeat N]\n"
                  "                    [--timeout SECONDS] [--csv FILE]\n";
 }
 
@@ -88,6 +90,8 @@ bool parse(int argc, char** argv, Options& o)
             o.methods = splitCommas(value());
         else if (a == "--formats")
             o.formats = splitCommas(value());
+        else if (a == "--groups")
+            o.groups = splitCommas(value());
         else if (a == "--max-per-format")
             o.maxPerGroup = std::stoi(value());
         else if (a == "--repeat")
@@ -107,21 +111,28 @@ std::vector<Method> allMethods(int timeout)
     auto any = [](const CorpusFile&) { return true; };
     std::vector<Method> methods;
 #if VELMORA_BENCH_HAS_LIBRARY
-    for (int limit : { 1500, 0 })
-        methods.push_back(inProcess(
-            "lib-" + std::to_string(limit), limit != 0, any,
-            [=](const CorpusFile& f) { return qrreader::readQrFromFile(f.path, limit); }, timeout));
+    auto library = [](int limit, bool closerLook) {
+        return [=](const CorpusFile& f) {
+            const qrreader::ReadOutcome outcome = qrreader::readQrStatusFromFile(f.path, limit, { closerLook });
+            return bench::Reading { outcome.text, static_cast<int>(outcome.status) };
+        };
+    };
+    methods.push_back(inProcess("lib-1500", true, any, library(1500, true), timeout));
+    // The default mode without its closer look at small codes: what that look costs.
+    methods.push_back(inProcess(
+        "first-1500", true, [](const CorpusFile& f) { return f.format == "jpeg"; }, library(1500, false), timeout));
+    methods.push_back(inProcess("lib-0", false, any, library(0, true), timeout));
 #else
     std::cerr << "note: built without the QR reader library (no target qr_reader_core): baselines only\n";
 #endif
     methods.push_back(inProcess(
         "plain", false, [](const CorpusFile& f) { return bench::plainPathSupports(f.format); },
-        [](const CorpusFile& f) { return bench::plainPath(f.path, f.format); }, timeout));
+        [](const CorpusFile& f) { return bench::Reading { bench::plainPath(f.path, f.format) }; }, timeout));
     methods.push_back({ "zbarimg", false, any,
         [=](const CorpusFile& f) { return bench::measureProgram(bench::zbarimgCommand(f.path), timeout); }, {} });
     methods.push_back(inProcess(
         "floor-1500", true, [](const CorpusFile& f) { return f.format == "jpeg"; },
-        [](const CorpusFile& f) { return bench::scaledDecodeFloor(f.path, 1500); }, timeout));
+        [](const CorpusFile& f) { return bench::Reading { bench::scaledDecodeFloor(f.path, 1500) }; }, timeout));
     return methods;
 }
 
@@ -223,11 +234,11 @@ int main(int argc, char** argv)
     std::vector<const CorpusFile*> chosen;
     std::map<std::string, int> perGroup;
     for (const auto& f : files)
-        if ((opt.formats.empty() || opt.formats.count(f.format))
+        if ((opt.formats.empty() || opt.formats.count(f.format)) && (opt.groups.empty() || opt.groups.count(f.group))
             && (opt.maxPerGroup == 0 || perGroup[f.group]++ < opt.maxPerGroup))
             chosen.push_back(&f);
 
-    const Sample idle = bench::measureInProcess([] { return std::string(); }, 10);
+    const Sample idle = bench::measureInProcess([] { return bench::Reading(); }, 10);
     double load[1] = { 0 };
     getloadavg(load, 1);
     std::cout << "bench_reader: " << chosen.size() << " files from " << opt.corpus << ", fastest of " << opt.repeat
@@ -258,6 +269,8 @@ int main(int argc, char** argv)
     getloadavg(load, 1);
     std::cout << "load average at the end " << load[0] << "\n\n";
     bench::printTable(std::cout, methodNames, outcomes);
+    bench::printStatuses(std::cout, methodNames, outcomes);
+    bench::printBombs(std::cout, outcomes);
     bench::printTargets(std::cout, outcomes);
     if (!opt.csv.empty()) bench::writeCsv(opt.csv, outcomes);
     return 0;

@@ -4,6 +4,9 @@
 # search (never pkg-config, which Windows and stock macOS lack).
 
 find_package(ZXing REQUIRED)
+# The reader uses libjpeg-turbo's libjpeg interface (streaming, cropping);
+# the tests and the bench write and time JPEGs through TurboJPEG.
+find_package(JPEG REQUIRED)
 find_package(libjpeg-turbo REQUIRED)
 find_package(PNG REQUIRED)
 find_package(TIFF 4.5 REQUIRED)

@@ -1,8 +1,10 @@
 // libFuzzer harness for the path a real file takes: every input is written to
-// a file and read through readQrFromFile, in both modes. That path reads only
-// the head first, and camera RAW files go to LibRaw's own file reader, which
-// the in-memory harness never reaches.
-#include "QrReader.h"
+// a file and read through the C entry point read_qr_status_ffi, in both
+// modes. That path reads the file as the decoders ask for it, and camera RAW
+// files go to LibRaw's own file reader, which the in-memory harness never
+// reaches.
+#include "ReadInvariants.h"
+#include "qr_reader_ffi.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,9 @@ bool writeScratch(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!writeScratch(data, size)) std::abort(); // the harness itself is broken
-    (void)qrreader::readQrFromFile(scratchPath(), 1500);
-    (void)qrreader::readQrFromFile(scratchPath(), 0);
+    for (const char* limit : { "1500", "0" }) {
+        const qr_read_result answer = read_qr_status_ffi(scratchPath().c_str(), limit);
+        checkAnswer(answer.status, answer.text, answer.reason);
+    }
     return 0;
 }

@@ -23,7 +23,9 @@ GrayImage shrinkToLimit(GrayImage image, int limit)
 {
     if (limit <= 0) return image;
     const int factor = longSide(image.width, image.height) / limit;
-    return factor < 2 ? image : shrinkBy(image, factor);
+    // Not a conditional expression: its first branch would copy the picture.
+    if (factor < 2) return image;
+    return shrinkBy(image, factor);
 }
 
 GrayImage shrinkBy(const GrayImage& image, int factor)

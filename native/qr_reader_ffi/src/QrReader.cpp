@@ -1,16 +1,18 @@
 #include "QrReader.h"
 
-#include "FileBytes.h"
+#include "ByteSource.h"
+#include "FinderPatterns.h"
 #include "ImageDecoder.h"
 #include "QrSearch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace qrreader {
 
 namespace {
-const ImageDecoder* pick(Bytes data, const ImageDecoder* after = nullptr)
+const ImageDecoder* pick(Bytes head, const ImageDecoder* after = nullptr)
 {
     bool skipping = after != nullptr;
     for (const ImageDecoder* decoder : imageDecoders()) {
@@ -18,11 +20,180 @@ const ImageDecoder* pick(Bytes data, const ImageDecoder* after = nullptr)
             skipping = decoder != after;
             continue;
         }
-        if (decoder->canDecode(data)) return decoder;
+        if (decoder->canDecode(head)) return decoder;
     }
     return nullptr;
 }
+
+// When every format that matches refuses the data, the most telling refusal.
+int weight(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::TooLarge:
+        return 3;
+    case ReadStatus::ImageDamaged:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+std::string megabytes(uint64_t bytes)
+{
+    return std::to_string((bytes + kMiB / 2) / kMiB) + " MB";
+}
+
+// The first bytes, which choose the format: a view of bytes in memory, a
+// copy of a file's. Nothing when the file cannot be read.
+std::optional<HeldBytes> readHead(ByteSource& source)
+{
+    return holdRange(source, 0, static_cast<size_t>(std::min<uint64_t>(source.size(), kFileHeadBytes)));
+}
+
+struct FirstLook
+{
+    Decoded decoded;
+    const ImageDecoder* decoder = nullptr; // the format that gave the picture
+};
+
+// The picture the first look searches, or why there is none.
+FirstLook decode(ByteSource& source, const DecodeRequest& request)
+{
+    if (source.size() == 0) return { Decoded::failure(ReadStatus::ImageDamaged, "the file is empty") };
+    const std::optional<HeldBytes> head = readHead(source);
+    if (!head) {
+        const Problem problem = source.readError().value_or(
+            Problem { ReadStatus::FileUnreadable, "the file could not be read to its announced size" });
+        return { { std::nullopt, problem, 0, 0 } };
+    }
+    const Bytes headBytes = head->bytes();
+    const ImageDecoder* first = pick(headBytes);
+    if (!first)
+        return { Decoded::failure(ReadStatus::UnsupportedImage,
+            "not a picture in a format the reader knows (JPEG, PNG, BMP, GIF, TGA, TIFF, WebP, camera RAW)") };
+    if (source.size() > first->maxFileBytes)
+        return { Decoded::failure(ReadStatus::TooLarge,
+            "the file is " + megabytes(source.size()) + ", more than any " + std::string(first->title)
+                + " picture the reader takes can need (" + megabytes(first->maxFileBytes) + ")") };
+    // A format whose magic matches may still refuse the data (a plain TIFF is
+    // not a camera RAW): the next matching format then gets its turn.
+    FirstLook best;
+    for (const ImageDecoder* decoder = first; decoder; decoder = pick(headBytes, decoder)) {
+        Decoded decoded = decoder->decode(source, headBytes, request);
+        if (source.readError()) return { { std::nullopt, source.readError(), 0, 0 } };
+        if (!decoded.image && !decoded.problem)
+            decoded.problem
+                = Problem { ReadStatus::ImageDamaged, "the " + std::string(decoder->title) + " data is damaged" };
+        if (decoded.image) return { std::move(decoded), decoder };
+        if (!best.decoded.problem || weight(decoded.problem->status) > weight(best.decoded.problem->status))
+            best = { std::move(decoded), decoder };
+    }
+    return best;
+}
+
+// A picture with more pixels than this for each byte of its file is mostly
+// empty or repeated: a decompression bomb, or near enough. Maximize Accuracy
+// searches it reduced to at most kMaxBombSearchPixels, so that its passes at
+// full resolution, which take seconds on such a picture, never run on it.
+constexpr uint64_t kMaxPixelsPerFileByte = 20;
+constexpr uint64_t kMaxBombSearchPixels = 16'000'000;
+
+GrayImage defuse(GrayImage picture, uint64_t fileBytes)
+{
+    const uint64_t pixels = uint64_t(picture.width) * uint64_t(picture.height);
+    if (pixels <= kMaxBombSearchPixels || pixels <= fileBytes * kMaxPixelsPerFileByte) return picture;
+    int factor = 2;
+    while (pixels / (uint64_t(factor) * uint64_t(factor)) > kMaxBombSearchPixels)
+        ++factor;
+    return shrinkBy(picture, factor);
+}
+
+// Only codes whose modules are this narrow in the first look's picture get
+// a closer look: wider ones that zxing-cpp could not decode there are
+// damaged or blurred, not small, and full resolution does not help them.
+constexpr double kMaxCloserLookModule = 5;
+
+// A closer look decodes at most this many pixels: with zxing-cpp's copy of
+// them, half the default mode's 64 MB.
+constexpr int64_t kMaxCloserLookPixels = 16'000'000;
+
+int64_t area(const Window& box)
+{
+    return int64_t(box.width) * int64_t(box.height);
+}
+
+// The parts of the photo a closer look decodes: one box around every small
+// sighting when that is not too large, else the two best sightings' own.
+// Each box costs a decode of the photo, or of its rows down to the box.
+std::vector<Window> closerLookBoxes(const SearchResult& first, double scale)
+{
+    std::vector<Window> boxes;
+    for (const Sighting& sighting : first.sightings) {
+        const Window box = symbolBox(sighting, 4, scale);
+        if (sighting.module() <= kMaxCloserLookModule && area(box) <= kMaxCloserLookPixels) boxes.push_back(box);
+    }
+    if (boxes.size() < 2) return boxes;
+    Window all = boxes.front();
+    for (const Window& box : boxes) {
+        const int right = std::max(all.right(), box.right()), bottom = std::max(all.bottom(), box.bottom());
+        all.left = std::min(all.left, box.left), all.top = std::min(all.top, box.top);
+        all.width = right - all.left, all.height = bottom - all.top;
+    }
+    if (area(all) <= kMaxCloserLookPixels) return { all };
+    boxes.resize(2);
+    return boxes;
+}
+
+// The second look of the default mode where the first saw a code it could
+// not decode: the part of the photo around the sightings, decoded at full
+// resolution and searched as Maximize Accuracy searches. `scale` takes the
+// first look's pixels to the photo's.
+SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchResult first, double scale)
+{
+    // A picture no larger than the photo has nothing more to show.
+    const std::vector<Window> boxes = scale >= 1.5 ? closerLookBoxes(first, scale) : std::vector<Window>();
+    for (const Window& box : boxes) {
+        const std::optional<HeldBytes> head = readHead(source);
+        if (!head) break;
+        Decoded window = decoder.decode(source, head->bytes(), { 0, box });
+        if (!window.image) continue;
+        SearchResult found = searchQrThorough(std::move(*window.image));
+        if (found.found()) return found;
+    }
+    // Still not decoded: the first look's sightings tell that a code is there.
+    return first;
+}
+
+ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
+{
+    FirstLook look = decode(source, { limit, std::nullopt });
+    Decoded& decoded = look.decoded;
+    if (!decoded.image) return { decoded.problem->status, {}, decoded.problem->reason };
+    SearchResult found;
+    if (limit > 0) {
+        GrayImage picture = shrinkToLimit(std::move(*decoded.image), limit);
+        const double scale = picture.width > 0 ? double(decoded.fullWidth) / picture.width : 1;
+        found = searchQrFast(std::move(picture));
+        if (found.seen() && options.closerLook) found = lookCloser(source, *look.decoder, std::move(found), scale);
+    } else {
+        found = searchQrThorough(defuse(std::move(*decoded.image), source.size()));
+    }
+    if (found.found()) return { ReadStatus::Found, found.text, {} };
+    if (found.seen())
+        return { ReadStatus::CodeUnreadable, {},
+            "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded" };
+    if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason };
+    return { ReadStatus::NoCode, {}, "no QR code found in the picture" };
+}
 } // namespace
+
+Decoded tooManyPixels(std::string_view format, int64_t width, int64_t height)
+{
+    return Decoded::failure(ReadStatus::TooLarge,
+        "the " + std::string(format) + " picture is " + std::to_string(width) + " x " + std::to_string(height)
+            + " pixels, more than the reader takes (" + std::to_string(kMaxPixels / 1'000'000) + " megapixels, "
+            + std::to_string(kMaxSide) + " pixels a side)");
+}
 
 int parseLimit(const char* text)
 {
@@ -40,57 +211,36 @@ std::string_view formatOf(const uint8_t* data, size_t size)
     return decoder ? decoder->name : std::string_view();
 }
 
-std::optional<GrayImage> decodeGray(const uint8_t* data, size_t size, int limit)
-{
-    const Bytes bytes(data, size);
-    // A format whose magic matches may still refuse the data (a plain TIFF is
-    // not a camera RAW): the next matching format then gets its turn.
-    for (const ImageDecoder* decoder = pick(bytes); decoder; decoder = pick(bytes, decoder)) {
-        if (std::optional<GrayImage> image = decoder->decode(bytes, limit)) return image;
-    }
-    return std::nullopt;
-}
-
 std::optional<GrayImage> decodeForSearch(const uint8_t* data, size_t size, int limit)
 {
-    std::optional<GrayImage> image = decodeGray(data, size, limit);
-    if (image) *image = shrinkToLimit(std::move(*image), limit);
-    return image;
+    MemorySource source(Bytes(data, size));
+    FirstLook look = decode(source, { limit, std::nullopt });
+    if (look.decoded.image) *look.decoded.image = shrinkToLimit(std::move(*look.decoded.image), limit);
+    return std::move(look.decoded.image);
 }
 
-std::string searchQr(GrayImage image, int limit)
+ReadOutcome readQrStatusFromMemory(const uint8_t* data, size_t size, int limit, const ReadOptions& options)
 {
-    return limit > 0 ? searchQrFast(std::move(image)) : searchQrThorough(std::move(image));
+    MemorySource source(Bytes(data, data ? size : 0));
+    return read(source, limit, options);
+}
+
+ReadOutcome readQrStatusFromFile(const std::string& pathUtf8, int limit, const ReadOptions& options)
+{
+    Problem problem;
+    const std::unique_ptr<FileSource> file = FileSource::open(pathUtf8, problem);
+    if (!file) return { problem.status, {}, problem.reason };
+    return read(*file, limit, options);
 }
 
 std::string readQrFromMemory(const uint8_t* data, size_t size, int limit)
 {
-    if (!data || size == 0) return {};
-    std::optional<GrayImage> image = decodeForSearch(data, size, limit);
-    return image ? searchQr(std::move(*image), limit) : std::string();
+    return readQrStatusFromMemory(data, size, limit).text;
 }
 
 std::string readQrFromFile(const std::string& pathUtf8, int limit)
 {
-    // The head is enough to choose the format, and for camera RAW files and
-    // JPEGs with a large preview to read only the preview; everything else is
-    // read whole.
-    const std::optional<FileBytes> head = readFileHead(pathUtf8, kFileHeadBytes);
-    if (!head) return {};
-    const Bytes headBytes(head->data(), head->size());
-    for (const ImageDecoder* decoder = pick(headBytes); decoder; decoder = pick(headBytes, decoder)) {
-        if (!decoder->decodeFile) break;
-        if (std::optional<GrayImage> image = decoder->decodeFile(pathUtf8, headBytes, limit))
-            return searchQr(shrinkToLimit(std::move(*image), limit), limit);
-    }
-    const std::optional<FileBytes> bytes = readFileBytes(pathUtf8);
-    return bytes ? readQrFromMemory(bytes->data(), bytes->size(), limit) : std::string();
-}
-
-std::string readQrPlainPath(const uint8_t* data, size_t size)
-{
-    const std::optional<GrayImage> image = decodeGray(data, size, 0);
-    return image ? searchQrPlain(*image) : std::string();
+    return readQrStatusFromFile(pathUtf8, limit).text;
 }
 
 } // namespace qrreader

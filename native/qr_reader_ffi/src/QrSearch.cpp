@@ -4,6 +4,8 @@
 
 #include "ZXingCompat.h"
 
+#include <algorithm>
+
 namespace qrreader {
 
 namespace {
@@ -35,64 +37,76 @@ constexpr int kOverviewSide = 1500;
 // Below this long side a reduced copy holds no code worth another look.
 constexpr int kMinReducedSide = 300;
 
+// More sightings than this in one photo are texture, not codes.
+constexpr size_t kMostSightings = 3;
+
 std::string read(const GrayImage& image, const zx::ReaderOptions& hints)
 {
     if (image.width <= 0 || image.height <= 0) return {};
     return zx::readQrText(viewOf(image), hints);
 }
 
+// Where zxing-cpp found nothing: does the picture show a code all the same?
+// Three finder patterns alone turn up in textures now and then; with timing
+// patterns between them they are a code.
+void lookForSightings(const GrayImage& image, SearchResult& result)
+{
+    for (const Sighting& s : findSightings(image, kMostSightings))
+        if (hasTimingPatterns(image, s)) result.sightings.push_back(s);
+}
+
 } // namespace
 
-std::string searchQrFast(GrayImage image)
+SearchResult searchQrFast(GrayImage image)
 {
     // One pass, on the picture sharpened: at this size the module edges of
     // all but the crispest codes are soft, and sharpening finds every code
     // the unsharpened picture gives and more. The harder finder-pattern scan
     // costs little here; zxing-cpp's pyramid of reduced copies found nothing
     // more on our photographs, so it is left out.
+    SearchResult result;
     sharpenInPlace(image, 1);
-    std::string text = read(image, fastHints());
+    result.text = read(image, fastHints());
     // A large code under heavy blur or in deep shadow can defeat the finder
     // patterns at this size; a third of it, where the blur spans a fraction of
     // a module, finds it for a fraction of the first pass's time.
     constexpr int kReducedFactor = 3;
-    if (text.empty() && longSide(image.width, image.height) >= kReducedFactor * kMinReducedSide)
-        text = read(shrinkBy(image, kReducedFactor), fastHints());
-    return text;
+    if (!result.found() && longSide(image.width, image.height) >= kReducedFactor * kMinReducedSide)
+        result.text = read(shrinkBy(image, kReducedFactor), fastHints());
+    if (!result.found()) lookForSightings(image, result);
+    return result;
 }
 
-std::string searchQrThorough(GrayImage image)
+SearchResult searchQrThorough(GrayImage image)
 {
+    SearchResult result;
     // First the default mode's look, which costs little: most codes are found
     // here, and a blurred code sometimes only here.
     const int factor = longSide(image.width, image.height) / kOverviewSide;
-    std::string text = factor >= 2 ? searchQrFast(shrinkBy(image, factor)) : std::string();
+    if (factor >= 2) result.text = searchQrFast(shrinkBy(image, factor)).text;
     zx::ReaderOptions hints = qrHints();
     hints.setTryHarder(true);
     // Full resolution with the pyramid: small codes at full size, large and
     // blurred ones in the reduced copies.
-    if (text.empty()) text = read(image, hints);
+    if (!result.found()) result.text = read(image, hints);
     // The last two looks change the picture in place: beside zxing-cpp's own
     // copies, a second full-resolution picture would be the largest thing in
     // memory.
     // Slightly blurred mid-sized codes.
-    if (text.empty()) {
+    if (!result.found()) {
         sharpenInPlace(image, 1);
-        text = read(image, fastHints());
+        result.text = read(image, fastHints());
     }
+    // Where a code is seen, it is seen best here, at full resolution and
+    // sharpened, before the inversion below.
+    if (!result.found()) lookForSightings(image, result);
     // Light modules on a dark ground: zxing-cpp 1.4 only sees dark codes.
-    if (text.empty()) {
+    if (!result.found()) {
         invertInPlace(image);
-        text = read(image, hints);
+        result.text = read(image, hints);
     }
-    return text;
-}
-
-std::string searchQrPlain(const GrayImage& image)
-{
-    zx::ReaderOptions hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    return read(image, hints);
+    if (result.found()) result.sightings.clear();
+    return result;
 }
 
 } // namespace qrreader

@@ -1,20 +1,30 @@
 // Finding a QR code in a grayscale picture with zxing-cpp, QR codes only.
 #pragma once
 
+#include "FinderPatterns.h"
 #include "GrayImage.h"
 
 #include <string>
+#include <vector>
 
 namespace qrreader {
 
+struct SearchResult
+{
+    std::string text; // the first code decoded; empty when none was
+    // When none was: where the picture shows a code all the same (finder and
+    // timing patterns), in its pixels.
+    std::vector<Sighting> sightings;
+
+    bool found() const { return !text.empty(); }
+    bool seen() const { return !sightings.empty(); }
+};
+
 // The default mode: the picture sharpened, with the harder finder-pattern
 // scan; when that finds nothing, a copy reduced to a third.
-std::string searchQrFast(GrayImage image);
+SearchResult searchQrFast(GrayImage image);
 
 // Maximize Accuracy: every pass that finds more codes than it costs.
-std::string searchQrThorough(GrayImage image);
-
-// zxing-cpp's ReadBarcode with default settings, as a baseline.
-std::string searchQrPlain(const GrayImage& image);
+SearchResult searchQrThorough(GrayImage image);
 
 } // namespace qrreader

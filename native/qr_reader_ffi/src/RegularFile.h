@@ -14,9 +14,11 @@ class RegularFile
 {
 public:
     // The file at a UTF-8 path, or nullopt for a missing file, a directory,
-    // a device or pipe, or a file the system will not open. On Windows the
-    // path may be relative, use either separator and be longer than MAX_PATH.
-    static std::optional<RegularFile> open(const std::string& pathUtf8);
+    // a device or pipe, or a file the system will not open; then `error`
+    // gets why, as an errno value (EISDIR for a directory, 0 for something
+    // that is no regular file). On Windows the path may be relative, use
+    // either separator and be longer than MAX_PATH.
+    static std::optional<RegularFile> open(const std::string& pathUtf8, int* error = nullptr);
 
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&&) = delete;
@@ -28,8 +30,9 @@ public:
     uint64_t size() const { return _size; }
 
     // Reads up to `count` bytes from `offset` on and returns how many came:
-    // fewer at the end of the file or after a read error.
-    size_t readAt(uint64_t offset, uint8_t* buffer, size_t count) const;
+    // fewer at the end of the file or after a read error, which sets
+    // `error` (an errno value) when it is given.
+    size_t readAt(uint64_t offset, uint8_t* buffer, size_t count, int* error = nullptr) const;
 
 private:
     // A POSIX file descriptor or a Windows HANDLE; -1 is neither.

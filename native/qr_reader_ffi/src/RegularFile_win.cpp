@@ -4,6 +4,7 @@
 #include "WindowsPath.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace qrreader {
 
@@ -12,24 +13,51 @@ HANDLE nativeHandle(intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
 }
+
+// The errno value that says in the C runtime's words what Windows reported.
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
 } // namespace
 
-std::optional<RegularFile> RegularFile::open(const std::string& pathUtf8)
+std::optional<RegularFile> RegularFile::open(const std::string& pathUtf8, int* error)
 {
+    const auto fail = [error](int why) -> std::optional<RegularFile> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     const std::wstring path = windowsLongPath(pathUtf8);
-    if (path.empty()) return std::nullopt;
+    if (path.empty()) return fail(ENOENT);
     // Others keep every right to the file while it is read: an indexer, a
     // sync client or the rename run itself may read, write, rename or delete
     // it meanwhile. A directory does not open without backup semantics.
     const HANDLE handle
         = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (handle == INVALID_HANDLE_VALUE) return fail(errnoOf(GetLastError()));
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const bool directory = GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
         CloseHandle(handle);
-        return std::nullopt;
+        return fail(directory ? EISDIR : 0);
     }
     const uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return RegularFile(reinterpret_cast<intptr_t>(handle), size);
@@ -45,7 +73,7 @@ RegularFile::~RegularFile()
     if (_handle != kClosed) CloseHandle(nativeHandle(_handle));
 }
 
-size_t RegularFile::readAt(uint64_t offset, uint8_t* buffer, size_t count) const
+size_t RegularFile::readAt(uint64_t offset, uint8_t* buffer, size_t count, int* error) const
 {
     constexpr size_t kMaxChunk = size_t(1) << 30;
     size_t got = 0;
@@ -57,9 +85,11 @@ size_t RegularFile::readAt(uint64_t offset, uint8_t* buffer, size_t count) const
         at.OffsetHigh = static_cast<DWORD>(position >> 32);
         DWORD n = 0;
         if (!ReadFile(
-                nativeHandle(_handle), buffer + got, static_cast<DWORD>(std::min(count - got, kMaxChunk)), &n, &at)
-            || n == 0)
+                nativeHandle(_handle), buffer + got, static_cast<DWORD>(std::min(count - got, kMaxChunk)), &n, &at)) {
+            if (error && GetLastError() != ERROR_HANDLE_EOF) *error = errnoOf(GetLastError());
             break;
+        }
+        if (n == 0) break;
         got += n;
     }
     return got;

@@ -3,17 +3,53 @@
 
 #include "QrReader.h"
 
+#include <new>
 #include <string>
+
+namespace {
+// One set of buffers per calling thread, shared by both functions: what either
+// returns stays valid until that thread's next call of either.
+struct ThreadAnswer
+{
+    std::string text;
+    std::string reason;
+};
+
+ThreadAnswer& threadAnswer()
+{
+    thread_local ThreadAnswer answer;
+    return answer;
+}
+
+qrreader::ReadOutcome readOrExplain(const char* path, const char* limit)
+{
+    if (!path) return { qrreader::ReadStatus::FileUnreadable, {}, "no path given" };
+    return qrreader::readQrStatusFromFile(path, qrreader::parseLimit(limit));
+}
+} // namespace
 
 extern "C" QR_READER_FFI_EXPORT const char* read_qr_ffi(const char* path, const char* limit)
 {
-    // One buffer per calling thread: valid until that thread's next call.
-    thread_local std::string result;
     try {
-        result.clear();
-        if (path) result = qrreader::readQrFromFile(path, qrreader::parseLimit(limit));
-        return result.c_str();
+        ThreadAnswer& answer = threadAnswer();
+        answer.text = readOrExplain(path, limit).text;
+        return answer.text.c_str();
     } catch (...) {
         return "";
+    }
+}
+
+extern "C" QR_READER_FFI_EXPORT qr_read_result read_qr_status_ffi(const char* path, const char* limit)
+{
+    try {
+        ThreadAnswer& answer = threadAnswer();
+        qrreader::ReadOutcome outcome = readOrExplain(path, limit);
+        answer.text = std::move(outcome.text);
+        answer.reason = std::move(outcome.reason);
+        return { static_cast<int>(outcome.status), answer.text.c_str(), answer.reason.c_str() };
+    } catch (const std::bad_alloc&) {
+        return { QR_READ_TOO_LARGE, "", "the reader ran out of memory" };
+    } catch (...) {
+        return { QR_READ_IMAGE_DAMAGED, "", "the reader failed on this file" };
     }
 }

@@ -103,13 +103,24 @@ RgbImage sceneWithoutQr(int width, int height, uint32_t seed)
     return image;
 }
 
+std::vector<std::vector<bool>> qrModules(const std::string& text)
+{
+    const ZXing::BitMatrix bits
+        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(text, 0, 0);
+    std::vector<std::vector<bool>> modules(size_t(bits.height()), std::vector<bool>(size_t(bits.width())));
+    for (int y = 0; y < bits.height(); ++y)
+        for (int x = 0; x < bits.width(); ++x)
+            modules[size_t(y)][size_t(x)] = bits.get(x, y);
+    return modules;
+}
+
 RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
 {
     RgbImage image = sceneWithoutQr(width, height, seed);
-    const ZXing::BitMatrix modules
-        = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(0).encode(text, 0, 0);
+    const std::vector<std::vector<bool>> modules = qrModules(text);
+    const int size = int(modules.size());
     const int quiet = 4;
-    const int cardModules = modules.width() + 2 * quiet;
+    const int cardModules = size + 2 * quiet;
     const int side = cardModules * placement.moduleSize;
     if (side > width || side > height) throw std::invalid_argument("QR card larger than the scene");
     const int left = int(placement.left * (width - side));
@@ -118,8 +129,9 @@ RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPla
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
-            const bool dark
-                = mx >= 0 && my >= 0 && mx < modules.width() && my < modules.height() && modules.get(mx, my);
+            const bool inside = mx >= 0 && my >= 0 && mx < size && my < size;
+            const bool flipped = placement.damaged && mx >= 9 && my >= 9 && mx < size - 9 && my < size - 9;
+            const bool dark = inside && modules[size_t(my)][size_t(mx)] != flipped;
             uint8_t* p = &image.rgb[(size_t(top + y) * width + left + x) * 3];
             p[0] = p[1] = p[2] = dark ? ink : paper;
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card
@@ -185,8 +197,42 @@ Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t 
     return out;
 }
 
-Bytes toPng(const RgbImage& image)
+namespace {
+void appendPng(png_structp png, png_bytep data, size_t length)
 {
+    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+// libpng's simplified writer has no interlacing: the full interface does.
+Bytes toInterlacedPng(const RgbImage& image)
+{
+    Bytes bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < image.height; ++y)
+        rows.push_back(const_cast<png_bytep>(&image.rgb[size_t(y) * size_t(image.width) * 3]));
+    // Only plain data lives between here and libpng's longjmp on an error.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendPng, nullptr);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+        PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_interlace_handling(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+} // namespace
+
+Bytes toPng(const RgbImage& image, bool interlaced)
+{
+    if (interlaced) return toInterlacedPng(image);
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -237,7 +283,7 @@ int collect(GifFileType* gif, const GifByteType* data, int length)
 }
 } // namespace
 
-Bytes toGif(const RgbImage& image)
+Bytes toGif(const RgbImage& image, bool interlaced)
 {
     Bytes bytes;
     int error = 0;
@@ -248,9 +294,17 @@ Bytes toGif(const RgbImage& image)
     ColorMapObject* map = GifMakeMapObject(256, colours);
     EGifSetGifVersion(gif, true);
     bool ok = EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map) != GIF_ERROR
-        && EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_ERROR;
+        && EGifPutImageDesc(gif, 0, 0, image.width, image.height, interlaced, nullptr) != GIF_ERROR;
+    // An interlaced frame's rows go out in four passes: every eighth from 0,
+    // every eighth from 4, every fourth from 2, every second from 1.
+    std::vector<int> order;
+    constexpr int kStart[] = { 0, 4, 2, 1 }, kStep[] = { 8, 8, 4, 2 };
+    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
+        for (int y = interlaced ? kStart[pass] : 0; y < image.height; y += interlaced ? kStep[pass] : 1)
+            order.push_back(y);
     std::vector<GifPixelType> line(size_t(image.width));
-    for (int y = 0; ok && y < image.height; ++y) {
+    for (const int y : order) {
+        if (!ok) break;
         for (int x = 0; x < image.width; ++x) {
             const uint8_t* p = &image.rgb[(size_t(y) * image.width + x) * 3];
             line[size_t(x)] = GifPixelType((p[0] * 306 + p[1] * 601 + p[2] * 117) >> 10);
@@ -282,7 +336,7 @@ Bytes toTga(const RgbImage& image, bool runLength)
     return b;
 }
 
-Bytes toTiff(const RgbImage& image)
+Bytes toTiff(const RgbImage& image, TiffLayout layout)
 {
     // libtiff writes through a file; a temporary one next to the system's.
     const std::filesystem::path path
@@ -296,15 +350,81 @@ Bytes toTiff(const RgbImage& image)
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 32);
     bool ok = true;
-    for (int y = 0; ok && y < image.height; ++y)
-        ok = TIFFWriteScanline(tiff, const_cast<uint8_t*>(&image.rgb[size_t(y) * image.width * 3]), uint32_t(y)) == 1;
+    if (layout == TiffLayout::Tiles) {
+        constexpr uint32_t kTile = 64;
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+        std::vector<uint8_t> tile(kTile * kTile * 3);
+        for (uint32_t ty = 0; ok && ty < uint32_t(image.height); ty += kTile) {
+            for (uint32_t tx = 0; ok && tx < uint32_t(image.width); tx += kTile) {
+                std::fill(tile.begin(), tile.end(), uint8_t(0));
+                for (uint32_t y = ty; y < std::min(ty + kTile, uint32_t(image.height)); ++y)
+                    for (uint32_t x = tx; x < std::min(tx + kTile, uint32_t(image.width)); ++x)
+                        std::memcpy(
+                            &tile[((y - ty) * kTile + (x - tx)) * 3], &image.rgb[(size_t(y) * image.width + x) * 3], 3);
+                ok = TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0) >= 0;
+            }
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, layout == TiffLayout::OneStrip ? uint32_t(image.height) : 32u);
+        for (int y = 0; ok && y < image.height; ++y)
+            ok = TIFFWriteScanline(tiff, const_cast<uint8_t*>(&image.rgb[size_t(y) * image.width * 3]), uint32_t(y))
+                == 1;
+    }
     TIFFClose(tiff);
     std::ifstream in(path, std::ios::binary);
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     return ok ? bytes : Bytes();
+}
+
+bool writeGrayPng(const std::string& path, int width, int height, const RowPainter& paint)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    bool ok = false;
+    // Only plain data lives between here and libpng's longjmp on an error.
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 1); // fast: the pictures are mostly white
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            paint(y, row.data());
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff) return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    bool ok = true;
+    for (int y = 0; ok && y < height; ++y) {
+        paint(y, row.data());
+        ok = TIFFWriteScanline(tiff, row.data(), uint32_t(y)) == 1;
+    }
+    TIFFClose(tiff);
+    return ok;
 }
 
 namespace {

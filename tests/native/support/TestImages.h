@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct QrPlacement
     double top = 0.4;
     bool inverted = false; // light modules on a dark card
     int blurRadius = 0; // out of focus: two box blurs of this radius over the whole picture
+    // Every module of the data area away from the finder patterns, the timing
+    // patterns and the format information flipped: zxing-cpp finds the
+    // symbol but cannot correct it. Needs a code of version 3 or more.
+    bool damaged = false;
 };
 
 // A scene of gradients, blotches and noise (seeded, so every run is alike)
@@ -35,12 +40,16 @@ RgbImage sceneWithoutQr(int width, int height, uint32_t seed = 1);
 using Bytes = std::vector<uint8_t>;
 
 Bytes toJpeg(const RgbImage& image, int quality = 90, bool progressive = false);
-Bytes toPng(const RgbImage& image);
+// Interlaced: Adam7 for PNG, four passes of rows for GIF.
+Bytes toPng(const RgbImage& image, bool interlaced = false);
 Bytes toBmp(const RgbImage& image);
 Bytes toWebp(const RgbImage& image);
-Bytes toGif(const RgbImage& image);
+Bytes toGif(const RgbImage& image, bool interlaced = false);
 Bytes toTga(const RgbImage& image, bool runLength);
-Bytes toTiff(const RgbImage& image);
+// How a TIFF cuts its picture into pieces: strips of 32 rows, one strip for
+// the whole picture, or tiles of 64 x 64 pixels (LZW-compressed, all).
+enum class TiffLayout { Strips, OneStrip, Tiles };
+Bytes toTiff(const RgbImage& image, TiffLayout layout = TiffLayout::Strips);
 
 // A minimal DNG camera RAW: `sensor` as 16-bit Bayer data (every photosite
 // takes the pixel's gray, so development gives the same picture back) and
@@ -52,6 +61,16 @@ Bytes toDng(const RgbImage& preview, const RgbImage& sensor);
 // large thumbnail. `previewOffsetShift` moves the listed offset, to make an
 // index that lies.
 Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t previewOffsetShift = 0);
+
+// A picture too large to hold as a whole in a test, written row by row: the
+// painter fills row y (width bytes of gray) each time it is asked.
+using RowPainter = std::function<void(int y, uint8_t* row)>;
+bool writeGrayPng(const std::string& path, int width, int height, const RowPainter& paint);
+bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint);
+
+// The modules of the QR code of `text` as zxing-cpp writes it, no quiet zone:
+// true for dark, row by row.
+std::vector<std::vector<bool>> qrModules(const std::string& text);
 
 // Writes the bytes to a file; false on failure.
 bool writeFile(const std::string& path, const Bytes& bytes);

@@ -1,7 +1,10 @@
 // Windows bitmaps, read by hand (no library needed): uncompressed 1, 4, 8 bit
 // palette pictures and 16, 24, 32 bit pictures with or without bit fields.
 // RLE-compressed bitmaps are refused; cameras and scanners do not write them.
+// The header comes from the file's head; the rows are read from the file in
+// the order they are stored and go into the reduced picture one by one.
 #include "ImageDecoder.h"
+#include "PictureBuilder.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,9 +21,9 @@ uint32_t le32(const uint8_t* p)
     return le16(p) | le16(p + 2) << 16;
 }
 
-bool canDecode(Bytes data)
+bool canDecode(Bytes head)
 {
-    return startsWith(data, "BM"sv) && data.size() >= 26;
+    return startsWith(head, "BM"sv) && head.size() >= 26;
 }
 
 // One colour channel of a bit-field pixel, scaled to 0..255.
@@ -34,13 +37,16 @@ struct Channel
     unsigned operator()(uint32_t pixel) const { return max ? ((pixel & mask) >> shift) * 255u / max : 0u; }
 };
 
-std::optional<GrayImage> decode(Bytes data, int /*limit*/)
+Decoded decode(ByteSource& source, Bytes data, const DecodeRequest& request)
 {
+    const auto damaged = [](const char* reason) {
+        return Decoded::failure(ReadStatus::ImageDamaged, std::string("the BMP header is damaged: ") + reason);
+    };
     constexpr size_t kFileHeader = 14;
     const size_t pixelOffset = le32(&data[10]);
     const size_t infoSize = le32(&data[kFileHeader]);
     const bool core = infoSize == 12;
-    if (!core && (infoSize < 40 || kFileHeader + infoSize > data.size())) return std::nullopt;
+    if (!core && (infoSize < 40 || kFileHeader + infoSize > data.size())) return damaged("bad info size");
 
     int64_t width = 0, height = 0;
     uint32_t bits = 0, compression = 0, paletteCount = 0;
@@ -57,47 +63,52 @@ std::optional<GrayImage> decode(Bytes data, int /*limit*/)
     }
     const bool topDown = height < 0;
     height = topDown ? -height : height;
-    if (!acceptableSize(width, height)) return std::nullopt;
+    if (!acceptableSize(width, height)) return tooManyPixels("BMP", width, height);
 
     // Bit fields: inside the header from version 2 on, else right after it.
     constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
     uint32_t masks[3] = { 0x7C00, 0x03E0, 0x001F };
     if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
     if (compression == kBitFields || compression == kAlphaBitFields) {
-        if (kFileHeader + 40 + 12 > data.size()) return std::nullopt;
+        if (kFileHeader + 40 + 12 > data.size()) return damaged("no bit fields");
         for (int i = 0; i < 3; ++i)
             masks[i] = le32(&data[kFileHeader + 40 + 4 * static_cast<size_t>(i)]);
     } else if (compression != kRgb) {
-        return std::nullopt;
+        return Decoded::failure(ReadStatus::UnsupportedImage, "a compressed BMP, which the reader does not decode");
     }
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
 
     uint8_t palette[256];
     std::fill(std::begin(palette), std::end(palette), uint8_t(0));
     if (bits <= 8) {
-        if (bits != 1 && bits != 4 && bits != 8) return std::nullopt;
+        if (bits != 1 && bits != 4 && bits != 8) return damaged("bad bit depth");
         const size_t entry = core ? 3 : 4;
         const size_t start = kFileHeader + infoSize;
         size_t count = paletteCount ? paletteCount : size_t(1) << bits;
         count = std::min<size_t>(count, 256);
-        if (start + count * entry > data.size()) return std::nullopt;
+        if (start + count * entry > data.size()) return damaged("the palette is cut short");
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* p = &data[start + i * entry];
             palette[i] = luma(p[2], p[1], p[0]);
         }
     } else if (bits != 16 && bits != 24 && bits != 32) {
-        return std::nullopt;
+        return damaged("bad bit depth");
     }
 
+    // A header that promises more rows than the file holds is refused
+    // before any pixel is allocated.
     const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-    if (pixelOffset > data.size() || stride * static_cast<size_t>(height) > data.size() - pixelOffset)
-        return std::nullopt;
+    if (pixelOffset > source.size() || stride * static_cast<size_t>(height) > source.size() - pixelOffset)
+        return damaged("the file is shorter than its picture");
 
-    GrayImage image = makeGrayImage(static_cast<int>(width), static_cast<int>(height));
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* src = &data[pixelOffset + stride * static_cast<size_t>(topDown ? y : image.height - 1 - y)];
-        uint8_t* dst = image.row(y);
-        for (int x = 0; x < image.width; ++x) {
+    PictureBuilder picture(static_cast<int>(width), static_cast<int>(height), request);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    SequentialReader rows(source, pixelOffset, stride);
+    for (int stored = 0; stored < height; ++stored) {
+        const uint8_t* src = rows.take(stride);
+        if (!src) break; // the file shrank since it was opened
+        uint8_t* dst = row.data();
+        for (int x = 0; x < width; ++x) {
             switch (bits) {
             case 1:
                 dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
@@ -117,11 +128,13 @@ std::optional<GrayImage> decode(Bytes data, int /*limit*/)
             }
             }
         }
+        picture.addRow(static_cast<int>(topDown ? stored : height - 1 - stored), row.data());
     }
-    return image;
+    return Decoded::picture(picture.finish(), static_cast<int>(width), static_cast<int>(height));
 }
 } // namespace
 
-const ImageDecoder bmpDecoder = { "bmp", canDecode, decode };
+// 32 bits a pixel at 120 megapixels.
+const ImageDecoder bmpDecoder = { "bmp", "BMP", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

@@ -1,31 +1,33 @@
 // GIF through giflib: the first frame only, drawn on a white canvas of the
-// logical screen size. Frames are read line by line, never slurped, so an
-// animation with thousands of frames costs no more than its first one.
+// logical screen size. Frames are read line by line from the file, never
+// slurped, and each line goes into the reduced picture as it comes, so an
+// animation with thousands of frames, or a canvas of 120 megapixels, costs
+// no more than the reduced copy of its first frame.
 #include "ImageDecoder.h"
+#include "PictureBuilder.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace qrreader {
 
 namespace {
-struct Reader
+struct Input
 {
-    Bytes data;
-    size_t position = 0;
+    ByteSource* bytes = nullptr;
+    uint64_t position = 0;
 };
 
-int readFromMemory(GifFileType* gif, GifByteType* buffer, int length)
+int readFromSource(GifFileType* gif, GifByteType* into, int length)
 {
-    auto* reader = static_cast<Reader*>(gif->UserData);
-    const size_t count = std::min(static_cast<size_t>(std::max(length, 0)), reader->data.size() - reader->position);
-    std::memcpy(buffer, reader->data.data() + reader->position, count);
-    reader->position += count;
-    return static_cast<int>(count);
+    auto* input = static_cast<Input*>(gif->UserData);
+    const size_t got = input->bytes->read(input->position, into, size_t(std::max(length, 0)));
+    input->position += got;
+    return static_cast<int>(got);
 }
 
 struct GifCloser
@@ -37,17 +39,24 @@ struct GifCloser
     }
 };
 
-bool canDecode(Bytes data)
+bool canDecode(Bytes head)
 {
-    return startsWith(data, "GIF87a"sv) || startsWith(data, "GIF89a"sv);
+    return startsWith(head, "GIF87a"sv) || startsWith(head, "GIF89a"sv);
 }
 
-// Reads the frame's lines into the canvas; interlaced frames come in four passes.
-bool drawFrame(GifFileType* gif, GrayImage& canvas, int transparent)
+std::string reasonOf(int error)
+{
+    const char* text = GifErrorString(error);
+    return text ? text : "error " + std::to_string(error);
+}
+
+// Reads the frame's lines onto the canvas; interlaced frames come in four
+// passes. False when the data ends or breaks before the last line.
+bool drawFrame(GifFileType* gif, PictureBuilder& canvas, int canvasWidth, int canvasHeight, int transparent)
 {
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!colours || !acceptableSize(frame.Width, frame.Height)) return false;
+    if (!colours) return false;
     std::array<uint8_t, 256> gray {};
     for (int i = 0; i < colours->ColorCount && i < 256; ++i) {
         const GifColorType& c = colours->Colors[i];
@@ -55,16 +64,20 @@ bool drawFrame(GifFileType* gif, GrayImage& canvas, int transparent)
     }
 
     std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
+    // The canvas row under the line: white where the frame does not reach
+    // or is transparent.
+    std::vector<uint8_t> row(static_cast<size_t>(canvasWidth));
     auto drawLine = [&](int y) {
         if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
         const int canvasY = frame.Top + y;
-        if (canvasY < 0 || canvasY >= canvas.height) return true;
-        uint8_t* dst = canvas.row(canvasY);
+        if (canvasY < 0 || canvasY >= canvasHeight) return true;
+        std::fill(row.begin(), row.end(), uint8_t(255));
         for (int x = 0; x < frame.Width; ++x) {
             const int canvasX = frame.Left + x;
-            if (canvasX >= 0 && canvasX < canvas.width && line[static_cast<size_t>(x)] != transparent)
-                dst[canvasX] = gray[line[static_cast<size_t>(x)]];
+            if (canvasX >= 0 && canvasX < canvasWidth && line[static_cast<size_t>(x)] != transparent)
+                row[static_cast<size_t>(canvasX)] = gray[line[static_cast<size_t>(x)]];
         }
+        canvas.addRow(canvasY, row.data());
         return true;
     };
 
@@ -81,38 +94,49 @@ bool drawFrame(GifFileType* gif, GrayImage& canvas, int transparent)
     return true;
 }
 
-std::optional<GrayImage> decode(Bytes data, int /*limit*/)
+Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 {
-    Reader reader { data };
+    Input input { &source };
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
-    if (!gif || !acceptableSize(gif->SWidth, gif->SHeight)) return std::nullopt;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, readFromSource, &error));
+    if (!gif) return Decoded::failure(ReadStatus::ImageDamaged, "the GIF data is damaged: " + reasonOf(error));
+    const int width = gif->SWidth, height = gif->SHeight;
+    if (!acceptableSize(width, height)) return tooManyPixels("GIF", width, height);
 
-    GrayImage canvas = makeGrayImage(gif->SWidth, gif->SHeight, 255);
     int transparent = -1;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return std::nullopt;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) break;
         if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.get()) == GIF_ERROR || !drawFrame(gif.get(), canvas, transparent))
-                return std::nullopt;
-            return canvas;
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) break;
+            if (!acceptableSize(gif->Image.Width, gif->Image.Height))
+                return tooManyPixels("GIF frame", gif->Image.Width, gif->Image.Height);
+            PictureBuilder canvas(width, height, request, 255);
+            const bool whole = drawFrame(gif.get(), canvas, width, height, transparent);
+            Decoded decoded = Decoded::picture(canvas.finish(), width, height);
+            if (!whole)
+                decoded.problem = Problem { ReadStatus::ImageDamaged,
+                    "the GIF data ends or breaks within its first frame: " + reasonOf(gif->Error) };
+            return decoded;
         }
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return std::nullopt;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) break;
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 && (block[1] & 1)) transparent = block[4];
             while (block) {
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return std::nullopt;
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) break;
             }
+            if (gif->Error) break;
             continue;
         }
-        return std::nullopt; // the end of the file before any frame
+        break; // the end of the file before any frame
     }
+    return Decoded::failure(ReadStatus::ImageDamaged, "the GIF file holds no complete frame");
 }
 } // namespace
 
-const ImageDecoder gifDecoder = { "gif", canDecode, decode };
+// 120 megapixels of LZW codes at the widest, 12 bits a pixel.
+const ImageDecoder gifDecoder = { "gif", "GIF", canDecode, decode, 256 * kMiB };
 
 } // namespace qrreader

@@ -4,19 +4,25 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
+#include "PictureBuilder.h"
 #include "TiffReader.h"
-#include "WindowsPath.h"
 
 #include <libraw/libraw.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace qrreader {
 
 namespace {
-// LibRaw refuses sensor data that would take more memory than this.
-constexpr unsigned kMaxRawMemoryMb = 300;
+// LibRaw refuses sensor data that would take more memory than this: a 120
+// megapixel sensor in Maximize Accuracy, 64 megapixels in the default mode.
+// The default mode rarely gets that far (cameras embed a large preview), but
+// when it does, a photo left unread would stop a whole shoot's names.
+constexpr unsigned kMaxRawMemoryMb = 240;
+constexpr unsigned kMaxRawMemoryMbReduced = 128;
 
 // Most RAW formats (NEF, CR2, ARW, DNG, PEF, ...) are TIFF files whose
 // first directory gives them away; a plain TIFF picture shows none of this.
@@ -61,13 +67,13 @@ bool looksLikeRawTiff(Bytes data)
     return false;
 }
 
-bool canDecode(Bytes data)
+bool canDecode(Bytes head)
 {
-    if (startsWith(data, "II*\0"sv) || startsWith(data, "MM\0*"sv)) return looksLikeRawTiff(data);
-    return startsWith(data, "IIRO"sv) || startsWith(data, "IIRS"sv) || startsWith(data, "MMOR"sv)
-        || startsWith(data, "IIU\0"sv) || startsWith(data, "FUJIFILM"sv) || startsWith(data, "\0MRM"sv)
-        || startsWith(data, "II\x1a\0\0\0HEAPCCDR"sv) || startsWith(data, "IIII"sv) || startsWith(data, "ARRI"sv)
-        || startsWith(data, "FOVb"sv);
+    if (startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv)) return looksLikeRawTiff(head);
+    return startsWith(head, "IIRO"sv) || startsWith(head, "IIRS"sv) || startsWith(head, "MMOR"sv)
+        || startsWith(head, "IIU\0"sv) || startsWith(head, "FUJIFILM"sv) || startsWith(head, "\0MRM"sv)
+        || startsWith(head, "II\x1a\0\0\0HEAPCCDR"sv) || startsWith(head, "IIII"sv) || startsWith(head, "ARRI"sv)
+        || startsWith(head, "FOVb"sv);
 }
 
 void ignoreDataError(void*, const char*, const int) { }
@@ -92,10 +98,78 @@ std::optional<GrayImage> preview(LibRaw& raw, int limit)
     const libraw_thumbnail_t& thumb = raw.imgdata.thumbnail;
     if (!thumb.thumb || thumb.tlength == 0) return std::nullopt;
     const auto* bytes = reinterpret_cast<const uint8_t*>(thumb.thumb);
-    if (thumb.tformat == LIBRAW_THUMBNAIL_JPEG) return jpegDecoder.decode(Bytes(bytes, thumb.tlength), limit);
+    if (thumb.tformat == LIBRAW_THUMBNAIL_JPEG) {
+        const Bytes jpeg(bytes, thumb.tlength);
+        MemorySource source(jpeg);
+        return std::move(jpegDecoder
+                             .decode(source, jpeg.first(std::min<size_t>(jpeg.size(), kFileHeadBytes)),
+                                 { limit > 0 ? limit : 0, std::nullopt })
+                             .image);
+    }
     if (thumb.tformat == LIBRAW_THUMBNAIL_BITMAP)
         return fromRgb(bytes, thumb.tlength, thumb.twidth, thumb.theight, thumb.tcolors);
     return std::nullopt;
+}
+
+// The sensor data of a Bayer mosaic straight to gray at half size: each 2 x 2
+// cell (one red, two green, one blue photosite) becomes one pixel, the sum of
+// its four above the black level, brightened and gamma-encoded. That is what LibRaw's
+// half-size development gives a black and white card, without the 2 bytes a
+// pixel of its 16-bit RGB picture and the 0.75 of its 8-bit copy: a 24 MP
+// sensor costs its raw data and the reduced picture, some 55 MB instead of
+// 126, and a tenth of the time. The mosaic itself must be held whole:
+// LibRaw's decoders write it so.
+std::optional<GrayImage> developBayerGray(LibRaw& raw, const DecodeRequest& request)
+{
+    const libraw_rawdata_t& data = raw.imgdata.rawdata;
+    const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+    // Only a mosaic that repeats every 2 x 2 (not X-Trans, Foveon or
+    // linear DNG, which LibRaw develops itself).
+    if (!data.raw_image || raw.imgdata.idata.filters < 1000 || sizes.raw_pitch < 2 * sizes.raw_width
+        || sizes.left_margin + sizes.width > sizes.raw_width || sizes.top_margin + sizes.height > sizes.raw_height)
+        return std::nullopt;
+    const libraw_colordata_t& color = raw.imgdata.color;
+    const int black = int(color.black) * 4 + int(color.cblack[0] + color.cblack[1] + color.cblack[2] + color.cblack[3]);
+    const int range = 4 * int(color.maximum) - black;
+    if (range <= 0) return std::nullopt;
+    const int width = sizes.width / 2, height = sizes.height / 2;
+    if (!acceptableSize(width, height)) return std::nullopt;
+    const size_t pitch = sizes.raw_pitch / 2;
+    auto cells = [&](int y) {
+        return data.raw_image + (size_t(sizes.top_margin) + 2 * size_t(y)) * pitch + sizes.left_margin;
+    };
+    auto cell = [&](const uint16_t* top, int x) {
+        const uint16_t* bottom = top + pitch;
+        return int(top[2 * x]) + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1] - black;
+    };
+    // The white point as LibRaw's development sets it: the level that 1% of
+    // the cells exceed, so that a dark exposure is brightened as it would be.
+    constexpr int kLevels = 1024;
+    std::vector<uint32_t> histogram(kLevels + 1);
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* top = cells(y);
+        for (int x = 0; x < width; ++x)
+            ++histogram[size_t(std::clamp(int64_t(cell(top, x)) * kLevels / range, int64_t(0), int64_t(kLevels)))];
+    }
+    int white = kLevels;
+    for (uint64_t above = 0; white > 1 && (above += histogram[size_t(white)]) < uint64_t(width) * height / 100;)
+        --white;
+    // The cell's share of that white, gamma 2.2.
+    std::array<uint8_t, kLevels + 1> gamma {};
+    for (size_t i = 0; i < gamma.size(); ++i)
+        gamma[i] = uint8_t(std::lround(255 * std::pow(double(i) / kLevels, 1 / 2.2)));
+    const int64_t whiteSum = std::max<int64_t>(1, int64_t(range) * white / kLevels);
+
+    PictureBuilder picture(width, height, request);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* top = cells(y);
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)]
+                = gamma[size_t(std::clamp(int64_t(cell(top, x)) * kLevels / whiteSum, int64_t(0), int64_t(kLevels)))];
+        picture.addRow(y, row.data());
+    }
+    return picture.finish();
 }
 
 std::optional<GrayImage> developHalfSize(LibRaw& raw)
@@ -104,7 +178,7 @@ std::optional<GrayImage> developHalfSize(LibRaw& raw)
     params.half_size = 1;
     params.output_bps = 8;
     params.use_camera_wb = 1;
-    if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return std::nullopt;
+    if (raw.dcraw_process() != LIBRAW_SUCCESS) return std::nullopt;
     int error = 0;
     libraw_processed_image_t* developed = raw.dcraw_make_mem_image(&error);
     if (!developed) return std::nullopt;
@@ -115,52 +189,68 @@ std::optional<GrayImage> developHalfSize(LibRaw& raw)
     return image;
 }
 
-// Opens the file or buffer with `open`, then picks preview or development.
-template <typename Open> std::optional<GrayImage> decodeWith(Open open, int limit)
+Decoded refusal(int error, const DecodeRequest& request)
 {
+    const std::string reason = std::string("LibRaw: ") + libraw_strerror(error);
+    switch (error) {
+    case LIBRAW_FILE_UNSUPPORTED:
+        return Decoded::failure(ReadStatus::UnsupportedImage, "not a camera RAW format LibRaw knows");
+    case LIBRAW_TOO_BIG:
+        if (request.limit > 0)
+            return Decoded::failure(ReadStatus::TooLarge,
+                "the camera RAW file's preview is too small, and its sensor data needs more memory than the default "
+                "mode allows (Maximize Accuracy reads it)");
+        [[fallthrough]];
+    case LIBRAW_UNSUFFICIENT_MEMORY:
+    case LIBRAW_MEMPOOL_OVERFLOW:
+        return Decoded::failure(
+            ReadStatus::TooLarge, "the camera RAW file needs more memory than allowed (" + reason + ")");
+    default:
+        return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW data is damaged (" + reason + ")");
+    }
+}
+
+// LibRaw reads a file itself as it goes, headers included: only the headers
+// and the preview of a RAW file of tens of megabytes, when the preview serves.
+Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
+{
+    // Developing the sensor data for a closer look would cost more than the
+    // default mode's whole budget.
+    if (request.window) return Decoded::failure(ReadStatus::UnsupportedImage, "no closer look into camera RAW files");
     // LibRaw's processor is several hundred kilobytes: never on the stack.
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    const unsigned maxRawMemoryMb = request.limit > 0 ? kMaxRawMemoryMbReduced : kMaxRawMemoryMb;
 #if LIBRAW_COMPILE_CHECK_VERSION_NOTLESS(0, 21)
-    raw->imgdata.rawparams.max_raw_memory_mb = kMaxRawMemoryMb;
+    raw->imgdata.rawparams.max_raw_memory_mb = maxRawMemoryMb;
 #else
-    raw->imgdata.params.max_raw_memory_mb = kMaxRawMemoryMb;
+    raw->imgdata.params.max_raw_memory_mb = maxRawMemoryMb;
 #endif
     raw->set_dataerror_handler(ignoreDataError, nullptr);
-    if (open(*raw) != LIBRAW_SUCCESS) return std::nullopt;
+    const Bytes memory = source.inMemory();
+    const int opened = memory.empty() ? raw->open_file(source.filePath().c_str())
+                                      : raw->open_buffer(const_cast<uint8_t*>(memory.data()), memory.size());
+    if (opened != LIBRAW_SUCCESS) return refusal(opened, request);
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
-    if (!acceptableSize(sizes.raw_width, sizes.raw_height) || !acceptableSize(sizes.width, sizes.height))
-        return std::nullopt;
+    if (!acceptableSize(sizes.raw_width, sizes.raw_height))
+        return tooManyPixels("camera RAW", sizes.raw_width, sizes.raw_height);
+    if (!acceptableSize(sizes.width, sizes.height)) return tooManyPixels("camera RAW", sizes.width, sizes.height);
+    const int fullWidth = sizes.width, fullHeight = sizes.height;
 
     // Maximize Accuracy wants at least the half-size development's detail.
-    const int wanted = limit > 0 ? limit : longSide(sizes.width, sizes.height) / 2;
-    std::optional<GrayImage> image = preview(*raw, limit);
-    if (image && longSide(image->width, image->height) >= wanted) return image;
+    const int wanted = request.limit > 0 ? request.limit : longSide(sizes.width, sizes.height) / 2;
+    std::optional<GrayImage> image = preview(*raw, request.limit);
+    if (image && longSide(image->width, image->height) >= wanted)
+        return Decoded::picture(std::move(*image), fullWidth, fullHeight);
     image.reset();
-    return developHalfSize(*raw);
-}
-
-std::optional<GrayImage> decode(Bytes data, int limit)
-{
-    return decodeWith(
-        [&](LibRaw& raw) { return raw.open_buffer(const_cast<uint8_t*>(data.data()), data.size()); }, limit);
-}
-
-// LibRaw reads the file as it goes, headers included (so the head read before
-// is not needed): only the headers and the preview of a RAW file of tens of
-// megabytes, when the preview serves. On Windows it takes the UTF-16 path,
-// in the long form that opens beyond MAX_PATH.
-std::optional<GrayImage> decodeFile(const std::string& pathUtf8, Bytes /*head*/, int limit)
-{
-#if defined(_WIN32)
-    const std::wstring path = windowsLongPath(pathUtf8);
-    if (path.empty()) return std::nullopt;
-#else
-    const std::string& path = pathUtf8;
-#endif
-    return decodeWith([&](LibRaw& raw) { return raw.open_file(path.c_str()); }, limit);
+    if (const int unpacked = raw->unpack(); unpacked != LIBRAW_SUCCESS) return refusal(unpacked, request);
+    image = developBayerGray(*raw, request);
+    if (!image) image = developHalfSize(*raw);
+    if (!image) return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW sensor data could not be developed");
+    return Decoded::picture(std::move(*image), fullWidth, fullHeight);
 }
 } // namespace
 
-const ImageDecoder rawDecoder = { "raw", canDecode, decode, decodeFile };
+// The largest sensors' files, uncompressed, with room for their previews.
+const ImageDecoder rawDecoder = { "raw", "camera RAW", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

@@ -1,7 +1,10 @@
 // Truevision TGA, read by hand: palette, true-colour and gray pictures,
 // uncompressed or run-length encoded. TGA has no magic number, so the test
-// below checks that every header field holds a value the format allows.
+// below checks that every header field holds a value the format allows. The
+// pixels are read from the file in stored order and go into the reduced
+// picture a row at a time.
 #include "ImageDecoder.h"
+#include "PictureBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -54,23 +57,24 @@ uint8_t grayOf(const uint8_t* p, unsigned bits, bool grayscale)
     return luma(p[2], p[1], p[0]);
 }
 
-std::optional<GrayImage> decode(Bytes data, int /*limit*/)
+Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
 {
-    if (!canDecode(data)) return std::nullopt;
-    const Header h = parse(data);
-    if (!acceptableSize(h.width, h.height)) return std::nullopt;
+    if (!canDecode(head)) return Decoded::failure(ReadStatus::ImageDamaged, "the TGA header is damaged");
+    const Header h = parse(head);
+    if (!acceptableSize(h.width, h.height)) return tooManyPixels("TGA", h.width, h.height);
     const bool mapped = (h.imageType & 7) == 1;
     const bool grayscale = (h.imageType & 7) == 3;
     const bool rle = (h.imageType & 8) != 0;
 
-    size_t at = kHeader + h.idLength;
+    uint64_t at = kHeader + h.idLength;
     std::array<uint8_t, 256> palette {};
     if (h.colorMapType == 1) {
         const size_t entryBytes = (h.mapEntryBits + 7) / 8;
-        if (at + h.mapLength * entryBytes > data.size()) return std::nullopt;
+        const std::optional<HeldBytes> map = holdRange(source, at, h.mapLength * entryBytes);
+        if (!map) return Decoded::failure(ReadStatus::ImageDamaged, "the TGA palette is cut short");
         for (unsigned i = 0; i < h.mapLength; ++i) {
             const unsigned index = h.mapFirst + i;
-            if (index < 256) palette[index] = grayOf(&data[at + i * entryBytes], h.mapEntryBits, false);
+            if (index < 256) palette[index] = grayOf(&map->bytes()[i * entryBytes], h.mapEntryBits, false);
         }
         at += h.mapLength * entryBytes;
     }
@@ -81,42 +85,54 @@ std::optional<GrayImage> decode(Bytes data, int /*limit*/)
     // Refuse a header that promises more pixels than the bytes left can
     // hold before allocating for them: a run-length packet of at least
     // 1 + pixelBytes bytes covers at most 128 pixels.
-    const size_t total = size_t(h.width) * size_t(h.height);
-    if (at > data.size()) return std::nullopt;
-    const size_t left = data.size() - at;
-    const size_t mostPixels = rle ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
-    if (mostPixels < total) return std::nullopt;
+    const uint64_t total = uint64_t(h.width) * uint64_t(h.height);
+    const uint64_t left = source.size() > at ? source.size() - at : 0;
+    const uint64_t mostPixels = rle ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
+    if (mostPixels < total)
+        return Decoded::failure(ReadStatus::ImageDamaged, "the TGA file is shorter than its picture");
 
-    // Pixels in stored order; row order is fixed afterwards.
-    GrayImage image = makeGrayImage(h.width, h.height);
-    size_t done = 0;
-    if (!rle) {
-        for (; done < total; ++done, at += pixelBytes)
-            image.pixels[done] = pixelGray(&data[at]);
-    }
-    while (done < total) {
-        if (at >= data.size()) return std::nullopt;
-        const uint8_t packet = data[at++];
-        const size_t count = std::min<size_t>((packet & 0x7F) + 1u, total - done);
-        const bool repeated = (packet & 0x80) != 0;
-        const size_t needed = repeated ? pixelBytes : count * pixelBytes;
-        if (data.size() - at < needed) return std::nullopt;
-        for (size_t i = 0; i < count; ++i)
-            image.pixels[done + i] = pixelGray(&data[at + (repeated ? 0 : i * pixelBytes)]);
-        at += needed;
+    // Pixels in stored order, a row at a time. Bottom-up unless the
+    // descriptor says top-down; a right-to-left picture stays mirrored, which
+    // the QR search reads all the same.
+    PictureBuilder picture(h.width, h.height, request);
+    const bool topDown = (h.descriptor & 0x20) != 0;
+    std::vector<uint8_t> row(size_t(h.width));
+    int stored = 0; // rows done
+    size_t x = 0; // pixels done in the current row
+    auto put = [&](uint8_t gray) {
+        row[x++] = gray;
+        if (x < row.size()) return;
+        picture.addRow(topDown ? stored : h.height - 1 - stored, row.data());
+        ++stored;
+        x = 0;
+    };
+    SequentialReader pixels(source, at, 128 * pixelBytes);
+    for (uint64_t done = 0; done < total;) {
+        uint64_t count = 1;
+        bool repeated = false;
+        if (rle) {
+            const uint8_t* packet = pixels.take(1);
+            if (!packet) break;
+            count = std::min<uint64_t>((packet[0] & 0x7Fu) + 1u, total - done);
+            repeated = (packet[0] & 0x80) != 0;
+        } else {
+            count = std::min<uint64_t>(128, total - done);
+        }
+        const uint8_t* p = pixels.take(repeated ? pixelBytes : size_t(count) * pixelBytes);
+        if (!p) break;
+        for (uint64_t i = 0; i < count; ++i)
+            put(pixelGray(p + (repeated ? 0 : i * pixelBytes)));
         done += count;
     }
-
-    // Bottom-up unless the descriptor says top-down; a right-to-left
-    // picture stays mirrored, which the QR search reads all the same.
-    if (!(h.descriptor & 0x20)) {
-        for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(image.row(top), image.row(top) + image.width, image.row(bottom));
-    }
-    return image;
+    Decoded decoded = Decoded::picture(picture.finish(), h.width, h.height);
+    if (uint64_t(stored) < uint64_t(h.height))
+        decoded.problem = Problem { ReadStatus::ImageDamaged, "the TGA data ends before its picture does" };
+    return decoded;
 }
 } // namespace
 
-const ImageDecoder tgaDecoder = { "tga", canDecode, decode };
+// 32 bits a pixel at 120 megapixels in run-length packets of one pixel each:
+// five bytes a pixel.
+const ImageDecoder tgaDecoder = { "tga", "TGA", canDecode, decode, 640 * kMiB };
 
 } // namespace qrreader

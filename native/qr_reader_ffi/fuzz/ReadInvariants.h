@@ -1,0 +1,19 @@
+// What every answer of the reader holds, whatever bytes it read: checked by
+// both harnesses, which abort (a finding) when it does not.
+#pragma once
+
+#include "qr_reader_ffi.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+// A known status; text exactly when a code was found, a reason exactly when
+// not; both NUL-terminated and never NULL.
+inline void checkAnswer(int status, const char* text, const char* reason)
+{
+    const bool known = status >= QR_READ_FOUND && status <= QR_READ_TOO_LARGE;
+    if (!known || !text || !reason) std::abort();
+    const bool found = status == QR_READ_FOUND;
+    if (found != (text[0] != '\0') || found != (reason[0] == '\0')) std::abort();
+}
