@@ -3,7 +3,6 @@
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
 
-#include <QDir>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -55,10 +54,9 @@ static bool isDeviceName(const QString& stem)
         && upper[3] <= u'9';
 }
 
-QString avoidWindowsReservedNames(const QString& name)
+// One component of a name, as avoidWindowsReservedNames leaves it.
+static QString avoidReservedName(QString last)
 {
-    const qsizetype start = lastComponentStart(name);
-    QString last = name.mid(start);
     if (!last.isEmpty() && (last.back() == u'.' || last.back() == u' ')) last.back() = u'_';
     qsizetype stemEnd = last.indexOf(u'.');
     if (stemEnd < 0) stemEnd = last.size();
@@ -66,18 +64,24 @@ QString avoidWindowsReservedNames(const QString& name)
     while (deviceEnd > 0 && last[deviceEnd - 1] == u' ')
         --deviceEnd;
     if (isDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
-    return name.left(start) + last;
+    return last;
+}
+
+QString avoidWindowsReservedNames(const QString& name)
+{
+    // Folders a format makes are names too: "CON/x" is no more allowed than "CON".
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !PathTerms::isSeparator(name[i])) continue;
+        result += avoidReservedName(name.mid(start, i - start));
+        if (i < name.size()) result += name[i];
+        start = i + 1;
+    }
+    return result;
 }
 
 } // namespace NewPathRule
-
-// The new name joined with the folder of path; a name that is an absolute
-// path stands on its own.
-static QString joinWithFolderOf(const QString& path, const QString& name)
-{
-    if (QDir::isAbsolutePath(name)) return name;
-    return PathTerms::join(PathTerms::directoryPart(path), name);
-}
 
 NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& file)
     : _format(format), _qr(cleanQr), _name(file.name), _fileNumberText(file.fileNumberText), _path(file.path())
@@ -93,9 +97,16 @@ QString NewName::nameWith(const QString& qr, int copy) const
     return name;
 }
 
-static bool lastComponentFits(const QString& name)
+// The value may stand in the folders a format makes as well as in the name.
+static bool everyComponentFits(const QString& name)
 {
-    return NewPathRule::fitsFileSystem(PathTerms::baseName(name));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !PathTerms::isSeparator(name[i])) continue;
+        if (!NewPathRule::fitsFileSystem(name.mid(start, i - start))) return false;
+        start = i + 1;
+    }
+    return true;
 }
 
 static QList<qsizetype> characterBoundaries(const QString& text)
@@ -107,20 +118,31 @@ static QList<qsizetype> characterBoundaries(const QString& text)
     return boundaries;
 }
 
-QString NewName::path(int copy) const
+QString NewName::nameInFolder(int copy) const
 {
     QString name = nameWith(_qr, copy);
-    if (!lastComponentFits(name)) {
+    if (!everyComponentFits(name)) {
         // Longer values give longer names, so search the boundaries for the
         // longest prefix of the value that still fits; a value that expands
         // formatters may break that order, hence the walk down at the end.
         const QList<qsizetype> boundaries = characterBoundaries(_qr);
-        auto fits = [&](qsizetype length) { return lastComponentFits(nameWith(_qr.left(length), copy)); };
-        auto found = std::partition_point(boundaries.begin(), boundaries.end(), fits);
-        while (found != boundaries.begin() && !fits(*(found - 1)))
+        auto fits = [&](qsizetype length) { return everyComponentFits(nameWith(_qr.left(length), copy)); };
+        auto found = std::partition_point(boundaries.cbegin(), boundaries.cend(), fits);
+        while (found != boundaries.cbegin() && !fits(*(found - 1)))
             --found;
-        if (found == boundaries.begin()) return {};
+        if (found == boundaries.cbegin()) return {};
         name = nameWith(_qr.left(*(found - 1)), copy);
     }
-    return joinWithFolderOf(_path, name);
+    return name;
+}
+
+QString NewName::path(int copy) const
+{
+    const QString name = nameInFolder(copy);
+    return name.isEmpty() ? QString() : PathTerms::join(folder(), name);
+}
+
+QString NewName::folder() const
+{
+    return PathTerms::directoryPart(_path);
 }

@@ -23,14 +23,15 @@ bool fitsFileSystem(const QString& name);
 
 // Windows refuses device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
 // LPT9, with any extension) and drops a final dot or space: such names get a
-// "_" that keeps them apart.
+// "_" that keeps them apart, in every component of the name.
 QString avoidWindowsReservedNames(const QString& name);
 
 } // namespace NewPathRule
 
 // The new path that a run gives one file: the rule applied to the cleaned QR
 // value, shortened at a character boundary of that value until the name,
-// copy number included, fits the file system.
+// copy number included, fits the file system, folders the format makes
+// included. The name goes into the file's own folder, or below it.
 class NewName
 {
 public:
@@ -39,6 +40,11 @@ public:
 
     // Empty when no shortening of the value makes the name fit.
     QString path(int copy = 1) const;
+    // The same as seen from the file's folder: "Anna IMG_1.jpg", or
+    // "Anna/IMG_1.jpg" for a format that makes folders.
+    QString nameInFolder(int copy = 1) const;
+    // The file's own folder.
+    QString folder() const;
 
 private:
     QString nameWith(const QString& qr, int copy) const;

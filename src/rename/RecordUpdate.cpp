@@ -11,6 +11,8 @@ void apply(UIFile& file, const HandledFile& handled)
     file.reason = handled.reason;
     file.codeFound = handled.codeFound;
     file.source = handled.source;
+    // A dry run, or a failed rename, makes none.
+    file.foldersMade = handled.foldersMade;
 }
 
 } // namespace RecordUpdate

@@ -3,6 +3,7 @@
 #include "NewPathRule.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +30,9 @@ struct RenameJob
     // there unless the run is a dry run.
     NewName newName;
     std::shared_ptr<NamePlanner> planner;
+    // Undo: folders that runs made, removed after the move, whatever its
+    // outcome, each only when it is empty; deepest first.
+    QStringList foldersToRemove;
 };
 
 struct RenameOutcome
@@ -39,5 +43,9 @@ struct RenameOutcome
     QString used;
     // Why it failed; empty when it did not.
     QString error;
+    // A run: the folders made for the new name, top first.
+    QStringList foldersMade;
+    // Undo: the folders to remove that are still there.
+    QStringList foldersLeft;
     bool ok() const { return error.isEmpty(); }
 };

@@ -23,17 +23,21 @@ RenameQueue::~RenameQueue()
 
 RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
 {
-    RenameOutcome outcome { job.record, job.from, {}, {} };
+    RenameOutcome outcome { job.record, job.from, {}, {}, {}, {} };
     if (job.planner) {
-        const NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
+        NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
         outcome.used = placed.path;
         outcome.error = placed.error;
+        outcome.foldersMade = std::move(placed.foldersMade);
     } else if (const SafeRename::Result renamed = disk.rename(job.from, job.to); renamed.ok()) {
         outcome.used = job.to;
     } else {
         outcome.error = renamed.error;
     }
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;
+    for (const QString& folder : job.foldersToRemove) {
+        if (!disk.removeFolder(folder) && disk.isFolder(folder)) outcome.foldersLeft.append(folder);
+    }
     return outcome;
 }
 

@@ -1,7 +1,9 @@
 #include "RenameRun.h"
 
+#include "FolderFormat.h"
 #include "NamePlanner.h"
 #include "QrText.h"
+#include "files/PathTerms.h"
 
 #include <QPointer>
 #include <QThread>
@@ -48,6 +50,9 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _readQr(std::move(readQr))
     , _renameSink(std::move(renameSink))
     , _formatHasQr(_options.format.contains(u"{qr}"))
+    , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
+    , _formatDepth(int(std::count_if(
+          _options.format.cbegin(), _options.format.cend(), [](QChar c) { return FolderFormat::isSeparator(c); })))
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
 }
@@ -151,11 +156,24 @@ void RenameRun::carry(const QString& value, const QString& source)
 Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
+    if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
-    // The test uses the value as it stands in names, so a second run over
-    // renamed files finds it there.
-    if (file.name.contains(_cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    if (holdsValue(file)) return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
+}
+
+// The test uses the value as it stands in names, so a second run over
+// renamed files finds it there; over files a format sorted into folders, it
+// finds it in their folders' names.
+bool RenameRun::holdsValue(const UIFile& file) const
+{
+    if (file.name.contains(_cleanQr)) return true;
+    QString folder = PathTerms::directoryPart(file.path());
+    for (int up = 0; up < _formatDepth; ++up) {
+        if (PathTerms::baseName(folder).contains(_cleanQr)) return true;
+        folder = PathTerms::directoryPart(folder);
+    }
+    return false;
 }
 
 void RenameRun::handle(const UIFile& file, const ReadResult& read)
@@ -218,6 +236,7 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
+    waiting->report.foldersMade = outcome.foldersMade;
     if (!outcome.ok()) waiting->report.reason = { Reason::Kind::RenameFailed, outcome.error };
     waiting->ready = true;
     sendReadyReports();

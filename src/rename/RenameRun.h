@@ -48,6 +48,8 @@ struct HandledFile
     bool codeFound = false;
     // The name of the photo whose code gave qr; empty when qr is.
     QString source;
+    // The folders made for the file's new name, top first.
+    QStringList foldersMade;
     // Files handled or skipped so far, and in the whole run.
     qsizetype done = 0;
     qsizetype count = 0;
@@ -105,6 +107,7 @@ private:
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value, const QString& source);
     Reason reasonForNoName(const UIFile& file) const;
+    bool holdsValue(const UIFile& file) const;
     void handle(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);
     void onRenamed(const RenameOutcome& outcome);
@@ -118,6 +121,11 @@ private:
     const ReadQrFunction _readQr;
     const RenameSink _renameSink;
     const bool _formatHasQr;
+    // Whether the format leads out of the photos' folders, which no file may.
+    const bool _formatLeavesFolder;
+    // How many folders down the format puts a file: its own folder's name
+    // and those above it, up to that many, count as part of its name.
+    const int _formatDepth;
     std::shared_ptr<NamePlanner> _planner;
 
     QString _currentQr;

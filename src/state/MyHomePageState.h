@@ -197,6 +197,7 @@ private:
     void applyHandled(const HandledFile& handled);
     void applyUndo();
     void applyUndoOutcome(const RenameOutcome& outcome);
+    void keepFoldersLeft(const QStringList& folders);
 
     // The record a run or a rename reports on; null when its list is gone.
     UIFile* recordFor(RecordId id);

@@ -8,6 +8,7 @@
 #include "rename/RenameRun.h"
 #include "rename/Undo.h"
 
+#include <algorithm>
 #include <cmath>
 
 static qint64 percentOf(qsizetype done, qsizetype count)
@@ -131,6 +132,7 @@ void MyHomePageState::applyUndo()
             file.reason = {};
             file.codeFound = false;
             file.source.clear();
+            file.foldersMade.clear();
         }
         progress = -1;
         lastRun = {};
@@ -141,16 +143,29 @@ void MyHomePageState::applyUndo()
 
 void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
 {
-    if (outcome.ok()) return;
     UIFile* file = recordFor(outcome.record);
+    if (!file) return;
     // Only a record as Undo left it: nothing has handled it since.
-    if (!file || file->processed || !file->newPath().isEmpty()) return;
-    setState([&] {
-        // The file is still under its new name: show it there, and keep it
-        // done so that a run skips it and Undo can try again.
-        file->setNewPath(outcome.from);
-        file->processed = true;
-        file->wasDryRun = false;
-        file->reason = { Reason::Kind::NotRenamedBack, outcome.error };
-    });
+    if (!outcome.ok() && !file->processed && file->newPath().isEmpty()) {
+        setState([&] {
+            // The file is still under its new name: show it there, and keep it
+            // done so that a run skips it and Undo can try again.
+            file->setNewPath(outcome.from);
+            file->processed = true;
+            file->wasDryRun = false;
+            file->reason = { Reason::Kind::NotRenamedBack, outcome.error };
+        });
+    }
+    keepFoldersLeft(outcome.foldersLeft);
+}
+
+void MyHomePageState::keepFoldersLeft(const QStringList& folders)
+{
+    if (folders.isEmpty()) return;
+    // A folder still holds a photo Undo could not move back: the next Undo
+    // tries again, with that photo. One that holds only the user's own files
+    // is theirs now.
+    const auto away = std::find_if(files.begin(), files.end(),
+        [](const UIFile& file) { return file.processed && !file.wasDryRun && !file.newPath().isEmpty(); });
+    if (away != files.end()) setState([&] { away->foldersMade += folders; });
 }

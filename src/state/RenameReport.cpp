@@ -22,9 +22,8 @@ QStringList rowOf(const UIFile& file)
 {
     const FileStatus status = statusOf(file);
     const bool named = status == FileStatus::Renamed || status == FileStatus::WouldBeRenamed;
-    return { file.name, named ? PathTerms::baseName(file.newPath()) : QString(), file.qr, file.source,
-        statusWord(status), ReasonText::of(file.reason, file.wasDryRun),
-        QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
+    return { file.name, named ? file.newName() : QString(), file.qr, file.source, statusWord(status),
+        ReasonText::of(file.reason, file.wasDryRun), QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
 }
 
 static QString recordOf(const QStringList& cells)

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void pathTerms();
     void comparesNumbersOfAnyLength_data();
     void comparesNumbersOfAnyLength();
+    void newNameSeenFromItsFolder_data();
+    void newNameSeenFromItsFolder();
 };
 
 void TestUIFile::derivesNameAndNumber_data()
@@ -131,6 +133,29 @@ void TestUIFile::comparesNumbersOfAnyLength()
     QCOMPARE((result > 0) - (result < 0), sign);
     const int reverse = compareFileNumbers(b, a);
     QCOMPARE((reverse > 0) - (reverse < 0), -sign);
+}
+
+void TestUIFile::newNameSeenFromItsFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("newPath");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << u"/p/IMG_1.jpg"_qs << QString() << QString();
+    QTest::newRow("beside") << u"/p/IMG_1.jpg"_qs << u"/p/Anna IMG_1.jpg"_qs << u"Anna IMG_1.jpg"_qs;
+    QTest::newRow("in a folder below") << u"/p/IMG_1.jpg"_qs << u"/p/Anna/IMG_1.jpg"_qs << u"Anna/IMG_1.jpg"_qs;
+    QTest::newRow("two folders below") << u"/p/IMG_1.jpg"_qs << u"/p/s/Anna/1.jpg"_qs << u"s/Anna/1.jpg"_qs;
+    QTest::newRow("a folder that only starts alike") << u"/p/IMG_1.jpg"_qs << u"/pa/X.jpg"_qs << u"X.jpg"_qs;
+    QTest::newRow("in the root") << u"/IMG_1.jpg"_qs << u"/Anna/IMG_1.jpg"_qs << u"Anna/IMG_1.jpg"_qs;
+}
+
+void TestUIFile::newNameSeenFromItsFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, newPath);
+    QFETCH(QString, shown);
+    UIFile file(path);
+    file.setNewPath(newPath);
+    QCOMPARE(file.newName(), shown);
 }
 
 QTEST_GUILESS_MAIN(TestUIFile)

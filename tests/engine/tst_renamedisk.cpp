@@ -142,8 +142,8 @@ void TestRenameDisk::failedRenameKeepsOldName_data()
     QTest::addColumn<bool>("deleteSecond");
     QTest::addColumn<QString>("error");
     QTest::newRow("file deleted after loading") << u"{qr} {file-name}"_qs << true << u"The file is no longer there."_qs;
-    QTest::newRow("folder in the format missing")
-        << u"nowhere/{qr} {file-name}"_qs << false << u"The folder of the new name does not exist."_qs;
+    QTest::newRow("a file where the format's folder goes")
+        << u"nowhere/{qr} {file-name}"_qs << false << u"A file has the name the new folder needs: nowhere"_qs;
 }
 
 void TestRenameDisk::failedRenameKeepsOldName()
@@ -158,6 +158,8 @@ void TestRenameDisk::failedRenameKeepsOldName()
     if (deleteSecond) {
         QVERIFY(QFile::remove(f.path(u"IMG_2.jpg"_qs)));
         QVERIFY(QDir().mkpath(f.path(u"nowhere"_qs)));
+    } else {
+        QVERIFY(Fixture::touch(f.path(u"nowhere"_qs)));
     }
 
     QVERIFY(f.run());

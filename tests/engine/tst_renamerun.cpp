@@ -482,7 +482,7 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     RenameRun run(files, 5, { u"{qr}_{file-number}"_qs, 0, false, 3 }, reader.function(),
         [&](RenameJob job, const std::function<void(const RenameOutcome&)>& done) {
             jobs.append(job);
-            done({ job.record, job.from, job.newName.path(), {} });
+            done({ job.record, job.from, job.newName.path(), {}, {}, {} });
         });
     QList<HandledFile> handled;
     QList<RunEnd> ends;
