@@ -9,6 +9,7 @@
 // of the read-ahead run are written there, one a line, to compare builds.
 #include "StateAccess.h"
 #include "UiStallMeter.h"
+#include "concurrency/HeapTuning.h"
 
 #include "files/FolderReader.h"
 
@@ -149,6 +150,8 @@ static Figures runOnce(const QString& dir, int readAhead)
 
 int main(int argc, char** argv)
 {
+    // As the application does: the library-only loop and the run share the heap.
+    keepReadBuffersInHeap();
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const int photos = argc > 1 ? std::atoi(argv[1]) : 200;

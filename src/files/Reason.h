@@ -24,6 +24,12 @@ struct Reason
         // An earlier photo could not be read and no code has been read since;
         // detail: that photo's name.
         AfterUnreadable,
+        // The photo shows a QR code that could not be decoded; detail: the
+        // reader's reason.
+        CodeUnreadable,
+        // An earlier photo showed a code that could not be decoded and no code
+        // has been read since; detail: that photo's name.
+        AfterUnreadableCode,
         // The rename failed, or in a dry run would fail; detail: why.
         RenameFailed,
         // Undo could not rename the file back; detail: why.
@@ -33,12 +39,15 @@ struct Reason
     Kind kind = Kind::None;
     QString detail;
 
+    // A file left unchanged because an earlier one could not be read.
+    bool isAfterUnreadable() const { return kind == Kind::AfterUnreadable || kind == Kind::AfterUnreadableCode; }
     bool isSet() const { return kind != Kind::None; }
     // Something went wrong with the file itself, as opposed to a file that
     // was rightly left as it is.
     bool isFailure() const
     {
-        return kind == Kind::Unreadable || kind == Kind::RenameFailed || kind == Kind::NotRenamedBack;
+        return kind == Kind::Unreadable || kind == Kind::CodeUnreadable || kind == Kind::RenameFailed
+            || kind == Kind::NotRenamedBack;
     }
     bool operator==(const Reason&) const = default;
 };

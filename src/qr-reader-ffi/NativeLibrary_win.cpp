@@ -103,6 +103,8 @@ Lookup findReadQrFfi()
     // through void (*)() says on purpose that the two types differ.
     lookup.function = reinterpret_cast<ReadQrFfi>(reinterpret_cast<void (*)()>(GetProcAddress(module, "read_qr_ffi")));
     if (!lookup.function) lookup.error = QStringLiteral("read_qr_ffi is not exported");
+    lookup.statusFunction
+        = reinterpret_cast<ReadQrStatusFfi>(reinterpret_cast<void (*)()>(GetProcAddress(module, "read_qr_status_ffi")));
     return lookup;
 }
 

@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcReader, "velmora.reader")
 
@@ -23,6 +24,7 @@ QRReaderFFI::QRReaderFFI()
 {
     const NativeLibrary::Lookup& lookup = libraryLookup();
     _read_qr_ffi_func = lookup.function;
+    _readQrStatusFunc = lookup.statusFunction;
     if (!lookup.error.isEmpty()) {
         _loadError = QStringLiteral("The QR reader library %1 could not be used. It was looked for in %2: %3.")
                          .arg(lookup.fileName, lookup.location, lookup.error);
@@ -58,13 +60,78 @@ ReadResult QRReaderFFI::read_qr_isolate(const QString& path, qint64 qrLimit)
     return result;
 }
 
-// The native reader answers "" both for an image without a code and for a
-// file it could not read; the bridge tells the second apart where it can.
+// The native reader's text answer, decoded strictly: a malformed sequence is
+// an error, not a replacement character.
+static std::optional<QString> strictUtf8(const char* bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes, qsizetype(std::strlen(bytes))));
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+static ReadResult invalidUtf8()
+{
+    return ReadResult::failure(ReadStatus::InvalidUtf8, QStringLiteral("the reader's answer is not valid UTF-8"));
+}
+
+// What a status of the library means to the application. A status this
+// build does not know counts as a failed read: never as "no code".
+static ReadStatus statusOf(int status)
+{
+    switch (status) {
+    case QR_READ_FOUND:
+    case QR_READ_NO_CODE:
+        return ReadStatus::Read;
+    case QR_READ_CODE_UNREADABLE:
+        return ReadStatus::CodeUnreadable;
+    case QR_READ_FILE_UNREADABLE:
+        return ReadStatus::FileUnreadable;
+    case QR_READ_UNSUPPORTED_IMAGE:
+        return ReadStatus::UnsupportedImage;
+    case QR_READ_IMAGE_DAMAGED:
+        return ReadStatus::ImageDamaged;
+    case QR_READ_TOO_LARGE:
+        return ReadStatus::TooLarge;
+    default:
+        return ReadStatus::ReaderFailed;
+    }
+}
+
+static ReadResult withStatus(const qr_read_result& answer)
+{
+    const ReadStatus status = statusOf(answer.status);
+    if (!answer.text || !answer.reason)
+        return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the reader returned no result"));
+    if (status == ReadStatus::Read) {
+        const std::optional<QString> text = strictUtf8(answer.text);
+        return text ? ReadResult::answer(*text) : invalidUtf8();
+    }
+    QString reason = strictUtf8(answer.reason).value_or(QString());
+    if (reason.isEmpty()) reason = QStringLiteral("the reader gave status %1").arg(answer.status);
+    return ReadResult::failure(status, reason);
+}
+
+// A library without the status answers "" both for an image without a code
+// and for a file it could not read; the bridge tells the second apart where
+// it can.
 static QString whyUnreadable(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     return {};
+}
+
+static ReadResult textOnly(const char* answer, const QString& path)
+{
+    if (!answer) return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the reader returned no result"));
+    const std::optional<QString> text = strictUtf8(answer);
+    if (!text) return invalidUtf8();
+    if (text->isEmpty()) {
+        if (const QString why = whyUnreadable(path); !why.isEmpty())
+            return ReadResult::failure(ReadStatus::FileUnreadable, why);
+    }
+    return ReadResult::answer(*text);
 }
 
 ReadResult QRReaderFFI::read_qr_ffi(const QString& path, qint64 qrLimit)
@@ -74,17 +141,7 @@ ReadResult QRReaderFFI::read_qr_ffi(const QString& path, qint64 qrLimit)
 
     const QRReaderFFI& bridge = instance();
     if (!bridge.isLoaded()) return ReadResult::failure(ReadStatus::LibraryMissing, bridge.loadError());
-
-    const char* answer = bridge._read_qr_ffi_func(pathArgument.constData(), limitArgument.constData());
-    if (!answer) return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the reader returned no result"));
-
-    QStringDecoder strictUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = strictUtf8.decode(QByteArrayView(answer, qsizetype(std::strlen(answer))));
-    if (strictUtf8.hasError())
-        return ReadResult::failure(ReadStatus::InvalidUtf8, QStringLiteral("the reader's answer is not valid UTF-8"));
-    if (text.isEmpty()) {
-        if (const QString why = whyUnreadable(path); !why.isEmpty())
-            return ReadResult::failure(ReadStatus::FileUnreadable, why);
-    }
-    return ReadResult::answer(std::move(text));
+    if (bridge._readQrStatusFunc)
+        return withStatus(bridge._readQrStatusFunc(pathArgument.constData(), limitArgument.constData()));
+    return textOnly(bridge._read_qr_ffi_func(pathArgument.constData(), limitArgument.constData()), path);
 }

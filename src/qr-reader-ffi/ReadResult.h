@@ -15,10 +15,18 @@ enum class ReadStatus {
     // The file is gone, cannot be opened or is not a file.
     FileUnreadable,
     // The reader failed without an answer: a null result, an exception, a
-    // worker that could not run.
+    // worker that could not run, a status this build does not know.
     ReaderFailed,
     // The reader's answer is not valid UTF-8.
     InvalidUtf8,
+    // A QR code is in the picture, but what it says could not be decoded.
+    CodeUnreadable,
+    // The file is no picture the reader decodes.
+    UnsupportedImage,
+    // A picture, but damaged or cut short, and what could be decoded held no code.
+    ImageDamaged,
+    // More pixels, bytes or memory than the reader takes.
+    TooLarge,
 };
 
 // What a read of one image gives back: the decoded text exactly as the native

@@ -3,7 +3,9 @@
 #include "FolderFormat.h"
 #include "NamePlanner.h"
 #include "QrText.h"
+#include "concurrency/MemoryBudget.h"
 #include "files/PathTerms.h"
+#include "qr-reader-ffi/ReadMemory.h"
 
 #include <QPointer>
 #include <QThread>
@@ -15,10 +17,12 @@
 static constexpr qsizetype renamesAhead = 8;
 
 // Enough reads in flight to keep every core decoding; each read in flight
-// holds one decoded image, so no more than that.
-static int defaultReadAhead()
+// holds one decoded image, so no more than that, and no more than the
+// machine's memory takes.
+static int defaultReadAhead(qint64 qrLimit)
 {
-    return qBound(1, QThread::idealThreadCount(), 16);
+    const int cores = qBound(1, QThread::idealThreadCount(), 16);
+    return MemoryBudget::tasksWithin(cores, MemoryBudget::forReads(), peakMemoryOfRead(qrLimit));
 }
 
 // Handled by an earlier run with Dry Run off: skipped, never read again.
@@ -59,7 +63,7 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
 
 void RenameRun::start()
 {
-    _window = _options.readAhead > 0 ? _options.readAhead : defaultReadAhead();
+    _window = _options.readAhead > 0 ? _options.readAhead : defaultReadAhead(_options.qrLimit);
     walk();
 }
 
@@ -96,7 +100,7 @@ void RenameRun::walkOn()
             // A file done in an earlier run is not read again; the value it
             // was named after carries on, an empty one too.
             carry(file.qr, file.source);
-            _unreadable.clear();
+            _afterUnreadable = {};
             ++_doneCount;
             ++_position;
             continue;
@@ -189,22 +193,23 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
         carry({}, {});
-        _unreadable = file.name;
+        const bool codeSeen = read.status == ReadStatus::CodeUnreadable;
+        _afterUnreadable = { codeSeen ? Reason::Kind::AfterUnreadableCode : Reason::Kind::AfterUnreadable, file.name };
         report.processed = false;
-        report.reason = { Reason::Kind::Unreadable, read.error };
+        report.reason = { codeSeen ? Reason::Kind::CodeUnreadable : Reason::Kind::Unreadable, read.error };
         return queueReport(std::move(report), true);
     }
     const QString value = QrText::trimmed(read.text);
     if (!value.isEmpty()) {
         carry(value, file.name);
-        _unreadable.clear();
+        _afterUnreadable = {};
         report.codeFound = true;
     }
     report.qr = _currentQr;
     report.source = _source;
-    if (!_unreadable.isEmpty()) {
+    if (_afterUnreadable.isSet()) {
         report.processed = false;
-        report.reason = { Reason::Kind::AfterUnreadable, _unreadable };
+        report.reason = _afterUnreadable;
         return queueReport(std::move(report), true);
     }
     report.reason = reasonForNoName(file);

@@ -22,8 +22,8 @@ struct RunOptions
     // Handed to the reader with every read: 0 for Maximize Accuracy.
     qint64 qrLimit = 1500;
     bool dryRun = false;
-    // How many reads may decode at once; 0 means one per core, 1 reads one
-    // file at a time.
+    // How many reads may decode at once; 0 means one per core as far as the
+    // memory budget allows, 1 reads one file at a time.
     int readAhead = 0;
 };
 
@@ -133,8 +133,9 @@ private:
     QString _source;
     // _currentQr as it may stand in a file name.
     QString _cleanQr;
-    // The file that could not be read, while no code has been read since.
-    QString _unreadable;
+    // What the files after one that could not be read are left unchanged
+    // for, while no code has been read since.
+    Reason _afterUnreadable;
     qsizetype _doneCount = 0;
     qsizetype _position = 0;
     qsizetype _nextToRead = 0;

@@ -19,6 +19,10 @@ QString of(const Reason& reason, bool dryRun)
         return QStringLiteral("Could not be read: %1").arg(reason.detail);
     case Reason::Kind::AfterUnreadable:
         return QStringLiteral("Left unchanged after an unreadable file: %1").arg(reason.detail);
+    case Reason::Kind::CodeUnreadable:
+        return QStringLiteral("QR code seen but not readable: %1").arg(reason.detail);
+    case Reason::Kind::AfterUnreadableCode:
+        return QStringLiteral("Left unchanged after an unreadable QR code in %1").arg(reason.detail);
     case Reason::Kind::RenameFailed:
         return (dryRun ? QStringLiteral("Rename would fail: %1") : QStringLiteral("Rename failed: %1"))
             .arg(reason.detail);

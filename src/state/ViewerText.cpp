@@ -21,6 +21,8 @@ static QString valueOf(const UIFile& file)
     if (file.codeFound) return QStringLiteral("QR code: \u201C%1\u201D").arg(file.qr);
     if (!file.processed && !file.reason.isSet()) return QStringLiteral("Not read yet");
     if (file.reason.kind == Reason::Kind::Unreadable) return QStringLiteral("No code: the photo could not be read");
+    if (file.reason.kind == Reason::Kind::CodeUnreadable)
+        return QStringLiteral("A QR code is seen, but what it says could not be read");
     if (file.qr.isEmpty()) return QStringLiteral("No code in this photo");
     const QString from = file.source.isEmpty() ? QString() : QStringLiteral(" from %1").arg(file.source);
     return QStringLiteral("No code in this photo; carries \u201C%1\u201D%2").arg(file.qr, from);

@@ -9,7 +9,9 @@
 Q_DECLARE_METATYPE(ReadStatus)
 
 // The program links a stand-in reader whose answer depends on the base name of
-// the path it is given (tests/support/fake_reader.cpp).
+// the path it is given (tests/support/fake_reader.cpp). Built twice: with a
+// reader that answers with a status, and with one that answers text alone
+// (TEXT_ONLY_READER), which the bridge must still tell apart from no code.
 class TestBridge : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void answers();
     void failedReads_data();
     void failedReads();
+    void statuses_data();
+    void statuses();
     void answersNeverSwap();
 
 private:
@@ -114,6 +118,43 @@ void TestBridge::failedReads()
     const ReadResult result = waitFor(reader.read_qr(path, 0));
     QCOMPARE(result.status, status);
     QCOMPARE(result.error, direct.error);
+}
+
+void TestBridge::statuses_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ReadStatus>("status");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no code") << u"status:1:no QR code found"_qs << ReadStatus::Read << QString();
+    QTest::newRow("code seen, not decoded")
+        << u"status:2:a QR code is seen but could not be decoded"_qs << ReadStatus::CodeUnreadable
+        << u"a QR code is seen but could not be decoded"_qs;
+    QTest::newRow("file unreadable") << u"status:3:Permission denied"_qs << ReadStatus::FileUnreadable
+                                     << u"Permission denied"_qs;
+    QTest::newRow("not an image") << u"status:4:not a picture"_qs << ReadStatus::UnsupportedImage
+                                  << u"not a picture"_qs;
+    QTest::newRow("damaged") << u"status:5:cut short"_qs << ReadStatus::ImageDamaged << u"cut short"_qs;
+    QTest::newRow("too large") << u"status:6:over 120 MP"_qs << ReadStatus::TooLarge << u"over 120 MP"_qs;
+    // A newer library's status is never taken for "no code".
+    QTest::newRow("unknown status") << u"status:99:new"_qs << ReadStatus::ReaderFailed << u"new"_qs;
+    QTest::newRow("status without a reason")
+        << u"status:2:"_qs << ReadStatus::CodeUnreadable << u"the reader gave status 2"_qs;
+}
+
+void TestBridge::statuses()
+{
+#ifdef TEXT_ONLY_READER
+    QSKIP("the reader answers text alone");
+#endif
+    QFETCH(QString, path);
+    QFETCH(ReadStatus, status);
+    QFETCH(QString, reason);
+
+    const ReadResult result = QRReaderFFI::read_qr_ffi(path, 1500);
+    QCOMPARE(result.status, status);
+    QVERIFY(result.text.isEmpty());
+    QCOMPARE(result.error, reason);
 }
 
 void TestBridge::answersNeverSwap()

@@ -81,7 +81,7 @@ public:
     {
         QStringList result;
         for (const UIFile& file : state->files) {
-            const bool wentWrong = file.reason.isFailure() || file.reason.kind == Reason::Kind::AfterUnreadable;
+            const bool wentWrong = file.reason.isFailure() || file.reason.isAfterUnreadable();
             result.append(QStringLiteral("%1|%2|%3|%4")
                               .arg(file.processed ? u"done"_qs : u"-"_qs, file.wasDryRun ? u"dry"_qs : u"real"_qs,
                                   file.qr, wentWrong ? ReasonText::of(file.reason, file.wasDryRun) : QString()));

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+Q_DECLARE_METATYPE(ReadResult)
+
 using Access = MyHomePageStateAccess;
 
 class TestRenameRun : public QObject
@@ -428,29 +430,46 @@ void TestRenameRun::failedReadLeavesTheFile()
 void TestRenameRun::unreadableFileStopsTheCarry_data()
 {
     QTest::addColumn<bool>("dryRun");
-    QTest::newRow("real run") << false;
-    QTest::newRow("dry run") << true;
+    QTest::addColumn<ReadResult>("read");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("after");
+
+    const ReadResult denied = ReadResult::failure(ReadStatus::FileUnreadable, u"Permission denied"_qs);
+    const ReadResult seen = ReadResult::failure(ReadStatus::CodeUnreadable, u"the code could not be decoded"_qs);
+    const ReadResult damaged = ReadResult::failure(ReadStatus::ImageDamaged, u"cut short"_qs);
+    const QString afterFile = u"Left unchanged after an unreadable file: IMG_3.jpg"_qs;
+    const QString afterCode = u"Left unchanged after an unreadable QR code in IMG_3.jpg"_qs;
+    QTest::newRow("real run, file unreadable")
+        << false << denied << u"Could not be read: Permission denied"_qs << afterFile;
+    QTest::newRow("dry run, file unreadable")
+        << true << denied << u"Could not be read: Permission denied"_qs << afterFile;
+    QTest::newRow("real run, code seen but not decoded")
+        << false << seen << u"QR code seen but not readable: the code could not be decoded"_qs << afterCode;
+    QTest::newRow("dry run, code seen but not decoded")
+        << true << seen << u"QR code seen but not readable: the code could not be decoded"_qs << afterCode;
+    QTest::newRow("real run, damaged picture") << false << damaged << u"Could not be read: cut short"_qs << afterFile;
 }
 
 void TestRenameRun::unreadableFileStopsTheCarry()
 {
     QFETCH(bool, dryRun);
+    QFETCH(ReadResult, read);
+    QFETCH(QString, shown);
+    QFETCH(QString, after);
     RunFixture f;
     QVERIFY(f.load(
         { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs, u"IMG_6.jpg"_qs }));
     // A card for one person, then the card for the next that cannot be read:
     // the photos after it must not be named after the first.
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs }, { u"IMG_5.jpg"_qs, u"Ben"_qs } };
-    f.reader.unreadable = { { u"IMG_3.jpg"_qs, u"Permission denied"_qs } };
+    f.reader.failed = { { u"IMG_3.jpg"_qs, read } };
     f.state->dryRun = dryRun;
 
     QVERIFY(f.run());
     const QString mode = dryRun ? u"dry"_qs : u"real"_qs;
-    const QString after = u"Left unchanged after an unreadable file: IMG_3.jpg"_qs;
     QCOMPARE(f.marks(),
-        (QStringList { u"done|%1|Anna|"_qs.arg(mode), u"done|%1|Anna|"_qs.arg(mode),
-            u"-|%1||Could not be read: Permission denied"_qs.arg(mode), u"-|%1||%2"_qs.arg(mode, after),
-            u"done|%1|Ben|"_qs.arg(mode), u"done|%1|Ben|"_qs.arg(mode) }));
+        (QStringList { u"done|%1|Anna|"_qs.arg(mode), u"done|%1|Anna|"_qs.arg(mode), u"-|%1||%2"_qs.arg(mode, shown),
+            u"-|%1||%2"_qs.arg(mode, after), u"done|%1|Ben|"_qs.arg(mode), u"done|%1|Ben|"_qs.arg(mode) }));
     QCOMPARE(f.newNames(),
         (QStringList { u"Anna IMG_1.jpg"_qs, u"Anna IMG_2.jpg"_qs, QString(), QString(), u"Ben IMG_5.jpg"_qs,
             u"Ben IMG_6.jpg"_qs }));
@@ -458,7 +477,7 @@ void TestRenameRun::unreadableFileStopsTheCarry()
 
     // Once the card can be read, a second run reads it and the photo after
     // it again: they were left, not done.
-    f.reader.unreadable.clear();
+    f.reader.failed.clear();
     f.reader.answers.insert(u"IMG_3.jpg"_qs, u"Carl"_qs);
     QVERIFY(f.run());
     const QStringList secondRun = f.reader.requestedNames().mid(6);

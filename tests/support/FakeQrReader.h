@@ -11,7 +11,8 @@
 
 // Stands in for the QR reader. In automatic mode every read answers at once
 // by the file's base name: with the text set in answers (empty when none is
-// set), or as a file that could not be read when its name is in unreadable.
+// set), or as a file that could not be read when its name is in unreadable,
+// or with the failure set in failed.
 // In manual mode reads wait until the test answers them, in any order.
 class FakeQrReader
 {
@@ -28,6 +29,8 @@ public:
     QHash<QString, QString> answers;
     // Base names of files that cannot be read, with the reason.
     QHash<QString, QString> unreadable;
+    // Base names whose read fails with the given result.
+    QHash<QString, ReadResult> failed;
     bool manual = false;
     QList<Request> requests;
 
@@ -48,6 +51,8 @@ public:
         const QString name = PathTerms::baseName(requests[i].path);
         if (unreadable.contains(name))
             finish(i, ReadResult::failure(ReadStatus::FileUnreadable, unreadable.value(name)));
+        else if (failed.contains(name))
+            finish(i, failed.value(name));
         else
             answer(i, answers.value(name));
     }

@@ -6,7 +6,16 @@
 //   "invalid-utf8"     answers bytes that are not UTF-8
 //   "null"             answers a null pointer
 //   "sleep:<ms>:<answer>" waits <ms> milliseconds, then answers <answer>
+// Built with FAKE_READER_WITH_STATUS it also exports read_qr_status_ffi,
+// which answers the same requests with a status, plus
+//   "status:<n>:<reason>"  answers status <n> with <reason>
+// and, like the real library, says FILE_UNREADABLE for an empty answer on a
+// path that is no regular file.
 #include "qr_reader_ffi.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstring>
@@ -39,3 +48,27 @@ extern "C" QR_READER_FFI_EXPORT const char* read_qr_ffi(const char* path, const 
     }
     return answer.c_str();
 }
+
+#ifdef FAKE_READER_WITH_STATUS
+extern "C" QR_READER_FFI_EXPORT qr_read_result read_qr_status_ffi(const char* path, const char* limit)
+{
+    thread_local std::string reason;
+    const std::string whole = path;
+    const std::string request = whole.substr(whole.find_last_of("/\\") + 1);
+    if (request.rfind("status:", 0) == 0) {
+        const size_t colon = request.find(':', 7);
+        reason = request.substr(colon + 1);
+        return { std::stoi(request.substr(7, colon - 7)), "", reason.c_str() };
+    }
+    const char* text = read_qr_ffi(path, limit);
+    if (!text) return { QR_READ_FOUND, nullptr, nullptr };
+    if (*text) return { QR_READ_FOUND, text, "" };
+    struct stat info;
+    const int error = stat(path, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EISDIR;
+    if (error) {
+        reason = std::strerror(error);
+        return { QR_READ_FILE_UNREADABLE, "", reason.c_str() };
+    }
+    return { QR_READ_NO_CODE, "", "no QR code found" };
+}
+#endif
