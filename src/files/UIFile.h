@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "Reason.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // The folders a run made for the file's new name, top first; Undo
     // removes them once they are empty.
     QStringList foldersMade;
+    // The file as it was loaded: a run or Undo moves only this very file.
+    FileIdentity identity;
 
     static QString _extractFileNumber(const QString& path);
 

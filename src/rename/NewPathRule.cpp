@@ -31,13 +31,38 @@ static qsizetype lastComponentStart(const QString& name)
     return start;
 }
 
-QString withCopyNumber(const QString& name, int copy)
+QString withCopyNumber(const QString& name, int copy, const QString& extension)
 {
     if (copy <= 1) return name;
     const qsizetype start = lastComponentStart(name);
-    const QString last = name.mid(start);
-    const QString extension = PathTerms::extension(last);
-    return name.left(start) + last.left(last.size() - extension.size()) + QStringLiteral(" (%1)").arg(copy) + extension;
+    const qsizetype extensionStart = name.size() - qMin(extension.size(), name.size() - start);
+    return name.left(extensionStart) + QStringLiteral(" (%1)").arg(copy) + name.mid(extensionStart);
+}
+
+static bool startsHidden(QStringView component)
+{
+    return !component.isEmpty() && (component.front() == u'.' || component.front() == u' ');
+}
+
+QString visible(const QString& name, const QString& extension)
+{
+    const qsizetype start = lastComponentStart(name);
+    QString result = name;
+    // The folders a format makes: a "." step stays where it is, and a ".."
+    // is left for the planner to refuse.
+    for (qsizetype i = 0, stepStart = 0; i < start; ++i) {
+        if (!PathTerms::isSeparator(name[i])) continue;
+        const QStringView step = QStringView(name).mid(stepStart, i - stepStart);
+        if (startsHidden(step) && step != u"." && step != u"..") result[stepStart] = u'_';
+        stepStart = i + 1;
+    }
+    if (!startsHidden(QStringView(name).mid(start))) return result;
+    // The dot of a name that is only its extension stays: it starts the extension.
+    if (name.size() - start <= extension.size())
+        result.insert(start, u'_');
+    else
+        result[start] = u'_';
+    return result;
 }
 
 bool fitsFileSystem(const QString& name)
@@ -90,7 +115,9 @@ NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& fi
 
 QString NewName::nameWith(const QString& qr, int copy) const
 {
-    QString name = NewPathRule::withCopyNumber(NewPathRule::newName(_format, qr, _name, _fileNumberText), copy);
+    const QString extension = PathTerms::extension(_name);
+    QString name = NewPathRule::withCopyNumber(
+        NewPathRule::visible(NewPathRule::newName(_format, qr, _name, _fileNumberText), extension), copy, extension);
 #ifdef Q_OS_WIN
     name = NewPathRule::avoidWindowsReservedNames(name);
 #endif
@@ -125,12 +152,14 @@ QString NewName::nameInFolder(int copy) const
         // Longer values give longer names, so search the boundaries for the
         // longest prefix of the value that still fits; a value that expands
         // formatters may break that order, hence the walk down at the end.
+        // The value is shortened, never dropped: its first character stays.
         const QList<qsizetype> boundaries = characterBoundaries(_qr);
+        const auto firstCharacter = boundaries.cbegin() + 1;
         auto fits = [&](qsizetype length) { return everyComponentFits(nameWith(_qr.left(length), copy)); };
-        auto found = std::partition_point(boundaries.cbegin(), boundaries.cend(), fits);
-        while (found != boundaries.cbegin() && !fits(*(found - 1)))
+        auto found = std::partition_point(firstCharacter, boundaries.cend(), fits);
+        while (found != firstCharacter && !fits(*(found - 1)))
             --found;
-        if (found == boundaries.cbegin()) return {};
+        if (found == firstCharacter) return {};
         name = nameWith(_qr.left(*(found - 1)), copy);
     }
     return name;

@@ -14,8 +14,16 @@ namespace NewPathRule {
 QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText);
 
 // "Box 17.JPG" with copy 3 gives "Box 17 (3).JPG"; copy 1 leaves it alone.
-// Only the last component of the name changes.
-QString withCopyNumber(const QString& name, int copy);
+// The number goes before extension, the file's own extension that the name
+// ends with (in any case), so the name keeps it. Only the last component of
+// the name changes.
+QString withCopyNumber(const QString& name, int copy, const QString& extension);
+
+// A name whose last component starts with a dot or a space would be hidden or
+// look blank: that character becomes "_", or, when the dot starts the
+// extension itself, a "_" goes before it. The same goes for the folders a
+// format makes, but for "." and "..".
+QString visible(const QString& name, const QString& extension);
 
 // Whether one component of a path fits every common file system: at most 255
 // UTF-8 bytes and 255 UTF-16 units.
@@ -29,16 +37,17 @@ QString avoidWindowsReservedNames(const QString& name);
 } // namespace NewPathRule
 
 // The new path that a run gives one file: the rule applied to the cleaned QR
-// value, shortened at a character boundary of that value until the name,
-// copy number included, fits the file system, folders the format makes
-// included. The name goes into the file's own folder, or below it.
+// value, made visible, and shortened at a character boundary of that value
+// until the name, copy number included, fits the file system, folders the
+// format makes included. At least the first character of the value stays.
+// The name goes into the file's own folder, or below it.
 class NewName
 {
 public:
     NewName() = default;
     NewName(const QString& format, const QString& cleanQr, const UIFile& file);
 
-    // Empty when no shortening of the value makes the name fit.
+    // Empty when not even the first character of the value fits.
     QString path(int copy = 1) const;
     // The same as seen from the file's folder: "Anna IMG_1.jpg", or
     // "Anna/IMG_1.jpg" for a format that makes folders.

@@ -4,7 +4,8 @@ namespace RecordUpdate {
 
 void apply(UIFile& file, const HandledFile& handled)
 {
-    if (handled.newPath) file.setNewPath(*handled.newPath);
+    // A name from an earlier dry run is not what this run did.
+    file.setNewPath(handled.newPath.value_or(QString()));
     file.processed = handled.processed;
     file.wasDryRun = handled.dryRun;
     file.qr = handled.qr;

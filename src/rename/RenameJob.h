@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NewPathRule.h"
+#include "files/FileIdentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class NamePlanner;
+class RunJournal;
 
 // Which record a rename belongs to: the loaded list, by its number, and the
 // row in it. An outcome for a list that has since been replaced belongs to
@@ -23,6 +25,8 @@ struct RenameJob
 {
     RecordId record;
     QString from;
+    // The file as it was loaded: nothing else found at from is moved.
+    FileIdentity identity;
     // Undo: the path to go back to, exactly.
     QString to;
     // A run: the name the format gives the file. The run's planner chooses
@@ -33,13 +37,19 @@ struct RenameJob
     // Undo: folders that runs made, removed after the move, whatever its
     // outcome, each only when it is empty; deepest first.
     QStringList foldersToRemove;
+    // A real run and its Undo: where the moves are recorded, and the value
+    // the file is named after, which the record keeps.
+    std::shared_ptr<RunJournal> journal;
+    QString qr;
 };
 
 struct RenameOutcome
 {
     RecordId record;
     QString from;
-    // The path the file has (or, in a dry run, would have) now; empty on failure.
+    // The path the file has (or, in a dry run, would have) now when the job
+    // moved it, also where a failed rename left it halfway. Empty when it
+    // stayed where it was: it keeps its name (no error), or the rename failed.
     QString used;
     // Why it failed; empty when it did not.
     QString error;
@@ -47,5 +57,8 @@ struct RenameOutcome
     QStringList foldersMade;
     // Undo: the folders to remove that are still there.
     QStringList foldersLeft;
+    // It failed because another file, a folder or a link stood at from in
+    // place of the file the job was about: nothing was moved.
+    bool changedOnDisk = false;
     bool ok() const { return error.isEmpty(); }
 };

@@ -1,7 +1,10 @@
 // Windows: MoveFileExW without MOVEFILE_REPLACE_EXISTING refuses an existing
-// target, and without MOVEFILE_COPY_ALLOWED it never copies.
+// target, and without MOVEFILE_COPY_ALLOWED it never copies. Every Windows
+// disk, FAT and SMB shares included, takes it, so there is no ladder here.
 #include "SafeRename.h"
 #include "SafeRenameFailure.h"
+
+#include "files/PathTerms.h"
 
 #include <QDir>
 
@@ -14,32 +17,7 @@ static std::wstring nativePath(const QString& path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-bool isTaken(const QString& path)
-{
-    return ::GetFileAttributesW(nativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-static bool fileId(const QString& path, BY_HANDLE_FILE_INFORMATION& info)
-{
-    const HANDLE handle
-        = ::CreateFileW(nativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    const bool ok = ::GetFileInformationByHandle(handle, &info);
-    ::CloseHandle(handle);
-    return ok;
-}
-
-bool isSameFile(const QString& a, const QString& b)
-{
-    BY_HANDLE_FILE_INFORMATION first;
-    BY_HANDLE_FILE_INFORMATION second;
-    if (!fileId(a, first) || !fileId(b, second)) return false;
-    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh
-        && first.nFileIndexLow == second.nFileIndexLow;
-}
-
-static Result failure(DWORD error, const QString& from)
+static Result failure(DWORD error, const QString& from, const QString& to)
 {
     switch (error) {
     case ERROR_ALREADY_EXISTS:
@@ -50,11 +28,16 @@ static Result failure(DWORD error, const QString& from)
     case ERROR_PATH_NOT_FOUND:
         return failed(isTaken(from) ? Reason::FolderMissing : Reason::Vanished);
     case ERROR_ACCESS_DENIED:
-        return failed(Reason::NoPermission);
+        return failed(Reason::FolderNotWritable, PathTerms::directoryPart(to));
     case ERROR_WRITE_PROTECT:
         return failed(Reason::ReadOnly);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return failed(Reason::DiskFull);
     case ERROR_FILENAME_EXCED_RANGE:
         return failed(Reason::TooLong);
+    case ERROR_INVALID_NAME:
+        return failed(Reason::NameRefused);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return failed(Reason::InUse);
@@ -68,8 +51,15 @@ static Result failure(DWORD error, const QString& from)
 Result renameNoReplace(const QString& from, const QString& to)
 {
     if (::MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
-        return { Status::Renamed, {} };
-    return failure(::GetLastError(), from);
+        return { Status::Renamed, {}, {} };
+    return failure(::GetLastError(), from, to);
+}
+
+// MoveFileExW changes the case of a name by itself: the target it finds is
+// the file being renamed.
+Result renameCaseOnly(const QString& from, const QString& to)
+{
+    return renameNoReplace(from, to);
 }
 
 } // namespace SafeRename

@@ -24,6 +24,8 @@ struct ToolsFixture
     ToolsFixture()
     {
         MyHomePageState::Services services { nullptr, reader.function(), 0, disk };
+        // A journal of the fixture's own: a run of one test is no run for the next to reopen.
+        services.journal = appData.filePath(u"last-run.jsonl"_qs);
         services.toolDialogs = &dialogs;
         services.writeCardSheet = [this](const CardSheetRequest& request) {
             writerThread = QThread::currentThread();
@@ -59,6 +61,7 @@ struct ToolsFixture
     }
 
     QTemporaryDir dir;
+    QTemporaryDir appData;
     FakeQrReader reader;
     FakeToolDialogs dialogs;
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();

@@ -99,6 +99,8 @@ void TestWindowTools::init()
     _reader = {};
     _reader.answers = { { u"IMG_0101.JPG"_qs, u"Ann"_qs }, { u"IMG_0103.JPG"_qs, u"Zed"_qs } };
     MyHomePageState::Services services { &_dialogs, _reader.function(), 1 };
+    // A journal of the test's own: a run of one test is no run for the next to reopen.
+    services.journal = path(u"appdata/last-run.jsonl"_qs);
     services.toolDialogs = &_tools;
     _page = std::make_unique<MyHomePage>(std::move(services));
     _page->show();
