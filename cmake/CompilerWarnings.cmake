@@ -18,13 +18,20 @@ set(VELMORA_QT_DEFINITIONS
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_KEYWORDS)
 
-# Links an executable against a read_qr_ffi library. On Linux the bridge finds
+# Gives an executable a read_qr_ffi library (the real one or the tests' fake,
+# both named qr_reader_ffi), where the bridge looks for it on each platform
+# (src/qr-reader-ffi/NativeLibrary_*.cpp). On Linux the bridge finds
 # read_qr_ffi among the program's own symbols, so the library must stay linked
-# even though no code refers to it by name; on Windows and macOS the bridge
-# loads it at run time and the link only orders the build.
+# even though no code refers to it by name. On Windows it loads the DLL from
+# the executable's folder, so the program is built into the library's folder;
+# on macOS it opens the library by name through the program's rpath.
 function(velmora_link_reader target library)
-    if(WIN32 OR APPLE)
+    if(WIN32)
         add_dependencies(${target} ${library})
+        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<TARGET_FILE_DIR:${library}>")
+    elseif(APPLE)
+        add_dependencies(${target} ${library})
+        set_property(TARGET ${target} APPEND PROPERTY BUILD_RPATH "$<TARGET_FILE_DIR:${library}>")
     else()
         target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:VELMORA_NO_AS_NEEDED,${library}>")
     endif()

@@ -15,14 +15,13 @@ set(velmora_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 if(APPLE)
     # The bridge opens the reader by its bare name, and dlopen searches the
     # executable's rpaths for a bare name: Contents/Frameworks once installed,
-    # the reader's build folder before that.
+    # the reader's build folder (velmora_link_reader) before that.
     set_target_properties(velmora PROPERTIES
         OUTPUT_NAME Velmora
         MACOSX_BUNDLE_BUNDLE_NAME Velmora
         MACOSX_BUNDLE_GUI_IDENTIFIER app.velmora.Velmora
         MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION}
         MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
-        BUILD_RPATH "$<TARGET_FILE_DIR:qr_reader_ffi>"
         INSTALL_RPATH "@executable_path/../Frameworks")
     set_target_properties(velmora_cli PROPERTIES
         BUILD_RPATH "$<TARGET_FILE_DIR:qr_reader_ffi>"

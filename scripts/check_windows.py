@@ -8,8 +8,14 @@
    include paths and definitions the Linux build gives it (compile_commands.json);
    a unit the Linux build does not compile (a *_win unit, a fuzz harness) gets
    those of the nearest unit above it in the tree.
-2. Builds the Windows units that need no Qt, with their test, and runs the
-   test under Wine.
+2. Builds the Windows units that need no Qt with their tests (the reader's
+   file reading, the rename step), and runs the tests under Wine.
+
+    check_windows.py [build/compile_commands.json] [--tests]
+
+--tests checks the units of tests/ as well (not part of the CI run, to keep
+it short). They include the moc files of the Linux build, so a slot that a
+test declares only off Windows is reported missing there: not a fault.
 """
 
 import concurrent.futures
@@ -20,6 +26,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -32,21 +39,27 @@ WINDOWS_DEFINES = ["-DUNICODE", "-D_UNICODE", "-DWIN32", "-D_WIN64", "-DMINGW_HA
 SYSTEM_DIRS = ["/usr/include", "/usr/include/x86_64-linux-gnu"]
 
 # Tests that link Windows units without Qt: source, the units it needs.
+WINFILE = [
+    "native/winfile/RetryWhileHeld_win.cpp",
+    "native/winfile/WindowsPath.cpp",
+    "native/winfile/WindowsPath_win.cpp",
+]
 WINE_TESTS = {
     "tests/native/tst_windows_files.cpp": [
         "native/qr_reader_ffi/src/ByteSource.cpp",
         "native/qr_reader_ffi/src/RegularFile_win.cpp",
-        "native/qr_reader_ffi/src/WindowsPath.cpp",
-        "native/qr_reader_ffi/src/WindowsPath_win.cpp",
-    ],
+    ] + WINFILE,
+    "tests/engine/tst_windows_move.cpp": ["src/rename/WindowsMove_win.cpp"] + WINFILE,
 }
+WINE_INCLUDES = ["native/qr_reader_ffi/src", "native/qr_reader_ffi/include", "native/winfile", "src", "tests/support"]
 
 
-def units():
+def units(with_tests):
     found = []
-    for top in ("src", "native"):
+    for top in ("src", "native") + (("tests",) if with_tests else ()):
         for path in sorted((ROOT / top).rglob("*.cpp")):
-            if not path.stem.endswith(OTHER_SYSTEMS):
+            # The Wine tests are compiled in full below.
+            if not path.stem.endswith(OTHER_SYSTEMS) and str(path.relative_to(ROOT)) not in WINE_TESTS:
                 found.append(path)
     return found
 
@@ -110,25 +123,19 @@ def windows_command(flags):
 
 def compile_unit(unit, flags):
     result = subprocess.run(windows_command(flags) + [str(unit)], capture_output=True, text=True)
-    return unit, result.returncode, result.stderr
+    return result.returncode, result.stderr
 
 
-def check_units(compile_commands, jobs):
-    known = linux_flags(compile_commands)
-    found = units()
-    failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        work = [pool.submit(compile_unit, unit, flags_for(unit, known)) for unit in found]
-        for done in work:
-            unit, code, errors = done.result()
-            name = unit.relative_to(ROOT)
-            if code != 0:
-                failed += 1
-                print(f"FAIL!  : {name}\n{errors}", flush=True)
-            elif errors:
-                print(f"PASS   : {name} (with notes)\n{errors}", flush=True)
-    print(f"Windows syntax check: {len(found)} units, {len(found) - failed} compiled, {failed} failed", flush=True)
-    return failed
+def build_wine_test(test, sources, work):
+    exe = Path(work) / (Path(test).stem + ".exe")
+    # Static, so that Wine needs none of MinGW's own DLLs; not optimised, as
+    # these programs are small and the build is what takes the time.
+    build = [COMPILER, "-std=c++20", "-O0", "-Wall", "-Wextra", "-Werror", "-static", "-o", str(exe)]
+    for folder in WINE_INCLUDES:
+        build += ["-I", str(ROOT / folder)]
+    build += [str(ROOT / test)] + [str(ROOT / source) for source in sources]
+    result = subprocess.run(build, capture_output=True, text=True)
+    return result.returncode, result.stderr, exe
 
 
 def wine():
@@ -136,38 +143,51 @@ def wine():
     return shutil.which("wine64") or "/usr/lib/wine/wine64"
 
 
-def run_wine_tests(work):
-    env = dict(os.environ, WINEPREFIX=str(Path(work) / "wineprefix"), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
+def run_wine_test(exe, prefix):
+    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     env.pop("DISPLAY", None)
-    failed = 0
-    for test, sources in WINE_TESTS.items():
-        exe = Path(work) / (Path(test).stem + ".exe")
-        # Static, so that Wine needs none of MinGW's own DLLs.
-        build = [COMPILER, "-std=c++20", "-O1", "-Wall", "-Wextra", "-Werror", "-static",
-                 "-I", str(ROOT / "native/qr_reader_ffi/src"),
-                 "-I", str(ROOT / "native/qr_reader_ffi/include"), "-o", str(exe), str(ROOT / test)]
-        build += [str(ROOT / source) for source in sources]
-        result = subprocess.run(build, capture_output=True, text=True)
-        if result.returncode != 0:
-            print(f"FAIL!  : building {test}\n{result.stderr}", flush=True)
-            failed += 1
-            continue
-        run = subprocess.run([wine(), str(exe)], capture_output=True, text=True, env=env, timeout=300)
-        print(run.stdout, end="", flush=True)
-        if run.returncode != 0:
-            print(f"FAIL!  : {test} under Wine exited {run.returncode}\n{run.stderr}", flush=True)
-            failed += 1
-    print(f"Wine: {len(WINE_TESTS)} test programs, {len(WINE_TESTS) - failed} passed, {failed} failed", flush=True)
-    return failed
+    return subprocess.run([wine(), str(exe)], capture_output=True, text=True, env=env, timeout=300)
 
 
 def main():
-    compile_commands = sys.argv[1] if len(sys.argv) > 1 else str(ROOT / "build/compile_commands.json")
-    failed = check_units(compile_commands, os.cpu_count() or 2)
-    with tempfile.TemporaryDirectory(prefix="velmora-wine-") as work:
-        failed += run_wine_tests(work)
-    return 1 if failed else 0
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
+    compile_commands = arguments[0] if arguments else str(ROOT / "build/compile_commands.json")
+    # The Wine prefix is kept beside the build: making one takes Wine a while.
+    prefix = Path(compile_commands).resolve().parent / "wine-prefix"
+    known = linux_flags(compile_commands)
+    found = units("--tests" in sys.argv)
+    started = time.monotonic()
+    failed_units = 0
+    failed_tests = 0
+    with tempfile.TemporaryDirectory(prefix="velmora-wine-") as work, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        # The Wine programs build while the units are checked.
+        builds = {test: pool.submit(build_wine_test, test, sources, work) for test, sources in WINE_TESTS.items()}
+        checks = {unit: pool.submit(compile_unit, unit, flags_for(unit, known)) for unit in found}
+        for unit, check in checks.items():
+            code, errors = check.result()
+            name = unit.relative_to(ROOT)
+            if code != 0:
+                failed_units += 1
+                print(f"FAIL!  : {name}\n{errors}", flush=True)
+            elif errors:
+                print(f"PASS   : {name} (with notes)\n{errors}", flush=True)
+        print(f"Windows syntax check: {len(found)} units, {len(found) - failed_units} compiled, "
+              f"{failed_units} failed", flush=True)
+        for test, build in builds.items():
+            code, errors, exe = build.result()
+            if code != 0:
+                failed_tests += 1
+                print(f"FAIL!  : building {test}\n{errors}", flush=True)
+                continue
+            run = run_wine_test(exe, prefix)
+            print(run.stdout, end="", flush=True)
+            if run.returncode != 0:
+                failed_tests += 1
+                print(f"FAIL!  : {test} under Wine exited {run.returncode}\n{run.stderr}", flush=True)
+    print(f"Wine: {len(WINE_TESTS)} test programs, {len(WINE_TESTS) - failed_tests} without a failure", flush=True)
+    print(f"Windows cross-check took {time.monotonic() - started:.0f} s", flush=True)
+    return 1 if failed_units or failed_tests else 0
 
 
 if __name__ == "__main__":

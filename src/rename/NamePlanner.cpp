@@ -15,15 +15,11 @@
 // that a folder refusing every name cannot keep the rename thread for long.
 static constexpr int lastCopyTried = 10'000;
 
-// Disks on Windows and macOS ignore case, so names that differ only in case
-// are one name there.
+// Names that the disk takes for one (another case, another Unicode form) are
+// one claim.
 static QString claimKey(const QString& path)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return path.toCaseFolded();
-#else
-    return path;
-#endif
+    return PlatformName::sameNameKey(path);
 }
 
 static QString noFreeName()

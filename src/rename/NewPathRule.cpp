@@ -1,5 +1,7 @@
 #include "NewPathRule.h"
 
+#include "PlatformName.h"
+
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
 
@@ -70,15 +72,6 @@ bool fitsFileSystem(const QString& name)
     return name.size() <= 255 && name.toUtf8().size() <= 255;
 }
 
-static bool isDeviceName(const QString& stem)
-{
-    static const QStringList plain = { u"CON"_qs, u"PRN"_qs, u"AUX"_qs, u"NUL"_qs };
-    const QString upper = stem.toUpper();
-    if (plain.contains(upper)) return true;
-    return upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT")) && upper[3] >= u'1'
-        && upper[3] <= u'9';
-}
-
 // One component of a name, as avoidWindowsReservedNames leaves it.
 static QString avoidReservedName(QString last)
 {
@@ -88,18 +81,20 @@ static QString avoidReservedName(QString last)
     qsizetype deviceEnd = stemEnd;
     while (deviceEnd > 0 && last[deviceEnd - 1] == u' ')
         --deviceEnd;
-    if (isDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
+    if (PlatformName::isWindowsDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
     return last;
 }
 
 QString avoidWindowsReservedNames(const QString& name)
 {
-    // Folders a format makes are names too: "CON/x" is no more allowed than "CON".
+    // Folders a format makes are names too: "CON/x" is no more allowed than
+    // "CON". A "." or ".." step is no name: it stays, for the planner to judge.
     QString result;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= name.size(); ++i) {
         if (i < name.size() && !PathTerms::isSeparator(name[i])) continue;
-        result += avoidReservedName(name.mid(start, i - start));
+        const QString step = name.mid(start, i - start);
+        result += step == u"." || step == u".." ? step : avoidReservedName(step);
         if (i < name.size()) result += name[i];
         start = i + 1;
     }

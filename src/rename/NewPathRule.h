@@ -29,9 +29,9 @@ QString visible(const QString& name, const QString& extension);
 // UTF-8 bytes and 255 UTF-16 units.
 bool fitsFileSystem(const QString& name);
 
-// Windows refuses device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
-// LPT9, with any extension) and drops a final dot or space: such names get a
-// "_" that keeps them apart, in every component of the name.
+// Windows refuses device names (PlatformName::isWindowsDeviceName, with any
+// extension) and drops a final dot or space: such names get a "_" that keeps
+// them apart, in every component of the name.
 QString avoidWindowsReservedNames(const QString& name);
 
 } // namespace NewPathRule

@@ -1,5 +1,7 @@
 #include "PlatformName.h"
 
+#include <QStringList>
+
 namespace PlatformName {
 
 Platform current()
@@ -26,6 +28,28 @@ std::optional<QChar> refusedCharacter(const QString& text, Platform platform)
 QString shown(QChar c)
 {
     return c.unicode() < 0x20 ? QStringLiteral("a control character") : QString(c);
+}
+
+QString sameNameKey(const QString& path, Platform platform)
+{
+    const QString composed = path.normalized(QString::NormalizationForm_C);
+    return platform == Platform::Linux ? composed : composed.toCaseFolded();
+}
+
+bool holdsText(const QString& text, const QString& part)
+{
+    return text.normalized(QString::NormalizationForm_C).contains(part.normalized(QString::NormalizationForm_C));
+}
+
+bool isWindowsDeviceName(const QString& stem)
+{
+    static const QStringList plain = { u"CON"_qs, u"PRN"_qs, u"AUX"_qs, u"NUL"_qs };
+    // Windows reads the superscripts of Latin-1 as port numbers too.
+    static const QString portNumbers = QStringLiteral("123456789\u00B9\u00B2\u00B3");
+    const QString upper = stem.toUpper();
+    if (plain.contains(upper)) return true;
+    return upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))
+        && portNumbers.contains(upper[3]);
 }
 
 QString refusal(const QString& name, Platform platform)

@@ -24,4 +24,20 @@ std::optional<QChar> refusedCharacter(const QString& text, Platform platform = c
 // The character as the user can read it in a sentence.
 QString shown(QChar c);
 
+// One key for all the spellings of path that platform's disks take for one
+// name: in Unicode's composed form (NFC), so that an accent composed and the
+// same accent decomposed, as macOS's disks store it, make one key; and case
+// folded on Windows and macOS, whose disks ignore case. On Linux, where two
+// such spellings are two files, one key for both only makes a run more
+// careful: it gives the second a copy number, never the first's name.
+QString sameNameKey(const QString& path, Platform platform = current());
+
+// Whether text holds part, both compared in Unicode's composed form (NFC).
+bool holdsText(const QString& text, const QString& part);
+
+// Whether Windows takes stem (a name without its extension and the spaces
+// before it) for a device: CON, PRN, AUX, NUL, COM and LPT followed by a digit
+// from 1 to 9 or by a superscript 1, 2 or 3, in any case.
+bool isWindowsDeviceName(const QString& stem);
+
 } // namespace PlatformName

@@ -2,6 +2,7 @@
 
 #include "FolderFormat.h"
 #include "NamePlanner.h"
+#include "PlatformName.h"
 #include "QrText.h"
 #include "concurrency/MemoryBudget.h"
 #include "files/PathTerms.h"
@@ -172,10 +173,10 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
 // finds it in their folders' names.
 bool RenameRun::holdsValue(const UIFile& file) const
 {
-    if (file.name.contains(_cleanQr)) return true;
+    if (PlatformName::holdsText(file.name, _cleanQr)) return true;
     QString folder = PathTerms::directoryPart(file.path());
     for (int up = 0; up < _formatDepth; ++up) {
-        if (PathTerms::baseName(folder).contains(_cleanQr)) return true;
+        if (PlatformName::holdsText(PathTerms::baseName(folder), _cleanQr)) return true;
         folder = PathTerms::directoryPart(folder);
     }
     return false;

@@ -4,18 +4,12 @@
 #include "SafeRename.h"
 #include "SafeRenameFailure.h"
 
+#include "WindowsMove.h"
 #include "files/PathTerms.h"
-
-#include <QDir>
 
 #include <windows.h>
 
 namespace SafeRename {
-
-static std::wstring nativePath(const QString& path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
 
 static Result failure(DWORD error, const QString& from, const QString& to)
 {
@@ -50,9 +44,9 @@ static Result failure(DWORD error, const QString& from, const QString& to)
 
 Result renameNoReplace(const QString& from, const QString& to)
 {
-    if (::MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
-        return { Status::Renamed, {}, {} };
-    return failure(::GetLastError(), from, to);
+    const DWORD error = WindowsMove::moveNoReplace(from.toStdWString(), to.toStdWString());
+    if (error == ERROR_SUCCESS) return { Status::Renamed, {}, {} };
+    return failure(error, from, to);
 }
 
 // MoveFileExW changes the case of a name by itself: the target it finds is

@@ -1,4 +1,5 @@
 #include "app/MyHomePage.h"
+#include "qr-reader-ffi/NativeLibrary.h"
 
 #include <QLabel>
 #include <QTest>
@@ -25,7 +26,11 @@ void TestMissingReader::bridgeSaysWhereItLooked()
 #else
     QVERIFY(reader.loadError().contains(u"libqr_reader_ffi.so"_qs));
 #endif
-    QVERIFY2(reader.loadError().contains(QCoreApplication::applicationFilePath()), qPrintable(reader.loadError()));
+    // Where it looked is the platform's own place: this program on Linux, its
+    // folder on Windows, the loader's search path on macOS.
+    const NativeLibrary::Lookup lookup = NativeLibrary::findReadQrFfi();
+    QVERIFY(!lookup.location.isEmpty());
+    QVERIFY2(reader.loadError().contains(lookup.location), qPrintable(reader.loadError()));
 }
 
 void TestMissingReader::readsStillAnswer()

@@ -260,7 +260,11 @@ void TestNewPathRule::avoidsWindowsReservedNames_data()
     QTest::newRow("device with extension") << u"nul.jpg"_qs << u"nul_.jpg"_qs;
     QTest::newRow("device with two extensions") << u"Aux.tar.gz"_qs << u"Aux_.tar.gz"_qs;
     QTest::newRow("numbered port") << u"com1.JPG"_qs << u"com1_.JPG"_qs;
+    QTest::newRow("superscript port") << u"COM\u00B9.JPG"_qs << u"COM\u00B9_.JPG"_qs;
+    QTest::newRow("superscript printer port") << u"lpt\u00B3"_qs << u"lpt\u00B3_"_qs;
+    QTest::newRow("device before spaces") << u"COM\u00B2 .jpg"_qs << u"COM\u00B2 _.jpg"_qs;
     QTest::newRow("port zero is fine") << u"COM0.JPG"_qs << u"COM0.JPG"_qs;
+    QTest::newRow("other superscripts are fine") << u"COM\u2074.JPG"_qs << u"COM\u2074.JPG"_qs;
     QTest::newRow("longer name is fine") << u"CONSOLE.JPG"_qs << u"CONSOLE.JPG"_qs;
     QTest::newRow("trailing dot") << u"Box."_qs << u"Box_"_qs;
     QTest::newRow("trailing space") << u"Box "_qs << u"Box_"_qs;

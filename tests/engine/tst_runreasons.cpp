@@ -26,6 +26,10 @@ private Q_SLOTS:
     void dryRunMeetsWhatARealRunMeets();
     void platformNames_data();
     void platformNames();
+    void sameNameKeys_data();
+    void sameNameKeys();
+    void unicodeFormsAreOneName_data();
+    void unicodeFormsAreOneName();
 };
 
 void TestRunReasons::initTestCase()
@@ -41,11 +45,16 @@ static QList<Reason> reasonsOf(const QList<UIFile>& files)
     return reasons;
 }
 
-void TestRunReasons::cardsSourcesAndReasons_data()
+static void realAndDryRun()
 {
     QTest::addColumn<bool>("dryRun");
     QTest::newRow("real run") << false;
     QTest::newRow("dry run") << true;
+}
+
+void TestRunReasons::cardsSourcesAndReasons_data()
+{
+    realAndDryRun();
 }
 
 void TestRunReasons::cardsSourcesAndReasons()
@@ -224,6 +233,60 @@ void TestRunReasons::platformNames()
     QFETCH(int, platform);
     QFETCH(bool, refused);
     QCOMPARE(!PlatformName::refusal(name, PlatformName::Platform(platform)).isEmpty(), refused);
+}
+
+void TestRunReasons::sameNameKeys_data()
+{
+    using P = PlatformName::Platform;
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<bool>("same");
+    const QString composed = u"/p/Jos\u00E9.jpg"_qs;
+    const QString decomposed = u"/p/Jose\u0301.jpg"_qs;
+    for (const auto& [name, platform] :
+        { std::pair { "Linux", P::Linux }, std::pair { "macOS", P::MacOS }, std::pair { "Windows", P::Windows } }) {
+        QTest::addRow("composed and decomposed, %s", name) << composed << decomposed << int(platform) << true;
+        QTest::addRow("other case, %s", name)
+            << u"/p/IMG_1.JPG"_qs << u"/p/img_1.jpg"_qs << int(platform) << (platform != P::Linux);
+        QTest::addRow("other letters, %s", name) << composed << u"/p/Jose.jpg"_qs << int(platform) << false;
+    }
+    QTest::newRow("decomposed in another case, macOS") << u"/p/JOSE\u0301.JPG"_qs << composed << int(P::MacOS) << true;
+}
+
+void TestRunReasons::sameNameKeys()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, platform);
+    QFETCH(bool, same);
+    const auto key
+        = [&](const QString& path) { return PlatformName::sameNameKey(path, PlatformName::Platform(platform)); };
+    QCOMPARE(key(first) == key(second), same);
+}
+
+void TestRunReasons::unicodeFormsAreOneName_data()
+{
+    realAndDryRun();
+}
+
+// Two cards give one value, once composed and once decomposed as macOS's
+// disks give it: one name for a disk that takes them for one, so the second
+// photo gets a copy number; a photo whose name holds the value in the other
+// form is left as it is.
+void TestRunReasons::unicodeFormsAreOneName()
+{
+    QFETCH(bool, dryRun);
+    const QString composed = u"Jos\u00E9"_qs;
+    const QString decomposed = u"Jose\u0301"_qs;
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, composed + u" IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, composed }, { u"IMG_2.jpg"_qs, decomposed } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    f.state->dryRun = dryRun;
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { composed + u".jpg"_qs, decomposed + u" (2).jpg"_qs, QString() }));
+    QCOMPARE(f.state->files[2].reason, (Reason { Reason::Kind::NameHoldsValue, decomposed }));
 }
 
 QTEST_GUILESS_MAIN(TestRunReasons)

@@ -34,7 +34,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, fullPath);
         QFETCH(QString, longPath);
-        QCOMPARE(QString::fromStdWString(qrreader::withLongPathPrefix(fullPath.toStdWString())), longPath);
+        QCOMPARE(QString::fromStdWString(winfile::withLongPathPrefix(fullPath.toStdWString())), longPath);
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -402,9 +403,10 @@ void TestHomePage::formatButtonsWorkAtAllTimes()
         QCOMPARE(buttons[i]->background(), std::optional<QRgb>(UIColors::gray3));
         QVERIFY(buttons[i]->isEnabled());
     }
-    // Side by side from the left edge (no inset except on Windows).
+    // Side by side from the row's margin, each after the platform's inset
+    // (Windows has one).
     QVERIFY(buttons[0]->x() < buttons[1]->x() && buttons[1]->x() < buttons[2]->x());
-    QCOMPARE(formatButtonInset(), 0);
+    QCOMPARE(buttons[0]->x(), _page->formatGenerators()->layout()->contentsMargins().left() + formatButtonInset());
 
     press(buttons[2]);
     press(buttons[2]);

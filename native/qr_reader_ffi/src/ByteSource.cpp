@@ -64,7 +64,7 @@ std::unique_ptr<FileSource> FileSource::open(const std::string& pathUtf8, Proble
 #if defined(_WIN32)
     // LibRaw opens the file again by this path: in the form that opens
     // beyond MAX_PATH.
-    std::filesystem::path path(windowsLongPath(pathUtf8));
+    std::filesystem::path path(winfile::windowsLongPath(pathUtf8));
 #else
     std::filesystem::path path = pathFromUtf8(pathUtf8);
 #endif

@@ -1,5 +1,6 @@
 #include "RegularFile.h"
 
+#include "RetryWhileHeld.h"
 #include "Win32.h"
 #include "WindowsPath.h"
 
@@ -12,6 +13,12 @@ namespace {
 HANDLE nativeHandle(intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
+}
+
+bool isFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The errno value that says in the C runtime's words what Windows reported.
@@ -43,19 +50,29 @@ std::optional<RegularFile> RegularFile::open(const std::string& pathUtf8, int* e
         if (error) *error = why;
         return std::nullopt;
     };
-    const std::wstring path = windowsLongPath(pathUtf8);
+    const std::wstring path = winfile::windowsLongPath(pathUtf8);
     if (path.empty()) return fail(ENOENT);
     // Others keep every right to the file while it is read: an indexer, a
     // sync client or the rename run itself may read, write, rename or delete
-    // it meanwhile. A directory does not open without backup semantics.
-    const HANDLE handle
-        = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return fail(errnoOf(GetLastError()));
+    // it meanwhile. A program that opened it without sharing it (a scanner,
+    // a sync client) usually lets go within a moment, so that is waited for.
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const DWORD openError = winfile::retryWhileHeld([&]() -> unsigned long {
+        handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        // A folder does not open without backup semantics and answers access
+        // denied, which no wait changes.
+        return error == ERROR_ACCESS_DENIED && isFolder(path) ? ERROR_DIRECTORY : error;
+    });
+    if (openError == ERROR_DIRECTORY) return fail(EISDIR);
+    if (openError != ERROR_SUCCESS) return fail(errnoOf(openError));
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        const bool directory = GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool directory
+            = GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
         CloseHandle(handle);
         return fail(directory ? EISDIR : 0);
     }

@@ -341,7 +341,12 @@ Bytes toTiff(const RgbImage& image, TiffLayout layout)
     // libtiff writes through a file; a temporary one next to the system's.
     const std::filesystem::path path
         = std::filesystem::temp_directory_path() / ("velmora-tiff-" + std::to_string(std::random_device()()) + ".tif");
+#ifdef _WIN32
+    // Windows paths are UTF-16, and so is what path.c_str() gives there.
+    TIFF* tiff = TIFFOpenW(path.c_str(), "w");
+#else
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
+#endif
     if (!tiff) return {};
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(image.height));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace qrreader {
+namespace winfile {
 
 // The \\?\ form of a full path as GetFullPathNameW gives it: "C:\a" becomes
 // "\\?\C:\a", "\\server\share\a" becomes "\\?\UNC\server\share\a". Paths
@@ -18,6 +18,8 @@ std::wstring withLongPathPrefix(std::wstring_view fullPath);
 // separators and "." and ".." resolved (which the \\?\ form no longer does),
 // in the \\?\ form. Empty when the text is not UTF-8 or not a path.
 std::wstring windowsLongPath(const std::string& pathUtf8);
+// The same for a UTF-16 path.
+std::wstring windowsLongPath(const std::wstring& path);
 #endif
 
-} // namespace qrreader
+} // namespace winfile

@@ -2,7 +2,7 @@
 
 #include "Win32.h"
 
-namespace qrreader {
+namespace winfile {
 
 namespace {
 std::wstring utf16(const std::string& utf8)
@@ -29,12 +29,16 @@ std::wstring fullPathOf(const std::wstring& path)
 }
 } // namespace
 
-std::wstring windowsLongPath(const std::string& pathUtf8)
+std::wstring windowsLongPath(const std::wstring& path)
 {
-    const std::wstring path = utf16(pathUtf8);
     if (path.empty()) return {};
     const std::wstring full = fullPathOf(path);
     return full.empty() ? std::wstring() : withLongPathPrefix(full);
 }
 
-} // namespace qrreader
+std::wstring windowsLongPath(const std::string& pathUtf8)
+{
+    return windowsLongPath(utf16(pathUtf8));
+}
+
+} // namespace winfile

@@ -1,6 +1,6 @@
 #include "WindowsPath.h"
 
-namespace qrreader {
+namespace winfile {
 
 std::wstring withLongPathPrefix(std::wstring_view fullPath)
 {
@@ -13,4 +13,4 @@ std::wstring withLongPathPrefix(std::wstring_view fullPath)
     return std::wstring(fullPath);
 }
 
-} // namespace qrreader
+} // namespace winfile
