@@ -3,9 +3,11 @@
 #include "Console.h"
 #include "ExitCode.h"
 #include "RenameSession.h"
+#include "SessionLoop.h"
 #include "StopSignal.h"
 #include "Usage.h"
 
+#include "rename/RunJournal.h"
 #include "state/Preferences.h"
 #include "tools/EntryList.h"
 #include "tools/OutputPath.h"
@@ -50,6 +52,7 @@ int rename(int argc, char** argv, const QStringList& arguments)
     settings.format
         = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
     settings.dryRun = parser.isSet(dryRun);
+    settings.journalPath = RunJournal::defaultPath();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
     if (parser.isSet(rosterColumn) && !parser.isSet(roster)) {
         console.error(QStringLiteral("rename: --roster-column needs --roster"));
@@ -80,15 +83,7 @@ int rename(int argc, char** argv, const QStringList& arguments)
     RenameSession session(std::move(settings), console);
     StopSignal interrupt;
     QObject::connect(&interrupt, &StopSignal::stopRequested, &session, &RenameSession::stop);
-    int exitCode = ExitCode::ok;
-    QObject::connect(&session, &RenameSession::finished, &application, [&](int code) {
-        exitCode = code;
-        QCoreApplication::exit(code);
-    });
-    // From the event loop, so that a session that ends at once still quits it.
-    QMetaObject::invokeMethod(&session, &RenameSession::start, Qt::QueuedConnection);
-    QCoreApplication::exec();
-    return exitCode;
+    return runUntilFinished(session);
 }
 
 } // namespace Commands

@@ -7,6 +7,7 @@
 #include "rename/RecordUpdate.h"
 #include "rename/RenameQueue.h"
 #include "rename/RenameRun.h"
+#include "rename/RunJournal.h"
 #include "state/FileStatus.h"
 #include "state/MyHomePageState.h"
 #include "state/ReasonText.h"
@@ -72,9 +73,17 @@ void RenameSession::startRun(QList<UIFile> files)
     options.format = _settings.format;
     options.dryRun = _settings.dryRun;
     if (_settings.maximizeAccuracy) options.qrLimit = 0;
+    // A real run keeps the window's journal, so that `velmora-cli undo`, or
+    // Undo in the window after its next start, takes it back.
+    std::shared_ptr<RunJournal> journal
+        = _settings.dryRun ? nullptr : std::make_shared<RunJournal>(_settings.journalPath, _files);
     _run = new RenameRun(
         _files, 1, options, [this](const QString& path, qint64 limit) { return _reader.read_qr(path, limit); },
-        [this](RenameJob job, RenameQueue::Done done) { _queue->enqueue(std::move(job), std::move(done)); }, this);
+        [this, journal](RenameJob job, RenameQueue::Done done) {
+            job.journal = journal;
+            _queue->enqueue(std::move(job), std::move(done));
+        },
+        this);
     connect(_run, &RenameRun::fileHandled, this, &RenameSession::onHandled);
     connect(_run, &RenameRun::finished, this, &RenameSession::onRunFinished);
     _console.progress(0, _files.size());

@@ -29,6 +29,8 @@ struct RenameSettings
     std::optional<QStringList> roster;
     // Where to write the report; empty for none.
     QString reportPath;
+    // The journal that a real run keeps.
+    QString journalPath;
 };
 
 // One rename over the command line's files and folders: loads them as the

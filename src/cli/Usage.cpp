@@ -11,6 +11,7 @@ QString general()
                           "\n"
                           "Commands:\n"
                           "  rename   read the photos' codes and rename the photos after them\n"
+                          "  undo     take back the last run, the window's or this program's\n"
                           "  cards    make a PDF of QR cards from a list\n"
                           "\n"
                           "velmora-cli COMMAND --help tells more of each.\n"
@@ -41,10 +42,29 @@ QString rename()
                           "\\t, \\n, \\r or \\\\), then an empty line and the summary. STATUS is one of\n"
                           "renamed, would be renamed, unchanged, failed, not handled. Progress goes to\n"
                           "standard error when it is a terminal; Ctrl+C stops reading and lets the\n"
-                          "renames already started finish.\n"
+                          "renames already started finish. A run that renames is kept in the journal\n"
+                          "the window keeps: velmora-cli undo takes it back, and so does the window's\n"
+                          "Undo after its next start.\n"
                           "\n"
                           "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
                           "written), 2 a usage error or a path that is not there, 130 stopped.\n");
+}
+
+QString undo()
+{
+    return QStringLiteral("Usage: velmora-cli undo\n"
+                          "\n"
+                          "Takes back the last run that renamed photos, made in the window or with\n"
+                          "velmora-cli rename, from the journal both keep: every photo still where the\n"
+                          "run put it goes back to its old name, and the folders the run made go once\n"
+                          "they are empty. A photo moved or changed since the run is left alone.\n"
+                          "\n"
+                          "Prints one line a photo, NOW<TAB>BACK<TAB>QR<TAB>STATUS (BACK empty when it\n"
+                          "stays), STATUS one of renamed back, failed, left alone; then an empty line\n"
+                          "and the summary.\n"
+                          "\n"
+                          "Exit codes: 0 every photo is back (or there was no run to take back), 1 a\n"
+                          "photo could not go back or was left alone, 2 a usage error.\n");
 }
 
 QString cards()

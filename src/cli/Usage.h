@@ -8,5 +8,6 @@ namespace Usage {
 QString general();
 QString rename();
 QString cards();
+QString undo();
 
 } // namespace Usage

@@ -25,17 +25,11 @@ int main(int argc, char** argv)
 
     if (command == u"rename") return Commands::rename(argc, argv, arguments);
     if (command == u"cards") return Commands::cards(argc, argv, arguments);
+    if (command == u"undo") return Commands::undo(argc, argv, arguments);
     Console console;
     if (command == u"--help" || command == u"-h" || command == u"help") {
         console.out(Usage::general().chopped(1));
         return ExitCode::ok;
-    }
-    if (command == u"undo") {
-        // Undo from the command line takes back the last run from the journal
-        // that the renames keep; until that journal is there, nothing can.
-        console.error(QStringLiteral("undo: not available yet: this version keeps no journal of its runs; "
-                                     "take a run back in the window with Undo"));
-        return ExitCode::usage;
     }
     console.error(command.isEmpty() ? QStringLiteral("no command given")
                                     : QStringLiteral("no command \u201C%1\u201D").arg(command));

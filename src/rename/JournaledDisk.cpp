@@ -18,3 +18,10 @@ SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
     _journal.moved(_row, result.ok() ? to : result.leftAt);
     return result;
 }
+
+bool JournaledDisk::makeFolder(const QString& path)
+{
+    if (!_disk.makeFolder(path)) return false;
+    _journal.madeFolder(_row, path);
+    return true;
+}

@@ -57,8 +57,7 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _renameSink(std::move(renameSink))
     , _formatHasQr(_options.format.contains(u"{qr}"))
     , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
-    , _formatDepth(int(std::count_if(
-          _options.format.cbegin(), _options.format.cend(), [](QChar c) { return FolderFormat::isSeparator(c); })))
+    , _formatMakesFolders(FolderFormat::makesFolders(_options.format))
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
 }
@@ -169,17 +168,21 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
 }
 
 // The test uses the value as it stands in names, so a second run over
-// renamed files finds it there; over files a format sorted into folders, it
-// finds it in their folders' names.
+// renamed files finds it there. A format that makes folders finds the file
+// already in the folders it would make for the value, as after a first run
+// that sorted it; the names of the folders above those, the shoot's own,
+// never count.
 bool RenameRun::holdsValue(const UIFile& file) const
 {
     if (PlatformName::holdsText(file.name, _cleanQr)) return true;
-    QString folder = PathTerms::directoryPart(file.path());
-    for (int up = 0; up < _formatDepth; ++up) {
-        if (PlatformName::holdsText(PathTerms::baseName(folder), _cleanQr)) return true;
-        folder = PathTerms::directoryPart(folder);
-    }
-    return false;
+    if (!_formatMakesFolders) return false;
+    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file).nameInFolder());
+    if (folders.isEmpty()) return false;
+    const QString own = PathTerms::directoryPart(file.path());
+    QString above = own;
+    for (qsizetype steps = QDir::fromNativeSeparators(folders).count(u'/') + 1; steps > 0; --steps)
+        above = PathTerms::directoryPart(above);
+    return PlatformName::sameNameKey(PathTerms::join(above, folders)) == PlatformName::sameNameKey(own);
 }
 
 void RenameRun::handle(const UIFile& file, const ReadResult& read)

@@ -125,9 +125,8 @@ private:
     const bool _formatHasQr;
     // Whether the format leads out of the photos' folders, which no file may.
     const bool _formatLeavesFolder;
-    // How many folders down the format puts a file: its own folder's name
-    // and those above it, up to that many, count as part of its name.
-    const int _formatDepth;
+    // Whether the format puts files in folders below their own.
+    const bool _formatMakesFolders;
     std::shared_ptr<NamePlanner> _planner;
 
     QString _currentQr;

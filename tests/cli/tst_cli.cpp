@@ -1,10 +1,16 @@
+#include "FakeQrReader.h"
+#include "FolderTree.h"
+#include "StateAccess.h"
+
 #include "cards/CardLayout.h"
 #include "cards/CardSheet.h"
+#include "files/FolderReader.h"
 #include "tools/CsvText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +40,7 @@ class TestCli : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void help_data();
     void help();
@@ -46,18 +53,30 @@ private Q_SLOTS:
     void rosterCheck();
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
+    void undoTakesBackARealRun();
+    void undoLeavesAPhotoChangedSinceTheRun();
+    void undoTakesBackTheWindowsRun();
     void cardSheet();
     void theReaderReadsTheCards();
 
 private:
     QProcess* start(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_CLI));
     Outcome run(const QStringList& arguments);
-    void touch(const QString& name);
+    void touch(const QString& name, const QByteArray& content = "photo");
     QStringList folderNames() const;
+    // Where the window and velmora-cli keep the journal of the last run,
+    // under the test's own data folder.
+    QString journal() const;
 
     std::unique_ptr<QTemporaryDir> _dir;
     QString _shoot;
 };
+
+void TestCli::initTestCase()
+{
+    // The window's state in this process keeps its store apart from the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestCli::init()
 {
@@ -74,6 +93,7 @@ QProcess* TestCli::start(const QStringList& arguments, const QString& program)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A store of the test's own, never the user's.
     environment.insert(u"XDG_CONFIG_HOME"_qs, _dir->filePath(u"config"_qs));
+    environment.insert(u"XDG_DATA_HOME"_qs, _dir->filePath(u"data"_qs));
     environment.insert(u"HOME"_qs, _dir->path());
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(_dir->path());
@@ -91,11 +111,16 @@ Outcome TestCli::run(const QStringList& arguments)
     return outcome;
 }
 
-void TestCli::touch(const QString& name)
+void TestCli::touch(const QString& name, const QByteArray& content)
 {
     QFile file(QDir(_shoot).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("photo");
+    file.write(content);
+}
+
+QString TestCli::journal() const
+{
+    return _dir->filePath(u"data/Velmora/Velmora/last-run.jsonl"_qs);
 }
 
 QStringList TestCli::folderNames() const
@@ -112,6 +137,7 @@ void TestCli::help_data()
                             << u"Usage: velmora-cli rename [options] PATH..."_qs;
     QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
                            << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
+    QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo"_qs;
 }
 
 void TestCli::help()
@@ -131,10 +157,10 @@ void TestCli::usageErrors_data()
     const QString shoot = u"shoot"_qs;
     QTest::newRow("no command") << QStringList {} << u"velmora-cli: no command given"_qs;
     QTest::newRow("unknown command") << QStringList { u"move"_qs } << u"velmora-cli: no command \u201Cmove\u201D"_qs;
-    QTest::newRow("undo is not there yet")
-        << QStringList { u"undo"_qs }
-        << u"velmora-cli: undo: not available yet: this version keeps no journal of its runs; take a run back in "
-           u"the window with Undo"_qs;
+    QTest::newRow("undo of a folder") << QStringList { u"undo"_qs, shoot }
+                                      << u"velmora-cli: undo: undo takes no PATH: it takes back the last run"_qs;
+    QTest::newRow("undo with an option it has not")
+        << QStringList { u"undo"_qs, u"--dry-run"_qs } << u"velmora-cli: undo: Unknown option 'dry-run'."_qs;
     QTest::newRow("unknown option") << QStringList { u"rename"_qs, u"--dryrun"_qs, shoot }
                                     << u"velmora-cli: rename: Unknown option 'dryrun'."_qs;
     QTest::newRow("no path") << QStringList { u"rename"_qs, u"--dry-run"_qs }
@@ -335,6 +361,98 @@ void TestCli::interruptLetsTheRunEnd()
     QCOMPARE(folderNames(),
         (QStringList {
             u"IMG_0003.jpg"_qs, u"Lee, _Ann_ 1.jpg text:Lee, \"Ann\" 1.jpg"_qs, u"sleep:4000:Ben 2.jpg"_qs }));
+
+    // The journal kept what the stopped run did: undo takes it back.
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 1 of 1"_qs);
+    QCOMPARE(folderNames(), (QStringList { u"IMG_0003.jpg"_qs, u"sleep:4000:Ben 2.jpg"_qs, cardAnn }));
+}
+
+void TestCli::undoTakesBackARealRun()
+{
+    // Each photo holds its own name, so the test sees which one went where;
+    // the format sorts them into a folder per code.
+    const QString cardBen = u"text:Ben \"B\" 3.jpg"_qs;
+    const QStringList names { u"IMG_0000.jpg"_qs, cardAnn, u"IMG_0002.jpg"_qs, cardBen, u"IMG_0004.jpg"_qs };
+    for (const QString& name : names)
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    const Outcome renamed = run({ u"rename"_qs, u"--format"_qs, u"{qr}/{file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(renamed.exitCode, 0);
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"Ben _B_ 3.jpg/"_qs, u"Ben _B_ 3.jpg/0004.jpg=IMG_0004.jpg"_qs,
+            u"Ben _B_ 3.jpg/3.jpg="_qs + cardBen, u"IMG_0000.jpg=IMG_0000.jpg"_qs, u"Lee, _Ann_ 1.jpg/"_qs,
+            u"Lee, _Ann_ 1.jpg/0002.jpg=IMG_0002.jpg"_qs, u"Lee, _Ann_ 1.jpg/1.jpg="_qs + cardAnn }));
+    QVERIFY(QFile::exists(journal()));
+
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.err, QString());
+    // The journal keeps paths in full, whatever folder the run came from.
+    QCOMPARE(QString(undone.out).remove(_dir->path() + u'/').split(u'\n', Qt::SkipEmptyParts),
+        (QStringList {
+            u"shoot/Ben _B_ 3.jpg/0004.jpg\tshoot/IMG_0004.jpg\tBen \"B\" 3.jpg\trenamed back"_qs,
+            u"shoot/Ben _B_ 3.jpg/3.jpg\tshoot/text:Ben \"B\" 3.jpg\tBen \"B\" 3.jpg\trenamed back"_qs,
+            u"shoot/Lee, _Ann_ 1.jpg/0002.jpg\tshoot/IMG_0002.jpg\tLee, \"Ann\" 1.jpg\trenamed back"_qs,
+            u"shoot/Lee, _Ann_ 1.jpg/1.jpg\tshoot/text:Lee, \"Ann\" 1.jpg\tLee, \"Ann\" 1.jpg\trenamed back"_qs,
+            u"Renamed back 4 of 4, removed 2 folders the run made"_qs,
+        }));
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+    QVERIFY(!QFile::exists(journal()));
+
+    // Nothing is left to take back.
+    const Outcome again = run({ u"undo"_qs });
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, QString());
+    QVERIFY2(again.err.contains(u"velmora-cli: undo: no run to take back"_qs), qPrintable(again.err));
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+}
+
+void TestCli::undoLeavesAPhotoChangedSinceTheRun()
+{
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
+        touch(name);
+    QVERIFY(run({ u"rename"_qs, u"--format"_qs, u"{file-number} {qr}"_qs, u"shoot"_qs }).exitCode == 0);
+    // Edited since the run: no longer the photo the run renamed.
+    const QString edited = QDir(_shoot).filePath(u"0002 Lee, _Ann_ 1.jpg"_qs);
+    QFile photo(edited);
+    QVERIFY(photo.open(QIODevice::Append));
+    photo.write(" edited");
+    photo.close();
+
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 1);
+    QVERIFY2(undone.out.contains(u"\tleft alone\n"_qs), qPrintable(undone.out));
+    QCOMPARE(undone.lines().last(), u"Renamed back 1 of 1"_qs);
+    QVERIFY2(undone.err.contains(u"shoot/IMG_0002.jpg: "_qs), qPrintable(undone.err));
+    QCOMPARE(folderNames(), (QStringList { u"0002 Lee, _Ann_ 1.jpg"_qs, cardAnn }));
+}
+
+// One journal for both: a run made in the window is taken back by the
+// command line, which finds it where the window keeps it.
+void TestCli::undoTakesBackTheWindowsRun()
+{
+    for (const QString& name : { u"IMG_0001.jpg"_qs, u"IMG_0002.jpg"_qs })
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    {
+        FakeQrReader reader;
+        reader.answers = { { u"IMG_0001.jpg"_qs, u"Ann"_qs } };
+        MyHomePageState state(MyHomePageState::Services { nullptr, reader.function(), 1, nullptr, journal() });
+        state.files
+            = FolderReader::load({ FolderReader::Request::Kind::Directory, { _shoot } }, state.imageExtensions).files;
+        state.formatController.setText(u"{qr}/{file-name}"_qs);
+        MyHomePageStateAccess::toggleRunning(state);
+        QTRY_VERIFY(!state.running && !state.busy());
+    }
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"Ann/"_qs, u"Ann/IMG_0001.jpg=IMG_0001.jpg"_qs, u"Ann/IMG_0002.jpg=IMG_0002.jpg"_qs }));
+
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 2 of 2, removed 1 folder the run made"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot), start);
 }
 
 void TestCli::cardSheet()

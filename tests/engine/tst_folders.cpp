@@ -1,8 +1,8 @@
+#include "FolderTree.h"
 #include "RunFixture.h"
 
 #include "rename/FolderFormat.h"
 
-#include <QDirIterator>
 #include <QStandardPaths>
 
 using Access = MyHomePageStateAccess;
@@ -25,22 +25,8 @@ private Q_SLOTS:
     void undoThatCannotMoveAPhotoBackTriesItsFolderAgain();
     void failedRenameTakesBackItsFolder();
     void secondRunOverASortedFolderLeavesItAlone();
+    void undoAfterARestartRemovesTheFolders();
 };
-
-// Every file and folder under dir, folders with a "/" after their name and
-// files with their content, which Fixture::touch made their first name.
-static QStringList treeOf(const QString& dir)
-{
-    QStringList tree;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry = it.nextFileInfo();
-        const QString relative = QDir(dir).relativeFilePath(entry.filePath());
-        tree.append(entry.isDir() ? relative + u'/' : relative + u'=' + Fixture::contentOf(entry.filePath()));
-    }
-    tree.sort();
-    return tree;
-}
 
 static QStringList shownNames(const QList<UIFile>& files)
 {
@@ -153,7 +139,7 @@ void TestFolders::runAndUndo()
             QVERIFY(Fixture::touch(f.path(name)));
         }
         QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs }));
-        const QStringList start = treeOf(f.dir.path());
+        const QStringList start = Fixture::treeOf(f.dir.path());
         f.reader.answers = { { u"IMG_1.jpg"_qs, anna }, { u"IMG_3.jpg"_qs, u"Ben"_qs } };
         f.state->formatController.setText(format);
         f.state->dryRun = dryRun;
@@ -163,10 +149,10 @@ void TestFolders::runAndUndo()
         QCOMPARE(shownNames(f.state->files), shown);
         for (const UIFile& file : std::as_const(f.state->files))
             QVERIFY2(!file.reason.isSet(), qPrintable(ReasonText::of(file.reason, dryRun)));
-        QCOMPARE(treeOf(f.dir.path()), dryRun ? start : after);
+        QCOMPARE(Fixture::treeOf(f.dir.path()), dryRun ? start : after);
 
         QVERIFY(f.undo());
-        QCOMPARE(treeOf(f.dir.path()), start);
+        QCOMPARE(Fixture::treeOf(f.dir.path()), start);
     }
 }
 
@@ -202,7 +188,7 @@ void TestFolders::refusedFormats()
         f.reader.answers = { { u"card.jpg"_qs, u"Anna"_qs } };
         f.state->formatController.setText(format);
         f.state->dryRun = dryRun;
-        const QStringList start = treeOf(f.dir.path());
+        const QStringList start = Fixture::treeOf(f.dir.path());
 
         if (kind == int(Reason::Kind::RenameFailed) && !dryRun)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed"_qs));
@@ -213,9 +199,9 @@ void TestFolders::refusedFormats()
             QCOMPARE(file.reason, (Reason { Reason::Kind(kind), detail }));
             QVERIFY(file.newPath().isEmpty());
         }
-        QCOMPARE(treeOf(f.dir.path()), start);
+        QCOMPARE(Fixture::treeOf(f.dir.path()), start);
         QVERIFY(f.undo());
-        QCOMPARE(treeOf(f.dir.path()), start);
+        QCOMPARE(Fixture::treeOf(f.dir.path()), start);
     }
 }
 
@@ -233,7 +219,7 @@ void TestFolders::undoLeavesFoldersThatAreNotEmptyOrNotTheRuns()
     QVERIFY(Fixture::touch(f.path(u"Anna/notes.txt"_qs)));
 
     QVERIFY(f.undo());
-    QCOMPARE(treeOf(f.dir.path()),
+    QCOMPARE(Fixture::treeOf(f.dir.path()),
         (QStringList { u"Anna/"_qs, u"Anna/notes.txt=notes.txt"_qs, u"Ben/"_qs, u"IMG_1.jpg=IMG_1.jpg"_qs,
             u"IMG_2.jpg=IMG_2.jpg"_qs }));
     for (const UIFile& file : std::as_const(f.state->files))
@@ -255,7 +241,7 @@ void TestFolders::undoThatCannotMoveAPhotoBackTriesItsFolderAgain()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed"_qs));
     QVERIFY(f.undo());
-    QCOMPARE(treeOf(f.dir.path()),
+    QCOMPARE(Fixture::treeOf(f.dir.path()),
         (QStringList {
             u"Anna/"_qs, u"Anna/IMG_2.jpg=IMG_2.jpg"_qs, u"IMG_1.jpg=IMG_1.jpg"_qs, u"IMG_2.jpg=other"_qs }));
     QCOMPARE(f.state->files[1].reason.kind, Reason::Kind::NotRenamedBack);
@@ -264,7 +250,7 @@ void TestFolders::undoThatCannotMoveAPhotoBackTriesItsFolderAgain()
     // Once the way is clear, the next Undo takes the photo back and the folder away.
     QVERIFY(QFile::remove(f.path(u"IMG_2.jpg"_qs)));
     QVERIFY(f.undo());
-    QCOMPARE(treeOf(f.dir.path()), (QStringList { u"IMG_1.jpg=IMG_1.jpg"_qs, u"IMG_2.jpg=IMG_2.jpg"_qs }));
+    QCOMPARE(Fixture::treeOf(f.dir.path()), (QStringList { u"IMG_1.jpg=IMG_1.jpg"_qs, u"IMG_2.jpg=IMG_2.jpg"_qs }));
 }
 
 void TestFolders::failedRenameTakesBackItsFolder()
@@ -280,26 +266,60 @@ void TestFolders::failedRenameTakesBackItsFolder()
     QVERIFY(f.run());
     QCOMPARE(f.state->files[1].reason.kind, Reason::Kind::RenameFailed);
     QVERIFY(f.state->files[1].foldersMade.isEmpty());
-    QCOMPARE(treeOf(f.dir.path()), (QStringList { u"Anna/"_qs, u"Anna/IMG_1.jpg=IMG_1.jpg"_qs }));
+    QCOMPARE(Fixture::treeOf(f.dir.path()), (QStringList { u"Anna/"_qs, u"Anna/IMG_1.jpg=IMG_1.jpg"_qs }));
 }
 
 void TestFolders::secondRunOverASortedFolderLeavesItAlone()
 {
+    // The shoot's own folder has the value in its name: that does not count.
     RunFixture f;
-    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    const QString shoot = f.path(u"Anna's shoot"_qs);
+    QVERIFY(QDir().mkpath(shoot));
+    for (const QString& name : { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs })
+        QVERIFY(Fixture::touch(shoot + u'/' + name));
+    const auto load = [&](const QString& folder) {
+        f.state->files
+            = FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, { u"jpg"_qs }).files;
+    };
+    load(shoot);
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs } };
     f.state->formatController.setText(u"{qr}/{file-name}"_qs);
     QVERIFY(f.run());
+    QCOMPARE(shownNames(f.state->files), (QStringList { u"Anna/IMG_1.jpg"_qs, u"Anna/IMG_2.jpg"_qs }));
 
-    // The sorted folder opened again and run again: the value is in the
-    // folder's name, so the photos stay where they are, not in Anna/Anna.
-    f.state->files
-        = FolderReader::load({ FolderReader::Request::Kind::Directory, { f.path(u"Anna"_qs) } }, { u"jpg"_qs }).files;
+    // The sorted folder opened again and run again: the photos are in the
+    // folder the value gives, so they stay, not in Anna/Anna.
+    load(shoot + u"/Anna"_qs);
     QVERIFY(f.run());
     for (const UIFile& file : std::as_const(f.state->files))
         QCOMPARE(file.reason, (Reason { Reason::Kind::NameHoldsValue, u"Anna"_qs }));
-    QCOMPARE(treeOf(f.dir.path()),
-        (QStringList { u"Anna/"_qs, u"Anna/IMG_1.jpg=IMG_1.jpg"_qs, u"Anna/IMG_2.jpg=IMG_2.jpg"_qs }));
+    QCOMPARE(Fixture::treeOf(f.dir.path()),
+        (QStringList { u"Anna's shoot/"_qs, u"Anna's shoot/Anna/"_qs, u"Anna's shoot/Anna/IMG_1.jpg=IMG_1.jpg"_qs,
+            u"Anna's shoot/Anna/IMG_2.jpg=IMG_2.jpg"_qs }));
+}
+
+// The journal keeps the folders a run made: Undo after the next start
+// removes them as Undo in the same session would.
+void TestFolders::undoAfterARestartRemovesTheFolders()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    const QStringList start = Fixture::treeOf(f.dir.path());
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs }, { u"IMG_3.jpg"_qs, u"Ben"_qs } };
+    f.state->formatController.setText(u"sorted/{qr}/{file-name}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(Fixture::treeOf(f.dir.path()),
+        (QStringList { u"sorted/"_qs, u"sorted/Anna/"_qs, u"sorted/Anna/IMG_1.jpg=IMG_1.jpg"_qs,
+            u"sorted/Anna/IMG_2.jpg=IMG_2.jpg"_qs, u"sorted/Ben/"_qs, u"sorted/Ben/IMG_3.jpg=IMG_3.jpg"_qs }));
+
+    f.restart();
+    QTRY_COMPARE(f.state->files.size(), 3);
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(shownNames(f.state->files),
+        (QStringList { u"sorted/Anna/IMG_1.jpg"_qs, u"sorted/Anna/IMG_2.jpg"_qs, u"sorted/Ben/IMG_3.jpg"_qs }));
+    QVERIFY(f.undo());
+    QCOMPARE(Fixture::treeOf(f.dir.path()), start);
+    QVERIFY(!QFile::exists(f.journal()));
 }
 
 QTEST_GUILESS_MAIN(TestFolders)
