@@ -2,7 +2,9 @@
 // at a time and with read-ahead, each beside the library alone reading the
 // same photos (one thread, then one thread per core), so that what the run
 // adds shows as a ratio. Every tenth photo shows a QR card, as when a card is
-// photographed before the shots it labels.
+// photographed before the shots it labels. Then real runs over a copy of the
+// folder, stopped at a quarter, half and three quarters: the time from Stop
+// until the window is idle again (the renames on their way are in), and Undo.
 //   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is. With a names file, the new names
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "qr_reader_ffi.h"
 
@@ -31,6 +34,9 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 static constexpr int width = 6000;
 static constexpr int height = 4000;
@@ -148,6 +154,79 @@ static Figures runOnce(const QString& dir, int readAhead)
     return figures;
 }
 
+struct StopFigures
+{
+    double stopToIdleMs = 0;
+    qsizetype renamedAtStop = 0;
+    qsizetype renamedAtIdle = 0;
+    bool renamesOnTheirWay = false;
+    bool undoExact = false;
+};
+
+static QStringList renamedIn(const MyHomePageState& state)
+{
+    QStringList renamed;
+    for (const UIFile& file : state.files) {
+        if (!file.newPath().isEmpty()) renamed.append(file.newPath());
+    }
+    return renamed;
+}
+
+// A second name for the photo where the disk allows it, else a copy.
+static void linkOrCopy(const QString& from, const QString& to)
+{
+#ifdef Q_OS_UNIX
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
+#endif
+    QFile::copy(from, to);
+}
+
+// A real run over a copy of the folder (hard links: a rename in the copy
+// leaves the folder's names alone), Stop pressed once percent of the photos
+// are handled, as a press arrives: from the event loop, between two updates.
+static StopFigures stopAt(const QString& dir, qint64 percent)
+{
+    QTemporaryDir copy(dir + u"/../stop-XXXXXX"_qs);
+    for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs }))
+        linkOrCopy(dir + u'/' + name, copy.filePath(name));
+    const QStringList before = QDir(copy.path()).entryList(QDir::Files, QDir::Name);
+
+    MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0 });
+    state.files
+        = FolderReader::load({ FolderReader::Request::Kind::Directory, { copy.path() } }, state.imageExtensions).files;
+    StopFigures figures;
+    QElapsedTimer sinceStop;
+    QEventLoop loop;
+    bool stopAsked = false;
+    QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+        if (state.running && state.progress >= percent && !stopAsked) {
+            stopAsked = true;
+            QTimer::singleShot(0, &loop, [&] {
+                figures.renamedAtStop = renamedIn(state).size();
+                figures.renamesOnTheirWay = !MyHomePageStateAccess::renamesSettled(state);
+                sinceStop.start();
+                MyHomePageStateAccess::toggleRunning(state);
+            });
+        }
+        if (sinceStop.isValid() && !state.busy()) {
+            figures.stopToIdleMs = double(sinceStop.nsecsElapsed()) / 1e6;
+            loop.quit();
+        }
+    });
+    MyHomePageStateAccess::toggleRunning(state);
+    loop.exec();
+    figures.renamedAtIdle = renamedIn(state).size();
+
+    QObject::disconnect(&state, nullptr, &loop, nullptr);
+    QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+        if (!state.busy()) loop.quit();
+    });
+    MyHomePageStateAccess::undo(state);
+    if (state.busy()) loop.exec();
+    figures.undoExact = QDir(copy.path()).entryList(QDir::Files, QDir::Name) == before;
+    return figures;
+}
+
 int main(int argc, char** argv)
 {
     // As the application does: the library-only loop and the run share the heap.
@@ -190,5 +269,14 @@ int main(int argc, char** argv)
     std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", single.seconds / ahead.seconds,
         single.newNames == ahead.newNames ? "yes" : "NO",
         qlonglong(single.newNames.size() - single.newNames.count(QString())));
+
+    std::printf("real run on a copy of the folder, stopped:\n");
+    for (qint64 percent : { 25, 50, 75 }) {
+        const StopFigures stop = stopAt(dir, percent);
+        std::printf("  Stop at %lld%%: idle %.3f ms after Stop; renames on their way at Stop: %s; %lld photos renamed "
+                    "at Stop, %lld once idle; Undo exact: %s\n",
+            percent, stop.stopToIdleMs, stop.renamesOnTheirWay ? "yes" : "no", qlonglong(stop.renamedAtStop),
+            qlonglong(stop.renamedAtIdle), stop.undoExact ? "yes" : "NO");
+    }
     return 0;
 }

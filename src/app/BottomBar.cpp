@@ -81,6 +81,8 @@ void BottomBar::refresh()
     _summary->setToolTip(summary.plainText());
     _maximizeAccuracy->refresh(_state.running);
     _dryRun->refresh(_state.running);
+    // Stop always works; Run waits while renames are still on their way.
+    _run->setForeground(_state.running || _state.canRun() ? UIColors::text : UIColors::disabled);
     _run->setGlyph(_state.running ? Icons::Kind::Stop : Icons::Kind::Play);
     _run->setText(_state.running ? QStringLiteral(" Stop") : QStringLiteral(" Run"));
     _run->setAccessibleName(_state.running ? QStringLiteral("Stop") : QStringLiteral("Run"));

@@ -16,9 +16,10 @@ OpenFilesBox::OpenFilesBox(const MyHomePageState& state, Actions actions, QWidge
     : Surface(UIColors::gray2, parent), _state(state), _actions(std::move(actions))
 {
     setAcceptDrops(true);
-    const auto always = [] { return true; };
-    _openFiles = barButton(always, Icons::Kind::Image, _actions.browseFiles, QStringLiteral("Open Files"), this);
-    _openFolder = barButton(always, Icons::Kind::Folder, _actions.browseDirectory, QStringLiteral("Open Folder"), this);
+    const auto canLoad = [&state] { return state.canLoad(); };
+    _openFiles = barButton(canLoad, Icons::Kind::Image, _actions.browseFiles, QStringLiteral("Open Files"), this);
+    _openFolder
+        = barButton(canLoad, Icons::Kind::Folder, _actions.browseDirectory, QStringLiteral("Open Folder"), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -57,8 +58,9 @@ void OpenFilesBox::refresh()
     _loadError->setVisible(!_state.loadError.isEmpty());
 }
 
-// While a run is in progress the box ignores drags altogether: refusing the
-// enter also means no leave or drop follows for that drag.
+// While busy (a run, or renames still on their way) the box ignores drags
+// altogether: refusing the enter also means no leave or drop follows for that
+// drag.
 void OpenFilesBox::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!_state.canLoad() || !event->mimeData()->hasUrls()) {

@@ -16,6 +16,19 @@ static bool hasImageExtension(const QString& path, const QStringList& imageExten
     return !extension.isEmpty() && imageExtensions.contains(extension.mid(1).toLower());
 }
 
+// The record of path, with the identity the file has now.
+static UIFile recordOf(const QString& path, bool numbersHold)
+{
+    UIFile file(path);
+    file.identity = FileIdentity::of(path, numbersHold);
+    return file;
+}
+
+static UIFile recordOf(const QString& path)
+{
+    return recordOf(path, FileIdentity::numbersHoldOn(path));
+}
+
 static QString cannotOpen(const QString& directory, const QString& why)
 {
     return QStringLiteral("Could not open the folder %1: %2.").arg(QDir::toNativeSeparators(directory), why);
@@ -39,10 +52,14 @@ Result readDir(const QString& directory, const QStringList& imageExtensions)
 
     Result result;
     result.files.reserve(candidates.size());
+    const bool numbersHold = FileIdentity::numbersHoldOn(directory);
     for (const QString& path : std::as_const(candidates)) {
         // Follows links: a link to a file counts, a broken link or a
         // subfolder does not, and an entry gone since the listing is skipped.
-        if (QFileInfo(path).isFile()) result.files.append(UIFile(path));
+        UIFile file = recordOf(path, numbersHold);
+        const FileIdentity::Kind kind = file.identity.kind;
+        if (kind == FileIdentity::Kind::File || (kind == FileIdentity::Kind::Link && QFileInfo(path).isFile()))
+            result.files.append(std::move(file));
     }
     return result;
 }
@@ -65,7 +82,7 @@ static Result loadDrop(const QStringList& paths, const QStringList& imageExtensi
             result.files.append(std::move(folder.files));
         } else {
             // Dropped files are taken as they are, also ones that have vanished.
-            result.files.append(UIFile(path));
+            result.files.append(recordOf(path));
         }
     }
     return result;
@@ -77,7 +94,7 @@ Result load(const Request& request, const QStringList& imageExtensions)
     switch (request.kind) {
     case Request::Kind::Files:
         for (const QString& path : request.paths)
-            result.files.append(UIFile(QDir::toNativeSeparators(path)));
+            result.files.append(recordOf(QDir::toNativeSeparators(path)));
         break;
     case Request::Kind::Directory:
         result = readDir(request.paths.value(0), imageExtensions);

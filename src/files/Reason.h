@@ -31,6 +31,13 @@ struct Reason
         RenameFailed,
         // Undo could not rename the file back; detail: why.
         NotRenamedBack,
+        // Another file, a folder or a link stood at the file's path when the
+        // run came to it, so nothing was moved; detail: the path.
+        ChangedSinceLoaded,
+        // Another file, a folder or a link stood where the run had put the
+        // photo when Undo came to it, or when the last run's list was opened
+        // again at start, so nothing was moved; detail: the path.
+        ChangedSinceRenamed,
     };
 
     Kind kind = Kind::None;
@@ -44,7 +51,7 @@ struct Reason
     bool isFailure() const
     {
         return kind == Kind::Unreadable || kind == Kind::CodeUnreadable || kind == Kind::RenameFailed
-            || kind == Kind::NotRenamedBack;
+            || kind == Kind::NotRenamedBack || kind == Kind::ChangedSinceLoaded || kind == Kind::ChangedSinceRenamed;
     }
     bool operator==(const Reason&) const = default;
 };

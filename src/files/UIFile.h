@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "Reason.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ public:
     bool codeFound = false;
     // The name of the photo whose code gave qr; empty when qr is.
     QString source;
+    // The file as it was loaded: a run or Undo moves only this very file.
+    FileIdentity identity;
 
     static QString _extractFileNumber(const QString& path);
 

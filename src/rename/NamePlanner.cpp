@@ -22,21 +22,31 @@ static QString noFreeName()
     return QStringLiteral("No free name fits the file system.");
 }
 
+static QString valueDoesNotFit()
+{
+    return QStringLiteral("The new name would be too long even with only the first character of the QR value.");
+}
+
 NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& newName, RenameDisk& disk)
 {
     const QString firstPath = newName.path(1);
-    if (firstPath.isEmpty()) return { {}, noFreeName() };
+    if (firstPath.isEmpty()) return { {}, valueDoesNotFit() };
     if (const QString refusal = refusalOf(firstPath, disk); !refusal.isEmpty()) return { {}, refusal };
     const QString firstChoice = claimKey(firstPath);
     for (int copy = _nextCopy.value(firstChoice, 1); copy <= lastCopyTried; ++copy) {
         const QString path = newName.path(copy);
         if (path.isEmpty()) break;
+        // The file already has a name this run would give: nothing to do.
+        if (path == from) {
+            claim(path, from, firstChoice, copy);
+            return {};
+        }
         if (_claimed.contains(claimKey(path)) || !disk.isFreeFor(from, path)) continue;
         if (!_dryRun) {
             const SafeRename::Result renamed = disk.rename(from, path);
             // Taken since the look: someone else was quicker; try the next copy.
             if (renamed.status == SafeRename::Status::Taken) continue;
-            if (!renamed.ok()) return { {}, renamed.error };
+            if (!renamed.ok()) return { renamed.leftAt, renamed.error };
         }
         claim(path, from, firstChoice, copy);
         return { path, {} };

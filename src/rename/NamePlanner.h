@@ -17,8 +17,12 @@ class RenameDisk;
 class NamePlanner
 {
 public:
+    // Both empty when the file keeps its name: it already has the one the
+    // run would give.
     struct Placement
     {
+        // The file's new path; on failure, where a rename stopped halfway
+        // left it, or empty when it stayed where it was.
         QString path;
         // Why the file got no new path; empty when it got one.
         QString error;

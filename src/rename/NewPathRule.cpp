@@ -34,13 +34,25 @@ static qsizetype lastComponentStart(const QString& name)
     return start;
 }
 
-QString withCopyNumber(const QString& name, int copy)
+QString withCopyNumber(const QString& name, int copy, const QString& extension)
 {
     if (copy <= 1) return name;
     const qsizetype start = lastComponentStart(name);
-    const QString last = name.mid(start);
-    const QString extension = PathTerms::extension(last);
-    return name.left(start) + last.left(last.size() - extension.size()) + QStringLiteral(" (%1)").arg(copy) + extension;
+    const qsizetype extensionStart = name.size() - qMin(extension.size(), name.size() - start);
+    return name.left(extensionStart) + QStringLiteral(" (%1)").arg(copy) + name.mid(extensionStart);
+}
+
+QString visible(const QString& name, const QString& extension)
+{
+    const qsizetype start = lastComponentStart(name);
+    if (start >= name.size() || (name[start] != u'.' && name[start] != u' ')) return name;
+    QString result = name;
+    // The dot of a name that is only its extension stays: it starts the extension.
+    if (name.size() - start <= extension.size())
+        result.insert(start, u'_');
+    else
+        result[start] = u'_';
+    return result;
 }
 
 bool fitsFileSystem(const QString& name)
@@ -79,7 +91,9 @@ NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& fi
 
 QString NewName::nameWith(const QString& qr, int copy) const
 {
-    QString name = NewPathRule::withCopyNumber(NewPathRule::newName(_format, qr, _name, _fileNumberText), copy);
+    const QString extension = PathTerms::extension(_name);
+    QString name = NewPathRule::withCopyNumber(
+        NewPathRule::visible(NewPathRule::newName(_format, qr, _name, _fileNumberText), extension), copy, extension);
 #ifdef Q_OS_WIN
     name = NewPathRule::avoidWindowsReservedNames(name);
 #endif
@@ -107,12 +121,14 @@ QString NewName::path(int copy) const
         // Longer values give longer names, so search the boundaries for the
         // longest prefix of the value that still fits; a value that expands
         // formatters may break that order, hence the walk down at the end.
+        // The value is shortened, never dropped: its first character stays.
         const QList<qsizetype> boundaries = characterBoundaries(_qr);
+        const auto firstCharacter = boundaries.begin() + 1;
         auto fits = [&](qsizetype length) { return lastComponentFits(nameWith(_qr.left(length), copy)); };
-        auto found = std::partition_point(boundaries.begin(), boundaries.end(), fits);
-        while (found != boundaries.begin() && !fits(*(found - 1)))
+        auto found = std::partition_point(firstCharacter, boundaries.end(), fits);
+        while (found != firstCharacter && !fits(*(found - 1)))
             --found;
-        if (found == boundaries.begin()) return {};
+        if (found == firstCharacter) return {};
         name = nameWith(_qr.left(*(found - 1)), copy);
     }
     return joinWithFolderOf(_path, name);

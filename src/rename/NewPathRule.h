@@ -14,8 +14,15 @@ namespace NewPathRule {
 QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText);
 
 // "Box 17.JPG" with copy 3 gives "Box 17 (3).JPG"; copy 1 leaves it alone.
-// Only the last component of the name changes.
-QString withCopyNumber(const QString& name, int copy);
+// The number goes before extension, the file's own extension that the name
+// ends with (in any case), so the name keeps it. Only the last component of
+// the name changes.
+QString withCopyNumber(const QString& name, int copy, const QString& extension);
+
+// A name whose last component starts with a dot or a space would be hidden or
+// look blank: that character becomes "_", or, when the dot starts the
+// extension itself, a "_" goes before it.
+QString visible(const QString& name, const QString& extension);
 
 // Whether one component of a path fits every common file system: at most 255
 // UTF-8 bytes and 255 UTF-16 units.
@@ -29,15 +36,16 @@ QString avoidWindowsReservedNames(const QString& name);
 } // namespace NewPathRule
 
 // The new path that a run gives one file: the rule applied to the cleaned QR
-// value, shortened at a character boundary of that value until the name,
-// copy number included, fits the file system.
+// value, made visible, and shortened at a character boundary of that value
+// until the name, copy number included, fits the file system. At least the
+// first character of the value stays.
 class NewName
 {
 public:
     NewName() = default;
     NewName(const QString& format, const QString& cleanQr, const UIFile& file);
 
-    // Empty when no shortening of the value makes the name fit.
+    // Empty when not even the first character of the value fits.
     QString path(int copy = 1) const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SafeRename.h"
+#include "files/FileIdentity.h"
 
 #include <QFileInfo>
 
@@ -11,6 +12,8 @@ class RenameDisk
 public:
     virtual ~RenameDisk() = default;
 
+    // What is at path now, a link not followed.
+    virtual FileIdentity identityOf(const QString& path) { return FileIdentity::of(path); }
     // Whether from may be renamed to to: nothing else has that path.
     virtual bool isFreeFor(const QString& from, const QString& to) { return SafeRename::isFreeFor(from, to); }
     // Whether path is a folder (following links), so a new name can go there.

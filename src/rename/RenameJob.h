@@ -1,12 +1,14 @@
 #pragma once
 
 #include "NewPathRule.h"
+#include "files/FileIdentity.h"
 
 #include <QString>
 
 #include <memory>
 
 class NamePlanner;
+class RunJournal;
 
 // Which record a rename belongs to: the loaded list, by its number, and the
 // row in it. An outcome for a list that has since been replaced belongs to
@@ -22,6 +24,8 @@ struct RenameJob
 {
     RecordId record;
     QString from;
+    // The file as it was loaded: nothing else found at from is moved.
+    FileIdentity identity;
     // Undo: the path to go back to, exactly.
     QString to;
     // A run: the name the format gives the file. The run's planner chooses
@@ -29,15 +33,24 @@ struct RenameJob
     // there unless the run is a dry run.
     NewName newName;
     std::shared_ptr<NamePlanner> planner;
+    // A real run and its Undo: where the moves are recorded, and the value
+    // the file is named after, which the record keeps.
+    std::shared_ptr<RunJournal> journal;
+    QString qr;
 };
 
 struct RenameOutcome
 {
     RecordId record;
     QString from;
-    // The path the file has (or, in a dry run, would have) now; empty on failure.
+    // The path the file has (or, in a dry run, would have) now when the job
+    // moved it, also where a failed rename left it halfway. Empty when it
+    // stayed where it was: it keeps its name (no error), or the rename failed.
     QString used;
     // Why it failed; empty when it did not.
     QString error;
+    // It failed because another file, a folder or a link stood at from in
+    // place of the file the job was about: nothing was moved.
+    bool changedOnDisk = false;
     bool ok() const { return error.isEmpty(); }
 };

@@ -1,7 +1,9 @@
 #include "RenameQueue.h"
 
+#include "JournaledDisk.h"
 #include "NamePlanner.h"
 #include "RenameDisk.h"
+#include "SafeRenameFailure.h"
 #include "concurrency/WhenFinished.h"
 
 #include <QLoggingCategory>
@@ -21,30 +23,50 @@ RenameQueue::~RenameQueue()
     _pool.waitForDone();
 }
 
-RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
+static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
 {
     RenameOutcome outcome { job.record, job.from, {}, {} };
-    if (job.planner) {
+    if (const FileIdentity found = disk.identityOf(job.from); !found.isSameFileAs(job.identity)) {
+        // Gone, or another file, a folder or a link in its place: move nothing.
+        outcome.changedOnDisk = found.exists();
+        outcome.error = outcome.changedOnDisk ? QStringLiteral("Another file, a folder or a link is in its place.")
+                                              : SafeRename::failed(SafeRename::Reason::Vanished).error;
+    } else if (job.planner) {
         const NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
         outcome.used = placed.path;
         outcome.error = placed.error;
     } else if (const SafeRename::Result renamed = disk.rename(job.from, job.to); renamed.ok()) {
         outcome.used = job.to;
     } else {
+        outcome.used = renamed.leftAt;
         outcome.error = renamed.error;
     }
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;
     return outcome;
 }
 
+RenameOutcome RenameQueue::perform(const RenameJob& job, RenameDisk& disk)
+{
+    if (!job.journal) return move(job, disk);
+    JournaledDisk journaled(disk, *job.journal, job.record.row, job.qr);
+    return move(job, journaled);
+}
+
 void RenameQueue::enqueue(RenameJob job, Done done)
 {
+    auto outcome = std::make_shared<RenameOutcome>();
+    enqueueWork([job = std::move(job), disk = _disk, outcome] { *outcome = perform(job, *disk); },
+        [outcome, done = std::move(done)] { done(*outcome); });
+}
+
+void RenameQueue::enqueueWork(std::function<void()> work, std::function<void()> done)
+{
     ++_pending;
-    const QFuture<RenameOutcome> renaming
-        = QtConcurrent::run(&_pool, [job = std::move(job), disk = _disk] { return perform(job, *disk); });
-    whenFinished(renaming, this, [this, done = std::move(done)](QFuture<RenameOutcome> finished) {
-        done(finished.result());
-        if (--_pending == 0) runWhileIdle();
+    whenFinished(QtConcurrent::run(&_pool, std::move(work)), this, [this, done = std::move(done)](QFuture<void>) {
+        done();
+        if (--_pending > 0) return;
+        runWhileIdle();
+        if (isIdle()) Q_EMIT settled();
     });
 }
 

@@ -27,6 +27,10 @@ public:
     ~RenameQueue() override;
 
     void enqueue(RenameJob job, Done done);
+    // Runs work on the rename thread in its turn, then done on this object's
+    // thread: for disk work that must not cross a rename, such as reading
+    // back the run journal.
+    void enqueueWork(std::function<void()> work, std::function<void()> done);
 
     // Whether every outcome asked for has been delivered.
     bool isIdle() const { return _pending == 0; }
@@ -36,6 +40,11 @@ public:
 
     // The work of one job; runs on the rename thread.
     static RenameOutcome perform(const RenameJob& job, RenameDisk& disk);
+
+Q_SIGNALS:
+    // The queue has become idle: the last outcome asked for is delivered,
+    // and so are the steps that waited for it.
+    void settled();
 
 private:
     void runWhileIdle();

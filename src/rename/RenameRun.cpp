@@ -6,6 +6,7 @@
 #include "concurrency/MemoryBudget.h"
 #include "qr-reader-ffi/ReadMemory.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QThread>
 
@@ -201,7 +202,9 @@ void RenameRun::handle(const UIFile& file, const ReadResult& read)
     RenameJob job;
     job.record = report.record;
     job.from = file.path();
+    job.identity = file.identity;
     job.newName = NewName(_options.format, _cleanQr, file);
+    job.qr = _currentQr;
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only
@@ -224,7 +227,10 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
-    if (!outcome.ok()) waiting->report.reason = { Reason::Kind::RenameFailed, outcome.error };
+    if (outcome.changedOnDisk)
+        waiting->report.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
+    else if (!outcome.ok())
+        waiting->report.reason = { Reason::Kind::RenameFailed, outcome.error };
     waiting->ready = true;
     sendReadyReports();
     walk();

@@ -40,7 +40,9 @@ struct HandledFile
     // again.
     bool processed = true;
     // The path the file got (or would get, in a dry run), when the run gave
-    // it one; empty when that failed. Unset when the run gave it none.
+    // it one, or where a failed rename left it; empty when it stayed where it
+    // was. Unset when the run gave it none. Either way the record shows this
+    // run's name, not one of an earlier dry run.
     std::optional<QString> newPath;
     // Why the file was left as it is, or why its rename failed.
     Reason reason;

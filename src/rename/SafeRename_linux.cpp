@@ -1,14 +1,14 @@
-// Linux: renameat2 with RENAME_NOREPLACE, which checks and renames in one
-// step. File systems that do not know the flag get link + unlink, which is
-// just as safe: link refuses an existing target.
+// Linux: renameat2 with RENAME_NOREPLACE checks and renames in one step.
+// Disks that do not know the flag (FUSE, SMB, older drivers) answer EINVAL.
 #include "SafeRename.h"
 #include "SafeRenameFailure.h"
 
 #include <QFile>
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,37 +18,33 @@
 
 namespace SafeRename {
 
-static std::atomic<bool> forceLinkFallback { false };
-
-void forceLinkFallbackForTesting(bool force)
+int atomicNoReplace(const QByteArray& from, const QByteArray& to)
 {
-    forceLinkFallback = force;
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
 }
 
-static Result renameByLinking(const QByteArray& from, const QByteArray& to, const QString& fromPath)
+bool atomicUnsupported(int error)
 {
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0) return failure(errno, fromPath);
-    if (::unlinkat(AT_FDCWD, from.constData(), 0) != 0) {
-        const int error = errno;
-        // Both names now reach the file; drop the new one again so the file
-        // is left as it was found.
-        ::unlinkat(AT_FDCWD, to.constData(), 0);
-        return failure(error, fromPath);
-    }
-    return { Status::Renamed, {} };
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-Result renameNoReplace(const QString& from, const QString& to)
+bool isLocked(const QString& path)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (!forceLinkFallback) {
-        if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-            return { Status::Renamed, {} };
-        const int error = errno;
-        if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) return failure(error, from);
-    }
-    return renameByLinking(source, target, from);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    int flags = 0;
+    const bool known = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(descriptor);
+    return known && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+}
+
+// The kernel takes a rename onto a name that is the file itself for a rename
+// onto a second link and does nothing (its own FAT driver), and FUSE disks
+// may do worse: fusefat frees the file's clusters. So a change of case
+// steps aside through a temporary name, every step a no-replace rename.
+Result renameCaseOnly(const QString& from, const QString& to)
+{
+    return renameThroughTemporaryName(from, to);
 }
 
 } // namespace SafeRename

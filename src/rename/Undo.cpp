@@ -13,6 +13,7 @@ QList<RenameJob> plan(const QList<UIFile>& files, quint64 list)
         RenameJob back;
         back.record = { list, row };
         back.from = file.newPath();
+        back.identity = file.identity;
         back.to = file.path();
         renames.append(std::move(back));
     }

@@ -26,10 +26,16 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
     if (!_services.readQr) {
         _services.readQr = [this](const QString& path, qint64 qrLimit) { return qrReader.read_qr(path, qrLimit); };
     }
+    // The last outcome of a stopped run or of Undo ends a busy spell that no
+    // other update shows.
+    connect(_renameQueue, &RenameQueue::settled, this, [this] {
+        if (!running) setState([] {});
+    });
     formatController.setText(QStringLiteral("{qr} {file-name}"));
     // The store arrives after construction, on the event loop, like any
     // asynchronous source: a stored format then replaces the default.
     QTimer::singleShot(0, this, &MyHomePageState::loadPreferences);
+    restoreJournal();
 }
 
 MyHomePageState::~MyHomePageState() = default;
@@ -40,10 +46,15 @@ void MyHomePageState::setState(const std::function<void()>& change)
     Q_EMIT changed();
 }
 
+bool MyHomePageState::busy() const
+{
+    return running || _run || !_renameQueue->isIdle();
+}
+
 bool MyHomePageState::canUndo() const
 {
     // Stops at the first handled file, so the test stays cheap on long lists.
-    return !running && std::any_of(files.cbegin(), files.cend(), [](const UIFile& file) { return file.processed; });
+    return !busy() && std::any_of(files.cbegin(), files.cend(), [](const UIFile& file) { return file.processed; });
 }
 
 UIFile* MyHomePageState::recordFor(RecordId id)

@@ -22,6 +22,7 @@ class FileLoader;
 class RenameDisk;
 class RenameQueue;
 class RenameRun;
+class RunJournal;
 struct HandledFile;
 struct RunOptions;
 enum class RunEnd;
@@ -44,6 +45,9 @@ public:
         int readAhead = 0;
         // What renames go through.
         std::shared_ptr<RenameDisk> disk = nullptr;
+        // The file that keeps the last real run's renames; empty means
+        // "last-run.jsonl" in the application's data folder.
+        QString journal {};
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -53,16 +57,22 @@ public:
     // Applies change, then has every view refreshed from the state.
     void setState(const std::function<void()>& change);
 
-    // What is available, worked out from the state at every refresh. The
-    // Run/Stop button always is: Run while no run is in progress, Stop during one.
+    // Whether a run is in progress, or renames of a stopped run or of Undo
+    // are still on their way: files may still move, so nothing may read,
+    // rename or replace them.
+    bool busy() const;
+
+    // What is available, worked out from the state at every refresh. Stop
+    // always is while a run is in progress; the rest waits while busy.
+    bool canRun() const { return !busy(); }
     // A load of any kind: files from a dialog, a folder, a drop.
-    bool canLoad() const { return !running; }
+    bool canLoad() const { return !busy(); }
     // Open Files and Open Folder, from the drop box or the keyboard: only
     // while no file is loaded, as the drop box offers them, so that a list
     // with renames to take back is never replaced by a stray shortcut; the
     // user closes it first.
     bool canOpen() const { return canLoad() && files.isEmpty(); }
-    bool canCloseFiles() const { return !running && !files.isEmpty(); }
+    bool canCloseFiles() const { return !busy() && !files.isEmpty(); }
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
     bool canChangeOptions() const { return !running; }
@@ -147,11 +157,19 @@ private:
     void saveFormat(const QString& format);
     void finishRun(RenameRun* run, RunEnd end);
     void applyHandled(const HandledFile& handled);
-    void applyUndo();
     void applyUndoOutcome(const RenameOutcome& outcome);
 
     // The record a run or a rename reports on; null when its list is gone.
     UIFile* recordFor(RecordId id);
+
+    // The run journal
+    QString journalPath() const;
+    void restoreJournal();
+    // The journal a real run over the loaded list records in, started anew
+    // for a list that has none.
+    std::shared_ptr<RunJournal> journalForRun();
+    // The loaded list's journal, for Undo; null when its runs kept none.
+    std::shared_ptr<RunJournal> journalOfList() const;
 
     Services _services;
     FileLoader* _loader;
@@ -159,8 +177,9 @@ private:
     RenameQueue* _renameQueue;
     // The run in progress, or the stopped one still waiting for its last rename.
     RenameRun* _run = nullptr;
-    // Grows with every press of Run: a run waiting to start is current while it stays.
-    quint64 _runRequest = 0;
     // The number of the loaded list: grows whenever files is replaced.
     quint64 _list = 0;
+    // The journal of the last real run, and the number of its list.
+    std::shared_ptr<RunJournal> _journal;
+    quint64 _journalList = 0;
 };

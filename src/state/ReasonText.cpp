@@ -26,6 +26,11 @@ QString of(const Reason& reason, bool dryRun)
             .arg(reason.detail);
     case Reason::Kind::NotRenamedBack:
         return QStringLiteral("Not renamed back: %1").arg(reason.detail);
+    case Reason::Kind::ChangedSinceLoaded:
+        return QStringLiteral("Changed on disk since it was loaded: %1").arg(reason.detail);
+    case Reason::Kind::ChangedSinceRenamed:
+        return QStringLiteral("Not renamed back: moved or changed on disk since the run renamed it to %1")
+            .arg(reason.detail);
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include "rename/RenameRun.h"
 #include "rename/Undo.h"
 
+#include <QDir>
+
 #include <cmath>
 
 static qint64 percentOf(qsizetype done, qsizetype count)
@@ -22,21 +24,27 @@ void MyHomePageState::_insertFormatter(const QString& formatter)
 
 void MyHomePageState::_toggleRunning()
 {
-    setState([this] {
-        running = !running;
-        if (running) {
-            lastRun = { RunFacts::Phase::Running, dryRun, 0, files.size() };
-            rowInHand = RowRules::nextRowInHand(files, -1);
-            followRun = true;
-        } else {
+    if (running) {
+        // A run that has no rename left to wait for ends within stop(), so
+        // the update after it already shows the window idle.
+        if (_run) _run->stop();
+        setState([this] {
+            running = false;
             lastRun.phase = RunFacts::Phase::Stopped;
             rowInHand = -1;
-        }
+        });
+        return;
+    }
+    // Run waits until every rename so far is in, so a run never reads a file
+    // that a stopped run or Undo is still moving.
+    if (!canRun()) return;
+    setState([this] {
+        running = true;
+        lastRun = { RunFacts::Phase::Running, dryRun, 0, files.size() };
+        rowInHand = RowRules::nextRowInHand(files, -1);
+        followRun = true;
     });
-    if (running)
-        _rename();
-    else if (_run)
-        _run->stop();
+    _rename();
 }
 
 void MyHomePageState::_toggleDryrun()
@@ -53,13 +61,7 @@ void MyHomePageState::_rename()
 {
     const RunOptions options { formatController.text(), maximizeAccuracy ? 0 : 1500, dryRun, _services.readAhead };
     saveFormat(options.format);
-    // Renames still on their way (of a stopped run, or of Undo) move files
-    // that this run is about to read: it starts once they are all in. A run
-    // stopped before then never starts.
-    const quint64 request = ++_runRequest;
-    _renameQueue->whenIdle([this, request, options] {
-        if (running && request == _runRequest) startRun(options);
-    });
+    startRun(options);
 }
 
 void MyHomePageState::saveFormat(const QString& format)
@@ -75,9 +77,13 @@ void MyHomePageState::saveFormat(const QString& format)
 
 void MyHomePageState::startRun(const RunOptions& options)
 {
+    std::shared_ptr<RunJournal> journal = options.dryRun ? nullptr : journalForRun();
     auto* run = new RenameRun(
         files, _list, options, _services.readQr,
-        [this](RenameJob job, RenameQueue::Done done) { _renameQueue->enqueue(std::move(job), std::move(done)); },
+        [this, journal](RenameJob job, RenameQueue::Done done) {
+            job.journal = journal;
+            _renameQueue->enqueue(std::move(job), std::move(done));
+        },
         this);
     connect(run, &RenameRun::fileHandled, this, &MyHomePageState::applyHandled);
     connect(run, &RenameRun::finished, this, [this, run](RunEnd end) { finishRun(run, end); });
@@ -90,7 +96,8 @@ void MyHomePageState::finishRun(RenameRun* run, RunEnd end)
     run->deleteLater();
     if (run != _run) return;
     _run = nullptr;
-    // A stopped run has shown its end already, when Stop was pressed.
+    // A stopped run has shown its end already, when Stop was pressed; the end
+    // of its last renames shows when the queue settles.
     if (end == RunEnd::Completed) {
         setState([this] {
             running = false;
@@ -105,7 +112,8 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
     UIFile* file = recordFor(handled.record);
     if (!file) return;
     setState([&] {
-        if (handled.newPath) file->setNewPath(*handled.newPath);
+        // A name from an earlier dry run is not what this run did.
+        file->setNewPath(handled.newPath.value_or(QString()));
         file->processed = handled.processed;
         file->wasDryRun = handled.dryRun;
         file->qr = handled.qr;
@@ -121,14 +129,15 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
 
 void MyHomePageState::_undo()
 {
+    // The marks tell Undo which renames worked only once every outcome is in,
+    // which canUndo waits for.
     if (!canUndo()) return;
-    // The marks tell Undo which renames worked only once every outcome is in.
-    _renameQueue->whenIdle([this] { applyUndo(); });
-}
-
-void MyHomePageState::applyUndo()
-{
-    const QList<RenameJob> renames = Undo::plan(files, _list);
+    // Queued first, so the update below already shows the window busy.
+    const std::shared_ptr<RunJournal> journal = journalOfList();
+    for (RenameJob back : Undo::plan(files, _list)) {
+        back.journal = journal;
+        _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
+    }
     setState([this] {
         for (UIFile& file : files) {
             file.setNewPath({});
@@ -140,8 +149,6 @@ void MyHomePageState::applyUndo()
         progress = -1;
         lastRun = {};
     });
-    for (RenameJob back : renames)
-        _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
 }
 
 void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
@@ -151,11 +158,14 @@ void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
     // Only a record as Undo left it: nothing has handled it since.
     if (!file || file->processed || !file->newPath().isEmpty()) return;
     setState([&] {
-        // The file is still under its new name: show it there, and keep it
-        // done so that a run skips it and Undo can try again.
-        file->setNewPath(outcome.from);
+        // The file is still under its new name, or wherever a rename stopped
+        // halfway left it: show it there, and keep it done so that a run
+        // skips it and Undo can try again.
+        file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
         file->processed = true;
         file->wasDryRun = false;
-        file->reason = { Reason::Kind::NotRenamedBack, outcome.error };
+        file->reason = outcome.changedOnDisk
+            ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
+            : Reason { Reason::Kind::NotRenamedBack, outcome.error };
     });
 }

@@ -1,8 +1,11 @@
 #include "FakeDialogs.h"
 #include "StateAccess.h"
+#include "TestDisk.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Access = MyHomePageStateAccess;
@@ -31,16 +34,18 @@ void TestState::availability_data()
     QTest::addColumn<int>("loaded");
     QTest::addColumn<bool>("processed");
     QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("renamesOnTheirWay");
     QTest::addColumn<bool>("canLoad");
     QTest::addColumn<bool>("canCloseFiles");
     QTest::addColumn<bool>("canUndo");
     QTest::addColumn<bool>("canOpen");
 
-    QTest::newRow("nothing loaded") << 0 << false << false << true << false << false << true;
-    QTest::newRow("loaded, not handled") << 3 << false << false << true << true << false << false;
-    QTest::newRow("one handled") << 3 << true << false << true << true << true << false;
-    QTest::newRow("running, nothing loaded") << 0 << false << true << false << false << false << false;
-    QTest::newRow("running over handled files") << 3 << true << true << false << false << false << false;
+    QTest::newRow("nothing loaded") << 0 << false << false << false << true << false << false << true;
+    QTest::newRow("loaded, not handled") << 3 << false << false << false << true << true << false << false;
+    QTest::newRow("one handled") << 3 << true << false << false << true << true << true << false;
+    QTest::newRow("running, nothing loaded") << 0 << false << true << false << false << false << false << false;
+    QTest::newRow("running over handled files") << 3 << true << true << false << false << false << false << false;
+    QTest::newRow("stopped, renames on their way") << 3 << true << false << true << false << false << false << false;
 }
 
 void TestState::availability()
@@ -48,18 +53,36 @@ void TestState::availability()
     QFETCH(int, loaded);
     QFETCH(bool, processed);
     QFETCH(bool, running);
+    QFETCH(bool, renamesOnTheirWay);
     QFETCH(bool, canLoad);
     QFETCH(bool, canCloseFiles);
     QFETCH(bool, canUndo);
     QFETCH(bool, canOpen);
 
-    MyHomePageState state;
+    auto disk = std::make_shared<TestDisk>();
+    MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0, disk });
     for (int i = 0; i < loaded; ++i)
         state.files.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
     // The last file only: the rule must look past the first.
     if (processed) state.files.last().processed = true;
     state.running = running;
+    disk->hold();
+    const auto release = qScopeGuard([&] { disk->release(); });
+    QTemporaryDir dir;
+    if (renamesOnTheirWay) {
+        RenameJob job;
+        job.from = dir.filePath(u"IMG_1.JPG"_qs);
+        job.to = dir.filePath(u"X.JPG"_qs);
+        QFile photo(job.from);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.close();
+        job.identity = FileIdentity::of(job.from);
+        Access::renameQueue(state).enqueue(job, [](const RenameOutcome&) {});
+        QTRY_COMPARE(disk->waiting(), 1);
+    }
 
+    QCOMPARE(state.busy(), running || renamesOnTheirWay);
+    QCOMPARE(state.canRun(), !state.busy());
     QCOMPARE(state.canLoad(), canLoad);
     QCOMPARE(state.canCloseFiles(), canCloseFiles);
     QCOMPARE(state.canUndo(), canUndo);

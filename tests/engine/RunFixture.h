@@ -16,10 +16,17 @@
 class RunFixture
 {
 public:
-    explicit RunFixture(int readAhead = 0)
+    explicit RunFixture(int readAhead = 0, FileDialogs* dialogs = nullptr) : _readAhead(readAhead), _dialogs(dialogs)
     {
-        state = std::make_unique<MyHomePageState>(
-            MyHomePageState::Services { nullptr, reader.function(), readAhead, disk });
+        restart();
+    }
+
+    // A new state over the same folder, disk and journal, as at the next
+    // start of the application.
+    void restart(const QString& journalPath = {})
+    {
+        state = std::make_unique<MyHomePageState>(MyHomePageState::Services {
+            _dialogs, reader.function(), _readAhead, disk, journalPath.isEmpty() ? journal() : journalPath });
         QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
             if (state->progress != lastProgress) progressShown.append(state->progress);
             lastProgress = state->progress;
@@ -31,6 +38,8 @@ public:
     ~RunFixture() { disk->release(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The run journal, in a data folder of this fixture's own.
+    QString journal() const { return appData.filePath(u"last-run.jsonl"_qs); }
 
     // Creates the files and loads the folder, as Open Folder would.
     bool load(const QStringList& names)
@@ -44,7 +53,7 @@ public:
     {
         FolderReader::Result loaded
             = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, state->imageExtensions);
-        state->files = std::move(loaded.files);
+        MyHomePageStateAccess::setFiles(*state, std::move(loaded.files));
         progressShown.clear();
         lastProgress = state->progress;
         return loaded.ok();
@@ -91,10 +100,15 @@ public:
     QStringList onDisk() const { return Fixture::namesIn(dir.path()); }
 
     QTemporaryDir dir;
+    QTemporaryDir appData;
     FakeQrReader reader;
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     std::unique_ptr<MyHomePageState> state;
     // Each new percentage that an update showed, in order.
     QList<qint64> progressShown;
     qint64 lastProgress = -1;
+
+private:
+    const int _readAhead;
+    FileDialogs* const _dialogs;
 };

@@ -2,6 +2,7 @@
 #include "FakeDialogs.h"
 #include "StateAccess.h"
 
+#include "files/FileIdentity.h"
 #include "files/FolderReader.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void folderKeepsImagesOnlyInNumberOrder();
     void sortsByNumberThenName_data();
     void sortsByNumberThenName();
+    void recordsKnowTheFileTheyWereLoadedFrom();
     void filesFromDialogAreNotFiltered();
     void dropLoadsFoldersAndFilesTogether();
     void droppedFolderWithoutImagesEmptiesFiles();
@@ -128,6 +130,36 @@ void TestLoading::sortsByNumberThenName()
     for (const UIFile& file : list)
         result.append(file.name);
     QCOMPARE(result, ordered);
+}
+
+// A run and Undo move a file only when it is still the one that was loaded;
+// loading notes what that file is, a link as the link itself.
+void TestLoading::recordsKnowTheFileTheyWereLoadedFrom()
+{
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_1.jpg"_qs)));
+    QVERIFY(QFile::link(inDir(*_dir, u"IMG_1.jpg"_qs), inDir(*_dir, u"link_2.jpg"_qs)));
+    loadDirectory(_dir->path());
+    QCOMPARE(loadedNames(), (QStringList { u"IMG_1.jpg"_qs, u"link_2.jpg"_qs }));
+    const FileIdentity photo = _state->files[0].identity;
+    QCOMPARE(photo.kind, FileIdentity::Kind::File);
+    QCOMPARE(photo.size, qint64(9));
+    QVERIFY(photo.isSameFileAs(FileIdentity::of(inDir(*_dir, u"IMG_1.jpg"_qs))));
+    QCOMPARE(_state->files[1].identity.kind, FileIdentity::Kind::Link);
+    QVERIFY(!_state->files[1].identity.isSameFileAs(photo));
+
+    // Another file of the same length put in its place: made while the
+    // first still exists, so the disk cannot hand it the same number.
+    QVERIFY(Fixture::touch(inDir(*_dir, u"other.jpg"_qs)));
+    QVERIFY(QFile::remove(inDir(*_dir, u"IMG_1.jpg"_qs)));
+    QVERIFY(QFile::rename(inDir(*_dir, u"other.jpg"_qs), inDir(*_dir, u"IMG_1.jpg"_qs)));
+    QVERIFY(!photo.isSameFileAs(FileIdentity::of(inDir(*_dir, u"IMG_1.jpg"_qs))));
+
+    // A dropped file that is not there has no identity, so nothing matches it.
+    QSignalSpy changed(_state.get(), &MyHomePageState::changed);
+    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(inDir(*_dir, u"gone_3.jpg"_qs)) });
+    QVERIFY(changed.wait());
+    QVERIFY(!_state->files[0].identity.exists());
+    QVERIFY(!_state->files[0].identity.isSameFileAs(FileIdentity {}));
 }
 
 void TestLoading::filesFromDialogAreNotFiltered()

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void cleanedValueStaysInItsFolder();
     void keepsNamesWithinLimits_data();
     void keepsNamesWithinLimits();
+    void shortensTheValueButNeverDropsIt_data();
+    void shortensTheValueButNeverDropsIt();
     void numbersCopies_data();
     void numbersCopies();
     void avoidsWindowsReservedNames_data();
@@ -45,7 +47,11 @@ void TestNewPathRule::appliesTheRule_data()
     QTest::newRow("no digits, empty number")
         << u"/p/scan.jpg"_qs << u"{qr}-{file-number}"_qs << box << u"/p/Box 17-.jpg"_qs;
     QTest::newRow("upper-case token is text") << photo << u"{QR}"_qs << box << u"/photos/{QR}.JPG"_qs;
-    QTest::newRow("empty format") << photo << QString() << box << u"/photos/.JPG"_qs;
+    QTest::newRow("empty format keeps the extension visible") << photo << QString() << box << u"/photos/_.JPG"_qs;
+    QTest::newRow("leading dot of the format") << photo << u".{qr}"_qs << box << u"/photos/_Box 17.JPG"_qs;
+    QTest::newRow("leading space of the format") << photo << u" {qr}"_qs << box << u"/photos/_Box 17.JPG"_qs;
+    QTest::newRow("leading dot of a hidden file's name")
+        << u"/photos/.hidden"_qs << u"{file-name} {qr}"_qs << box << u"/photos/_hidden Box 17"_qs;
     QTest::newRow("value expands later formatters")
         << photo << u"{qr}"_qs << u"{file-name}+{file-number}+{qr}"_qs << u"/photos/IMG_0042+0042+{qr}.JPG"_qs;
     QTest::newRow("file name expands file number")
@@ -90,7 +96,7 @@ void TestNewPathRule::cleansQrText_data()
     QTest::addColumn<QString>("cleaned");
 
     QTest::newRow("plain") << u"Box 17"_qs << u"Box 17"_qs;
-    QTest::newRow("parent folder") << u"../x"_qs << u".._x"_qs;
+    QTest::newRow("parent folder") << u"../x"_qs << u"_._x"_qs;
     QTest::newRow("backslash") << u"a\\b"_qs << u"a_b"_qs;
     QTest::newRow("drive colon") << u"C:x"_qs << u"C_x"_qs;
     QTest::newRow("forbidden on Windows") << u"a*b?c\"d<e>f|g"_qs << u"a_b_c_d_e_f_g"_qs;
@@ -99,8 +105,20 @@ void TestNewPathRule::cleansQrText_data()
     QTest::newRow("bidi overrides") << u"a\u202Ab\u202Ec\u2066d\u2069e"_qs << u"a_b_c_d_e"_qs;
     QTest::newRow("dot") << u"."_qs << u"_"_qs;
     QTest::newRow("dot dot") << u".."_qs << u"_"_qs;
-    QTest::newRow("three dots stay") << u"..."_qs << u"..."_qs;
+    QTest::newRow("leading dot") << u".hidden"_qs << u"_hidden"_qs;
+    QTest::newRow("three dots: the first changes") << u"..."_qs << u"_.."_qs;
+    QTest::newRow("inner dots stay") << u"a.b..c."_qs << u"a.b..c."_qs;
     QTest::newRow("letters of other scripts stay") << u"Größe 東京 \U0001F600"_qs << u"Größe 東京 \U0001F600"_qs;
+    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_qs << u"a_b_c"_qs;
+    QTest::newRow("zero width space, first and inside") << u"\u200Ba\u200Bb"_qs << u"_a_b"_qs;
+    QTest::newRow("soft hyphen, byte order mark, word joiner") << u"a\u00ADb\uFEFFc\u2060d"_qs << u"a_b_c_d"_qs;
+    QTest::newRow("joiner between letters") << u"a\u200Db"_qs << u"a_b"_qs;
+    QTest::newRow("joiner before a combining mark") << u"a\u200D\u0301"_qs << u"a_\u0301"_qs;
+    QTest::newRow("joiner at the end") << u"\U0001F468\u200D"_qs << u"\U0001F468_"_qs;
+    QTest::newRow("joiners inside an emoji stay")
+        << u"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F\u200D\U0001F525"_qs
+        << u"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F\u200D\U0001F525"_qs;
+    QTest::newRow("format character outside the basic plane") << u"a\U000E0041b"_qs << u"a_b"_qs;
 }
 
 void TestNewPathRule::cleansQrText()
@@ -173,25 +191,63 @@ void TestNewPathRule::keepsNamesWithinLimits()
     QVERIFY(!NewPathRule::fitsFileSystem(name + qr.mid(kept.size(), 2)));
 }
 
+// The value a name keeps when the file's own name leaves room for little of
+// it (format "{qr} {file-name}", stem of stemLength letters, ".jpg").
+void TestNewPathRule::shortensTheValueButNeverDropsIt_data()
+{
+    QTest::addColumn<int>("stemLength");
+    QTest::addColumn<QString>("qr");
+    QTest::addColumn<QString>("kept");
+
+    QString combining;
+    for (int i = 0; i < 150; ++i)
+        combining += u"e\u0301"_qs;
+    QTest::newRow("combining marks: three whole characters in ten bytes")
+        << 240 << combining << u"e\u0301e\u0301e\u0301"_qs;
+    QTest::newRow("room for one character") << 249 << u"abc"_qs << u"a"_qs;
+    const QString family = u"\U0001F468\u200D\U0001F469"_qs; // 11 bytes, one character
+    QTest::newRow("room for one family of two") << 236 << family + family << family;
+    QTest::newRow("a family is never split") << 240 << family + family << QString();
+    QTest::newRow("no room even for the first character") << 249 << u"東京"_qs << QString();
+    QTest::newRow("no room at all") << 251 << u"a"_qs << QString();
+}
+
+void TestNewPathRule::shortensTheValueButNeverDropsIt()
+{
+    QFETCH(int, stemLength);
+    QFETCH(QString, qr);
+    QFETCH(QString, kept);
+    const QString stem = QString(stemLength, u'n');
+    const UIFile file(u"/p/"_qs + stem + u".jpg"_qs);
+    const QString path = NewName(u"{qr} {file-name}"_qs, qr, file).path();
+    QCOMPARE(path, kept.isEmpty() ? QString() : u"/p/"_qs + kept + u' ' + stem + u".jpg"_qs);
+}
+
 void TestNewPathRule::numbersCopies_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
     QTest::addColumn<int>("copy");
     QTest::addColumn<QString>("numbered");
 
-    QTest::newRow("first copy is the name") << u"Box 17.JPG"_qs << 1 << u"Box 17.JPG"_qs;
-    QTest::newRow("before the extension") << u"Box 17.JPG"_qs << 2 << u"Box 17 (2).JPG"_qs;
-    QTest::newRow("no extension") << u"Box 17"_qs << 3 << u"Box 17 (3)"_qs;
-    QTest::newRow("last dot only") << u"a.tar.gz"_qs << 10 << u"a.tar (10).gz"_qs;
-    QTest::newRow("last component only") << u"sub.d/Box"_qs << 2 << u"sub.d/Box (2)"_qs;
+    QTest::newRow("first copy is the name") << u"Box 17.JPG"_qs << u".JPG"_qs << 1 << u"Box 17.JPG"_qs;
+    QTest::newRow("before the extension") << u"Box 17.JPG"_qs << u".JPG"_qs << 2 << u"Box 17 (2).JPG"_qs;
+    QTest::newRow("extension in another case") << u"Box 17.jpg"_qs << u".JPG"_qs << 2 << u"Box 17 (2).jpg"_qs;
+    QTest::newRow("no extension") << u"Box 17"_qs << QString() << 3 << u"Box 17 (3)"_qs;
+    QTest::newRow("a dot in the value of a file without extension")
+        << u"Box 1.5 scan"_qs << QString() << 2 << u"Box 1.5 scan (2)"_qs;
+    QTest::newRow("the file's extension only") << u"a.tar.gz"_qs << u".gz"_qs << 10 << u"a.tar (10).gz"_qs;
+    QTest::newRow("a name that is its extension") << u"_.jpg"_qs << u".jpg"_qs << 2 << u"_ (2).jpg"_qs;
+    QTest::newRow("last component only") << u"sub.d/Box"_qs << QString() << 2 << u"sub.d/Box (2)"_qs;
 }
 
 void TestNewPathRule::numbersCopies()
 {
     QFETCH(QString, name);
+    QFETCH(QString, extension);
     QFETCH(int, copy);
     QFETCH(QString, numbered);
-    QCOMPARE(NewPathRule::withCopyNumber(name, copy), numbered);
+    QCOMPARE(NewPathRule::withCopyNumber(name, copy, extension), numbered);
 }
 
 void TestNewPathRule::avoidsWindowsReservedNames_data()

@@ -1,8 +1,13 @@
+#include "FakeDialogs.h"
 #include "RunFixture.h"
+#include "Unprivileged.h"
+
+#include "rename/SafeRename.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <unistd.h>
 
 using Access = MyHomePageStateAccess;
@@ -20,11 +25,16 @@ private Q_SLOTS:
     void filesNamedAlikeInOneRun();
     void dryRunShowsTheSameCopies();
     void changesCaseOnly();
+    void caseChangeStoppedHalfwayIsShownAndUndone();
     void nameTakenAfterPlanning();
     void failedRenameKeepsOldName_data();
     void failedRenameKeepsOldName();
     void readOnlyFolder();
     void qrTextNeverLeavesTheFolder();
+    void valueThatFitsNowhereLeavesTheFile();
+    void fileThatHasItsNewNameKeepsIt();
+    void movesOnlyTheFileItLoaded_data();
+    void movesOnlyTheFileItLoaded();
 
     void undoAfterDryRun();
     void undoAfterRealRun();
@@ -32,6 +42,8 @@ private Q_SLOTS:
     void undoWaitsForAStoppedRunsLastRename();
     void runAfterStopWaitsForTheLastRename();
     void closingWaitsForUndo();
+    void pressesWhileRenamesAreOnTheirWay_data();
+    void pressesWhileRenamesAreOnTheirWay();
     void reportsForAClosedListGoNowhere();
 };
 
@@ -115,6 +127,41 @@ void TestRenameDisk::changesCaseOnly()
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.JPG"_qs });
 }
 
+// Two faults in a row leave a change of case halfway, under the temporary
+// name: the row shows that name and the reason, and Undo brings it back.
+void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
+{
+    RunFixture f;
+    const QString from = f.path(u"IMG_1.JPG"_qs);
+    const QString to = f.path(u"img_1.JPG"_qs);
+    QVERIFY(Fixture::touch(from));
+    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Files, { from } }, {}).files;
+    // A second link looks like the same file under a name that differs in case.
+    QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    f.reader.answers = { { u"IMG_1.JPG"_qs, u"img_1"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    SafeRename::setFaultForTesting([&](SafeRename::Call call, const QString& at) {
+        return call == SafeRename::Call::NoReplaceRename && (at == to || at == from) ? EIO : 0;
+    });
+    const bool ran = f.run();
+    SafeRename::setFaultForTesting({});
+    QVERIFY(ran);
+
+    const UIFile& file = f.state->files[0];
+    const QString left = PathTerms::baseName(file.newPath());
+    QVERIFY2(left.startsWith(u"IMG_1.velmora-"_qs), qPrintable(left));
+    QCOMPARE(file.reason.kind, Reason::Kind::RenameFailed);
+    QVERIFY2(file.reason.detail.startsWith(
+                 u"Stopped halfway through a change of case, so the file is now named %1: "_qs.arg(left)),
+        qPrintable(file.reason.detail));
+    QVERIFY(file.processed);
+    QCOMPARE(Fixture::contentOf(file.newPath()), u"IMG_1.JPG"_qs);
+
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"img_1.JPG"_qs }));
+    QVERIFY(!f.state->files[0].reason.isSet());
+}
+
 void TestRenameDisk::nameTakenAfterPlanning()
 {
     RunFixture f;
@@ -181,7 +228,11 @@ void TestRenameDisk::failedRenameKeepsOldName()
 
 void TestRenameDisk::readOnlyFolder()
 {
-    if (::geteuid() == 0) QSKIP("Permissions do not bind root; the failure path is tested with a deleted file");
+    QString child;
+    if (!Unprivileged::goOnHere(&child)) {
+        QVERIFY2(child.isEmpty(), qPrintable(child));
+        return;
+    }
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
@@ -191,7 +242,7 @@ void TestRenameDisk::readOnlyFolder()
     const bool ran = f.run();
     folder.setPermissions(was);
     QVERIFY(ran);
-    QCOMPARE(f.state->files[0].reason.detail, u"No permission to rename in this folder."_qs);
+    QCOMPARE(f.state->files[0].reason.detail, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 
@@ -219,7 +270,7 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QVERIFY(f.run());
     const QString longName = QString(251, u'x') + u".jpg"_qs;
     QCOMPARE(f.newNames(),
-        (QStringList { u".._up.jpg"_qs, u"a_b_c.jpg"_qs, u"ctl___.jpg"_qs, u"_gpj.exe.jpg"_qs, longName, u"_.jpg"_qs,
+        (QStringList { u"_._up.jpg"_qs, u"a_b_c.jpg"_qs, u"ctl___.jpg"_qs, u"_gpj.exe.jpg"_qs, longName, u"_.jpg"_qs,
             u"_ (2).jpg"_qs, u"_abs_path.jpg"_qs }));
     QStringList expected = f.newNames();
     expected.sort();
@@ -227,6 +278,104 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
         QVERIFY(!file.reason.isSet());
+}
+
+// Format "{qr}" used to shorten a long value to nothing: hidden files named
+// after their extension. The value keeps at least one character; where even
+// that cannot fit, the file stays and says why.
+void TestRenameDisk::valueThatFitsNowhereLeavesTheFile()
+{
+    RunFixture f;
+    const QString longName = QString(248, u'n') + u"_3.jpg"_qs;
+    QVERIFY(f.load({ u"IMG_2.png"_qs, longName }));
+    f.reader.answers = { { u"IMG_2.png"_qs, QString(300, u'v') } };
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { QString(245, u'v') + u" IMG_2.png"_qs, QString() }));
+    QCOMPARE(f.state->files[1].reason,
+        (Reason { Reason::Kind::RenameFailed,
+            u"The new name would be too long even with only the first character of the QR value."_qs }));
+    QVERIFY(f.onDisk().contains(longName));
+}
+
+// A value that expands to the file's own name: no rename, no copy number.
+void TestRenameDisk::fileThatHasItsNewNameKeepsIt()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"a1.jpg"_qs }));
+    f.reader.answers = { { u"a1.jpg"_qs, u"{file-name}"_qs } };
+    f.state->formatController.setText(u"{qr}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), QStringList { QString() });
+    QCOMPARE(f.marks(), QStringList { u"done|real|{file-name}|"_qs });
+    QCOMPARE(f.onDisk(), QStringList { u"a1.jpg"_qs });
+}
+
+// What another program may put at a photo's path between loading and a
+// rename.
+enum class Impostor { File, Folder, Link };
+Q_DECLARE_METATYPE(Impostor)
+
+static bool putInPlace(Impostor impostor, const QString& path)
+{
+    const QString aside = path + u".other"_qs;
+    switch (impostor) {
+    case Impostor::File:
+        // Made before the photo goes, so it cannot get the photo's file number.
+        return Fixture::touch(aside) && QFile::remove(path) && QFile::rename(aside, path);
+    case Impostor::Folder:
+        return QFile::remove(path) && QDir().mkdir(path);
+    case Impostor::Link:
+        return Fixture::touch(aside) && QFile::remove(path) && QFile::link(aside, path);
+    }
+    return false;
+}
+
+void TestRenameDisk::movesOnlyTheFileItLoaded_data()
+{
+    QTest::addColumn<Impostor>("impostor");
+    QTest::addColumn<bool>("undo");
+    for (bool undo : { false, true }) {
+        const char* when = undo ? "undo" : "run";
+        QTest::addRow("%s: another file", when) << Impostor::File << undo;
+        QTest::addRow("%s: a folder", when) << Impostor::Folder << undo;
+        QTest::addRow("%s: a link", when) << Impostor::Link << undo;
+    }
+}
+
+// Whatever stands at a photo's path when its turn comes is moved only when it
+// is the photo that was loaded; anything else stays, and the row says why.
+void TestRenameDisk::movesOnlyTheFileItLoaded()
+{
+    QFETCH(Impostor, impostor);
+    QFETCH(bool, undo);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    const QString swapped = undo ? f.path(u"X IMG_1.jpg"_qs) : f.path(u"IMG_1.jpg"_qs);
+    if (undo) QVERIFY(f.run());
+    QVERIFY(putInPlace(impostor, swapped));
+    const QStringList before = f.onDisk();
+
+    QVERIFY(undo ? f.undo() : f.run());
+    const UIFile& first = f.state->files[0];
+    QCOMPARE(first.reason,
+        (Reason { undo ? Reason::Kind::ChangedSinceRenamed : Reason::Kind::ChangedSinceLoaded,
+            QDir::toNativeSeparators(swapped) }));
+    QCOMPARE(QFileInfo(swapped).isDir(), impostor == Impostor::Folder);
+    QCOMPARE(QFileInfo(swapped).isSymLink(), impostor == Impostor::Link);
+    // The other photo goes its way all the same.
+    QStringList expected = before;
+    expected.replace(
+        expected.indexOf(undo ? u"X IMG_2.jpg"_qs : u"IMG_2.jpg"_qs), undo ? u"IMG_2.jpg"_qs : u"X IMG_2.jpg"_qs);
+    expected.sort();
+    QCOMPARE(f.onDisk(), expected);
+    if (undo) {
+        // Still on record where the run put it, so a later Undo can try again.
+        QCOMPARE(first.newPath(), swapped);
+        QVERIFY(first.processed);
+    } else {
+        QVERIFY(first.newPath().isEmpty());
+    }
 }
 
 void TestRenameDisk::undoAfterDryRun()
@@ -306,14 +455,17 @@ void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
     f.reader.answer(1, QString());
     QTRY_COMPARE(f.disk->waiting(), 1);
 
-    // Stopped while IMG_2 is on its way to its new name, then Undo: Undo
-    // waits for that rename, so it takes it back too.
+    // Stopped while IMG_2 is on its way to its new name: Undo does nothing
+    // until that rename is in, and then takes it back too.
     Access::toggleRunning(*f.state);
     QVERIFY(!f.state->running);
+    QVERIFY(f.state->busy());
     Access::undo(*f.state);
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), QString() }));
     f.disk->release();
-    QTRY_VERIFY(Access::renamesSettled(*f.state));
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, QString() }));
+    QVERIFY(f.undo());
 
     QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs, u"-|real||"_qs }));
     QCOMPARE(f.newNames(), (QStringList { QString(), QString(), QString() }));
@@ -331,16 +483,17 @@ void TestRenameDisk::runAfterStopWaitsForTheLastRename()
     QTRY_COMPARE(f.disk->waiting(), 1);
     Access::toggleRunning(*f.state);
     const qsizetype readsBeforeStop = f.reader.requests.size();
-    Access::toggleRunning(*f.state);
 
-    // The new run reads nothing while IMG_1 may still move.
-    QVERIFY(f.state->running);
+    // Run does nothing while IMG_1 may still move.
+    Access::toggleRunning(*f.state);
+    QVERIFY(!f.state->running);
     QTest::qWait(20);
     QCOMPARE(f.reader.requests.size(), readsBeforeStop);
     f.disk->release();
-    QVERIFY(f.settle());
+    QTRY_VERIFY(!f.state->busy());
 
-    // It starts once the stopped run has reported IMG_1, and skips it.
+    // Once the stopped run has reported IMG_1, a run skips it.
+    QVERIFY(f.run());
     QCOMPARE(f.reader.requestedNames().count(u"IMG_1.jpg"_qs), 1);
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs }));
@@ -358,9 +511,85 @@ void TestRenameDisk::closingWaitsForUndo()
     Access::closeFiles(*f.state);
     QCOMPARE(f.state->files.size(), 2);
     f.disk->release();
-    QTRY_VERIFY(f.state->files.isEmpty());
-    QTRY_VERIFY(Access::renamesSettled(*f.state));
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(f.state->files.size(), 2);
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+
+    // Nothing on its way: the list closes at once.
+    Access::closeFiles(*f.state);
+    QVERIFY(f.state->files.isEmpty());
+}
+
+void TestRenameDisk::pressesWhileRenamesAreOnTheirWay_data()
+{
+    QTest::addColumn<bool>("afterUndo");
+    QTest::addColumn<int>("press");
+    const char* presses[] = { "Run", "Undo", "Close Files", "Open Folder", "drop" };
+    for (bool afterUndo : { false, true }) {
+        for (int press = 0; press < int(std::size(presses)); ++press)
+            QTest::addRow("%s, then %s", afterUndo ? "Undo" : "Stop", presses[press]) << afterUndo << press;
+    }
+}
+
+// While renames of a stopped run or of Undo are on their way, every press
+// but Stop does nothing: no read of a file that may still move, no list
+// replaced under its renames. Afterwards the press works, and a run reads
+// every photo where Undo put it back.
+void TestRenameDisk::pressesWhileRenamesAreOnTheirWay()
+{
+    QFETCH(bool, afterUndo);
+    QFETCH(int, press);
+    FakeDialogs dialogs;
+    RunFixture f(1, &dialogs);
+    QStringList names;
+    for (int i = 1; i <= 6; ++i)
+        names.append(QStringLiteral("IMG_%1.jpg").arg(i));
+    QVERIFY(f.load(names));
+    dialogs.directory = f.dir.path();
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    if (afterUndo) QVERIFY(f.run());
+    f.disk->hold();
+    if (afterUndo) {
+        Access::undo(*f.state);
+    } else {
+        Access::toggleRunning(*f.state);
+        QTRY_COMPARE(f.disk->waiting(), 1);
+        Access::toggleRunning(*f.state);
+    }
+    QTRY_COMPARE(f.disk->waiting(), 1);
+    QVERIFY(f.state->busy());
+    QVERIFY(!f.state->canRun() && !f.state->canUndo() && !f.state->canCloseFiles() && !f.state->canLoad());
+
+    const QStringList marks = f.marks();
+    const qsizetype reads = f.reader.requests.size();
+    QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
+    const std::function<void(MyHomePageState&)> presses[] = {
+        Access::toggleRunning,
+        Access::undo,
+        Access::closeFiles,
+        Access::browseDirectory,
+        [&](MyHomePageState& s) { Access::handleFileDrop(s, { QUrl::fromLocalFile(f.dir.path()) }); },
+    };
+    presses[press](*f.state);
+    QVERIFY(!changed.wait(50));
+    QVERIFY(!f.state->running);
+    QCOMPARE(dialogs.opened, 0);
+    QCOMPARE(f.reader.requests.size(), reads);
+    QCOMPARE(f.marks(), marks);
+
+    // The last outcome ends the busy spell in an update of its own.
+    f.disk->release();
+    QVERIFY(changed.wait());
+    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.state->canRun() && f.state->canLoad());
+    if (afterUndo) {
+        QCOMPARE(f.onDisk(), names);
+        QVERIFY(f.run());
+        QCOMPARE(f.reader.requests.size(), reads + 6);
+        QCOMPARE(f.newNames().count(QString()), 0);
+    } else {
+        QCOMPARE(f.newNames().first(), u"X IMG_1.jpg"_qs);
+    }
 }
 
 void TestRenameDisk::reportsForAClosedListGoNowhere()

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void skippedFilesCarryTheirValue_data();
     void skippedFilesCarryTheirValue();
     void dryRunThenRealRun();
+    void runWithoutANameClearsTheDryRunName_data();
+    void runWithoutANameClearsTheDryRunName();
     void eightFilesEndingAtFifty();
     void runWithoutFilesSavesTheFormat();
     void passesTheLimit_data();
@@ -184,6 +186,38 @@ void TestRenameRun::dryRunThenRealRun()
     QCOMPARE(f.newNames(), dryNames);
     QCOMPARE(f.marks(), (QStringList { u"done|real|X|"_qs, u"done|real|X|"_qs }));
     QCOMPARE(f.onDisk(), dryNames);
+}
+
+void TestRenameRun::runWithoutANameClearsTheDryRunName_data()
+{
+    QTest::addColumn<bool>("secondDry");
+    QTest::newRow("then a real run") << false;
+    QTest::newRow("then another dry run") << true;
+}
+
+// A dry run names the files; a second run whose format gives no name must not
+// leave the first run's names on record, shown as if they were done.
+void TestRenameRun::runWithoutANameClearsTheDryRunName()
+{
+    QFETCH(bool, secondDry);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+
+    if (!secondDry) Access::toggleDryrun(*f.state);
+    f.state->formatController.setText(u"{file-name}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
+    const QString mode = secondDry ? u"dry"_qs : u"real"_qs;
+    QCOMPARE(f.marks(), (QStringList { u"done|%1|X|"_qs.arg(mode), u"done|%1|X|"_qs.arg(mode) }));
+
+    // Nothing stands between Undo and a clean list.
+    QVERIFY(f.undo());
+    QCOMPARE(f.marks(), (QStringList { u"-|%1|X|"_qs.arg(mode), u"-|%1|X|"_qs.arg(mode) }));
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
 }
 
 void TestRenameRun::eightFilesEndingAtFifty()
@@ -418,7 +452,7 @@ void TestRenameRun::failedReadLeavesTheFile()
             promise.finish();
             return promise.future();
         },
-        1, f.disk });
+        1, f.disk, f.journal() });
     f.reload();
     QVERIFY(f.run());
     QCOMPARE(f.marks(),

@@ -176,7 +176,7 @@ void TestRunReasons::dryRunMeetsWhatARealRunMeets_data()
         << u"The folder of the new name does not exist."_qs;
     QTest::newRow("a name too long for any file system")
         << QString(300, u'x') + u" {qr}"_qs << QString() << QStringList { QString(), QString() }
-        << u"No free name fits the file system."_qs;
+        << u"The new name would be too long even with only the first character of the QR value."_qs;
     QTest::newRow("names taken by another file and by each other")
         << u"{qr}"_qs << u"Anna.jpg"_qs << QStringList { u"Anna (2).jpg"_qs, u"Anna (3).jpg"_qs } << QString();
 }

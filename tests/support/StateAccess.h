@@ -33,6 +33,12 @@ struct MyHomePageStateAccess
     static RenameQueue& renameQueue(MyHomePageState& state) { return *state._renameQueue; }
     // Whether every rename asked for so far is done and its outcome applied.
     static bool renamesSettled(MyHomePageState& state) { return state._renameQueue->isIdle(); }
+    // Puts a newly loaded list in place, as a load does.
+    static void setFiles(MyHomePageState& state, QList<UIFile> files)
+    {
+        state.files = std::move(files);
+        ++state._list;
+    }
     // The number of the loaded list, as reports name it.
     static quint64 listNumber(const MyHomePageState& state) { return state._list; }
     // Hands the state a run's report, as a run would.

@@ -13,6 +13,11 @@
 class TestDisk : public RenameDisk
 {
 public:
+    FileIdentity identityOf(const QString& path) override
+    {
+        noteThread();
+        return RenameDisk::identityOf(path);
+    }
     bool isFreeFor(const QString& from, const QString& to) override
     {
         noteThread();

@@ -77,12 +77,15 @@ private Q_SLOTS:
 private:
     MyHomePageState& state() { return _page->state(); }
     FileTable* table() const { return _page->filesArea()->fileTable(); }
+    // Loads the test folder with these files, made empty where not there yet.
     bool loadFolder(const QStringList& names);
     bool runToTheEnd();
 
     std::unique_ptr<QTemporaryDir> _dir;
     FakeDialogs _dialogs;
     FakeQrReader _reader;
+    // Where the run journal goes, so that no test reopens another's run.
+    std::unique_ptr<QTemporaryDir> _appData;
     std::unique_ptr<MyHomePage> _page;
 };
 
@@ -96,7 +99,9 @@ void TestLooking::init()
     _dir = std::make_unique<QTemporaryDir>();
     _dialogs = {};
     _reader = {};
-    _page = std::make_unique<MyHomePage>(MyHomePageState::Services { &_dialogs, _reader.function(), 1 });
+    _appData = std::make_unique<QTemporaryDir>();
+    _page = std::make_unique<MyHomePage>(MyHomePageState::Services {
+        &_dialogs, _reader.function(), 1, nullptr, _appData->filePath(u"last-run.jsonl"_qs) });
     _page->show();
     QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
 }
@@ -106,13 +111,14 @@ void TestLooking::cleanup()
     if (_page) QTRY_VERIFY(Access::renamesSettled(state()));
     _page.reset();
     _dir.reset();
+    _appData.reset();
 }
 
 bool TestLooking::loadFolder(const QStringList& names)
 {
     for (const QString& name : names) {
         QFile file(_dir->filePath(name));
-        if (!file.open(QIODevice::WriteOnly)) return false;
+        if (!file.exists() && !file.open(QIODevice::WriteOnly)) return false;
     }
     _dialogs.directory = _dir->path();
     Access::browseDirectory(state());
@@ -245,9 +251,10 @@ void TestLooking::tableFollowsTheRunUntilScrolledAway()
 
 void TestLooking::viewerOpensMovesAndCloses()
 {
-    QVERIFY(loadFolder({ u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs, u"IMG_3.JPG"_qs }));
+    // Before loading: a photo changed on disk after it was loaded is not renamed.
     QVERIFY(QImage(QSize(1200, 800), QImage::Format_RGB32).save(_dir->filePath(u"IMG_1.JPG"_qs), "JPEG"));
     QVERIFY(QImage(QSize(600, 900), QImage::Format_RGB32).save(_dir->filePath(u"IMG_2.JPG"_qs), "JPEG"));
+    QVERIFY(loadFolder({ u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs, u"IMG_3.JPG"_qs }));
     _reader.answers = { { u"IMG_1.JPG"_qs, u"Smith"_qs } };
     QVERIFY(runToTheEnd());
     PhotoViewer* viewer = _page->filesArea()->photoViewer();

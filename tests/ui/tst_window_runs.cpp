@@ -2,6 +2,7 @@
 #include "FakeQrReader.h"
 #include "IconProbe.h"
 #include "StateAccess.h"
+#include "TestDisk.h"
 
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void failedRenameShowsItsReason();
     void undoClearsTheTable();
     void windowDuringARun();
+    void windowWhileUndoIsOnItsWay();
 
 private:
     MyHomePageState& state() { return _page->state(); }
@@ -85,6 +87,9 @@ private:
     std::unique_ptr<QTemporaryDir> _dir;
     FakeDialogs _dialogs;
     FakeQrReader _reader;
+    std::shared_ptr<TestDisk> _disk;
+    // Where the run journal goes, so that no test reopens another's run.
+    std::unique_ptr<QTemporaryDir> _appData;
     std::unique_ptr<MyHomePage> _page;
 };
 
@@ -100,7 +105,10 @@ void TestWindowRuns::init()
     _dialogs = {};
     _reader = {};
     _reader.answers = { { u"IMG_0101.JPG"_qs, u"Smith"_qs }, { u"IMG_0103.JPG"_qs, u"Table 4"_qs } };
-    _page = std::make_unique<MyHomePage>(MyHomePageState::Services { &_dialogs, _reader.function(), 1 });
+    _disk = std::make_shared<TestDisk>();
+    _appData = std::make_unique<QTemporaryDir>();
+    _page = std::make_unique<MyHomePage>(MyHomePageState::Services {
+        &_dialogs, _reader.function(), 1, _disk, _appData->filePath(u"last-run.jsonl"_qs) });
     _page->show();
     QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
     state().formatController.setText(u"{qr} {file-name}"_qs);
@@ -108,6 +116,7 @@ void TestWindowRuns::init()
 
 void TestWindowRuns::cleanup()
 {
+    _disk->release();
     if (_page) QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
     _page.reset();
     _dir.reset();
@@ -346,6 +355,31 @@ void TestWindowRuns::windowDuringARun()
     QTest::qWait(0);
     QCOMPARE(bottom->progressLabel()->text(), u"25%"_qs);
     QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
+}
+
+// While Undo's renames are on their way every button but Stop waits, drawn
+// in the disabled colour, Run included; the last outcome brings them back.
+void TestWindowRuns::windowWhileUndoIsOnItsWay()
+{
+    QVERIFY(loadFolder());
+    QVERIFY(runToTheEnd());
+    _disk->hold();
+    press(_page->topBar()->undoButton());
+    QTRY_COMPARE(_disk->waiting(), 1);
+
+    BottomBar* bottom = _page->bottomBar();
+    QCOMPARE(bottom->runButton()->text(), u" Run"_qs);
+    QCOMPARE(bottom->runButton()->foreground(), UIColors::disabled);
+    QCOMPARE(_page->topBar()->closeFilesButton()->foreground(), UIColors::disabled);
+    QCOMPARE(_page->topBar()->undoButton()->foreground(), UIColors::disabled);
+    press(bottom->runButton());
+    QVERIFY(!state().running);
+
+    _disk->release();
+    QTRY_COMPARE(bottom->runButton()->foreground(), UIColors::text);
+    QCOMPARE(_page->topBar()->closeFilesButton()->foreground(), UIColors::text);
+    QCOMPARE(namesIn(_dir->path()),
+        (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
 }
 
 QTEST_MAIN(TestWindowRuns)

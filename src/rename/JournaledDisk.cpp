@@ -1,0 +1,20 @@
+#include "JournaledDisk.h"
+
+#include "RunJournal.h"
+
+JournaledDisk::JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr)
+    : _disk(disk), _journal(journal), _row(row), _qr(std::move(qr))
+{
+}
+
+SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
+{
+    QString why;
+    if (!_journal.willMove(_row, to, _qr, &why) && !_journal.isHome(_row, to)) {
+        return { SafeRename::Status::Failed,
+            QStringLiteral("The journal that keeps the old names could not be written (%1).").arg(why), {} };
+    }
+    const SafeRename::Result result = _disk.rename(from, to);
+    _journal.moved(_row, result.ok() ? to : result.leftAt);
+    return result;
+}

@@ -1,0 +1,113 @@
+#include "RunJournal.h"
+
+#include "RunJournalFormat.h"
+#include "files/PathTerms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcJournal, "velmora.journal")
+
+namespace Format = RunJournalFormat;
+
+RunJournal::RunJournal(QString path, QList<UIFile> files) : _path(std::move(path)), _files(std::move(files)) { }
+
+RunJournal RunJournal::continuing(QString path, QList<UIFile> files, QHash<qsizetype, QString> away)
+{
+    RunJournal journal(std::move(path), std::move(files));
+    journal._away = std::move(away);
+    journal._begun = true;
+    return journal;
+}
+
+static QByteArray lineOf(const QJsonObject& record)
+{
+    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// What was written reaches the disk itself, not only the system's cache, so
+// a power cut after the rename still finds the record of it.
+static void forceToDisk(QFileDevice& file)
+{
+#ifdef Q_OS_WIN
+    ::_commit(file.handle());
+#else
+    ::fdatasync(file.handle());
+#endif
+}
+
+bool RunJournal::begin(QString* why)
+{
+    QJsonArray files;
+    for (const UIFile& file : std::as_const(_files))
+        files.append(
+            QJsonObject { { Format::path, file.path() }, { Format::identity, Format::toJson(file.identity) } });
+    QJsonObject header = Format::header();
+    header.insert(Format::files, files);
+
+    QDir().mkpath(PathTerms::directoryPart(_path));
+    // Replaced whole or not at all: a crash now leaves the last journal as it was.
+    QSaveFile file(_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lineOf(header)) < 0 || !file.commit()) {
+        *why = file.errorString();
+        return false;
+    }
+    _begun = true;
+    _away.clear();
+    return true;
+}
+
+bool RunJournal::append(const QJsonObject& record, bool durable, QString* why)
+{
+    QFile file(_path);
+    const QByteArray line = lineOf(record);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
+        *why = file.errorString();
+        return false;
+    }
+    if (durable) forceToDisk(file);
+    return true;
+}
+
+bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, QString* why)
+{
+    if (!_begun && !begin(why)) return false;
+    return append({ { Format::row, row }, { Format::to, to }, { Format::qr, qr } }, true, why);
+}
+
+void RunJournal::moved(qsizetype row, const QString& at)
+{
+    QString why;
+    // The record before the move is on disk: should this one be lost, the
+    // disk tells where the file went.
+    if (!append({ { Format::row, row }, { Format::at, at } }, false, &why))
+        qCWarning(lcJournal).noquote() << "Could not note a rename in" << _path << ":" << why;
+    if (at.isEmpty()) return;
+    if (!isHome(row, at)) {
+        _away.insert(row, at);
+        return;
+    }
+    _away.remove(row);
+    if (_away.isEmpty()) remove();
+}
+
+bool RunJournal::isHome(qsizetype row, const QString& path) const
+{
+    return row >= 0 && row < _files.size() && _files[row].path() == path;
+}
+
+void RunJournal::remove()
+{
+    if (!QFile::remove(_path)) qCWarning(lcJournal).noquote() << "Could not remove" << _path;
+    _begun = false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "files/UIFile.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// The journal of the last real run: which file of the loaded list went where,
+// kept in the application's data folder so that Undo still works after a
+// quit or a crash. Nothing is written into the photo folders. The first move
+// of a list starts the journal afresh, replacing the one of any other list;
+// each move is recorded before it is made (and forced to disk) and after it;
+// when Undo has brought every file home the journal is removed. Made on the
+// UI thread, then used on the rename thread only.
+class RunJournal
+{
+public:
+    // A journal for files, the list whose rows the records name; written
+    // from its first move on.
+    RunJournal(QString path, QList<UIFile> files);
+    // The journal found at start, going on where it stopped: away holds the
+    // rows whose file is still where the run put it.
+    static RunJournal continuing(QString path, QList<UIFile> files, QHash<qsizetype, QString> away);
+
+    // Before row's file moves to to; false, with why, when the record could
+    // not be written. qr: the value the file is named after.
+    bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why);
+    // After it: where the file is now; empty when it stayed where it was.
+    void moved(qsizetype row, const QString& at);
+    // Whether path is where row's file was loaded from.
+    bool isHome(qsizetype row, const QString& path) const;
+
+private:
+    bool begin(QString* why);
+    bool append(const QJsonObject& record, bool durable, QString* why);
+    void remove();
+
+    QString _path;
+    QList<UIFile> _files;
+    // Rows whose file is away from where it was loaded, and where it is.
+    QHash<qsizetype, QString> _away;
+    // Whether the file holds this list's header.
+    bool _begun = false;
+};

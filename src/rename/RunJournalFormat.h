@@ -1,0 +1,32 @@
+#pragma once
+
+#include "files/FileIdentity.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// How the run journal is written: UTF-8 text, one JSON object a line. The
+// first line names the loaded list, each file with its path and identity; the
+// rest, for each move, a line before it ("row", "to", "qr") and a line after
+// it ("row", "at": where the file is now, empty when it stayed). A line cut
+// short by a crash is the last one and is ignored.
+namespace RunJournalFormat {
+
+inline const QString files = QStringLiteral("files");
+inline const QString path = QStringLiteral("path");
+inline const QString identity = QStringLiteral("identity");
+inline const QString row = QStringLiteral("row");
+inline const QString to = QStringLiteral("to");
+inline const QString qr = QStringLiteral("qr");
+inline const QString at = QStringLiteral("at");
+
+// Numbers as text: times in nanoseconds and file numbers outgrow the
+// doubles that JSON numbers are read into.
+QJsonObject toJson(const FileIdentity& identity);
+FileIdentity identityFromJson(const QJsonObject& json);
+
+// Whether a header line is one this version writes.
+bool isHeader(const QJsonObject& json);
+QJsonObject header();
+
+} // namespace RunJournalFormat

@@ -1,0 +1,330 @@
+#include "RunFixture.h"
+#include "TestChild.h"
+
+#include "rename/SafeRename.h"
+
+#include <QEventLoop>
+#include <QMap>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+using Access = MyHomePageStateAccess;
+
+// The journal of the last real run: a run killed halfway, and Undo killed
+// halfway, can still be taken back at the next start, with every photo under
+// its old name and with its own content.
+class TestJournal : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void survivesAKill_data();
+    void survivesAKill();
+    void photosMovedOrChangedSinceAreLeftAlone();
+    void journalComesAndGoesWithTheRun();
+    void folderOutOfReachKeepsTheJournal();
+    void unwritableJournalRenamesNothing();
+};
+
+namespace {
+
+constexpr char childVariable[] = "VELMORA_JOURNAL_CHILD";
+
+// Eight photos, two cards: with format "{qr}" their new names keep nothing
+// of the old ones, so only the journal knows them.
+const QStringList photos { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs,
+    u"IMG_6.jpg"_qs, u"IMG_7.jpg"_qs, u"IMG_8.jpg"_qs };
+const QHash<QString, QString> cards { { u"IMG_1.jpg"_qs, u"Anna"_qs }, { u"IMG_5.jpg"_qs, u"Ben"_qs } };
+
+// Name and content of every file in the folder.
+QMap<QString, QString> folderOf(const QString& dir)
+{
+    QMap<QString, QString> folder;
+    for (const QString& name : Fixture::namesIn(dir))
+        folder.insert(name, Fixture::contentOf(dir + u'/' + name));
+    return folder;
+}
+
+// The real disk, each rename made slow on demand, so that a kill lands
+// between two of them.
+class SlowDisk : public RenameDisk
+{
+public:
+    std::atomic<int> delayMs { 0 };
+    SafeRename::Result rename(const QString& from, const QString& to) override
+    {
+        QThread::msleep(delayMs);
+        return RenameDisk::rename(from, to);
+    }
+};
+
+void waitUntilSettled(MyHomePageState& state)
+{
+    QEventLoop loop;
+    QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+        if (!state.busy()) loop.quit();
+    });
+    if (state.busy()) loop.exec();
+}
+
+// The child: a real run with format "{qr}" over the folder, with the journal
+// where the parent says, then Undo if asked. It dies where the parent says:
+// at the third system call of one kind, or when the parent kills it; or it
+// quits once three photos are renamed, as when the window is closed.
+int childMain()
+{
+    const QString folder = qEnvironmentVariable("VELMORA_CHILD_FOLDER");
+    const QString dieAt = qEnvironmentVariable("VELMORA_CHILD_DIE_AT");
+    const int firstStep = qEnvironmentVariableIntValue("VELMORA_CHILD_FIRST_STEP");
+    const bool undo = qEnvironmentVariableIsSet("VELMORA_CHILD_UNDO");
+    static std::atomic<int> calls { 0 };
+    SafeRename::setFaultForTesting([=](SafeRename::Call call, const QString&) {
+        if (firstStep > 0 && call == SafeRename::Call::NoReplaceRename) return EINVAL;
+        if (firstStep > 1 && call == SafeRename::Call::Link) return EPERM;
+        const char* names[] = { "NoReplaceRename", "Link", "Unlink", "CreateExclusive", "PlainRename" };
+        if (dieAt == QLatin1String(names[int(call)]) && ++calls == 3) ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+
+    auto disk = std::make_shared<SlowDisk>();
+    disk->delayMs = qEnvironmentVariableIntValue("VELMORA_CHILD_RUN_DELAY");
+    FakeQrReader reader;
+    reader.answers = cards;
+    MyHomePageState state(MyHomePageState::Services {
+        nullptr, reader.function(), 1, disk, qEnvironmentVariable("VELMORA_CHILD_JOURNAL") });
+    state.files
+        = FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, state.imageExtensions).files;
+    state.formatController.setText(u"{qr}"_qs);
+    waitUntilSettled(state);
+    Access::toggleRunning(state);
+    if (dieAt == u"quit") {
+        // The state goes as the window's does, with renames on their way.
+        QEventLoop loop;
+        QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
+            const auto renamed = [](const UIFile& file) { return !file.newPath().isEmpty(); };
+            if (std::count_if(state.files.cbegin(), state.files.cend(), renamed) >= 3) loop.quit();
+        });
+        loop.exec();
+        return 0;
+    }
+    waitUntilSettled(state);
+    if (undo) {
+        disk->delayMs = 100;
+        Access::undo(state);
+        waitUntilSettled(state);
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestJournal::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestJournal::survivesAKill_data()
+{
+    QTest::addColumn<QString>("dieAt");
+    QTest::addColumn<int>("firstStep");
+    QTest::addColumn<bool>("undo");
+    // What the crash leaves beside the eight photos: a second name, a placeholder.
+    QTest::addColumn<int>("leftovers");
+    QTest::newRow("killed from outside during the run") << QString() << 0 << false << 0;
+    QTest::newRow("killed after a move's record, before the move") << u"NoReplaceRename"_qs << 0 << false << 0;
+    QTest::newRow("killed between link and unlink") << u"Unlink"_qs << 1 << false << 1;
+    QTest::newRow("killed after the placeholder, before the rename") << u"PlainRename"_qs << 2 << false << 1;
+    QTest::newRow("killed from outside during Undo") << QString() << 0 << true << 0;
+    QTest::newRow("quit during the run") << u"quit"_qs << 0 << false << 0;
+}
+
+void TestJournal::survivesAKill()
+{
+    QFETCH(QString, dieAt);
+    QFETCH(int, firstStep);
+    QFETCH(bool, undo);
+    QFETCH(int, leftovers);
+    RunFixture f;
+    for (const QString& name : photos)
+        QVERIFY(Fixture::touch(f.path(name)));
+    const QMap<QString, QString> before = folderOf(f.dir.path());
+
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(childVariable), u"1"_qs);
+    environment.insert(u"VELMORA_CHILD_FOLDER"_qs, f.dir.path());
+    environment.insert(u"VELMORA_CHILD_JOURNAL"_qs, f.journal());
+    environment.insert(u"VELMORA_CHILD_DIE_AT"_qs, dieAt);
+    environment.insert(u"VELMORA_CHILD_FIRST_STEP"_qs, QString::number(firstStep));
+    const bool quits = dieAt == u"quit";
+    environment.insert(u"VELMORA_CHILD_RUN_DELAY"_qs, (dieAt.isEmpty() && !undo) || quits ? u"100"_qs : u"0"_qs);
+    if (undo) environment.insert(u"VELMORA_CHILD_UNDO"_qs, u"1"_qs);
+    const std::unique_ptr<QProcess> child = TestChild::start({}, environment);
+    QVERIFY(child->waitForStarted());
+    if (dieAt.isEmpty()) {
+        // Killed once three photos have moved: away from their names, or back.
+        const auto moved = [&] {
+            const QStringList names = f.onDisk();
+            const qsizetype old = std::count_if(
+                names.begin(), names.end(), [](const QString& name) { return name.startsWith(u"IMG_"_qs); });
+            return undo ? old >= 3 && old < photos.size() : photos.size() - old >= 3;
+        };
+        QVERIFY(QTest::qWaitFor(moved, 20'000));
+        child->kill();
+    }
+    QVERIFY(child->waitForFinished(20'000));
+    QCOMPARE(child->exitStatus(), quits ? QProcess::NormalExit : QProcess::CrashExit);
+    const QMap<QString, QString> killed = folderOf(f.dir.path());
+    QVERIFY2(killed != before, "the child died before it renamed anything");
+    QCOMPARE(killed.size(), photos.size() + leftovers);
+
+    // The next start: the list comes back as the run left it.
+    f.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(f.state->files.size(), photos.size(), 10'000);
+    QTRY_VERIFY(!f.state->busy());
+    for (qsizetype row = 0; row < photos.size(); ++row) {
+        const UIFile& file = f.state->files[row];
+        QCOMPARE(file.name, photos[row]);
+        QVERIFY(!file.reason.isSet());
+        // Each record says where its photo is.
+        QCOMPARE(Fixture::contentOf(file.processed ? file.newPath() : file.path()), file.name);
+        if (file.processed) QCOMPARE(file.qr, row < 4 ? u"Anna"_qs : u"Ben"_qs);
+    }
+    // No photo has two names any more, no placeholder is left.
+    QCOMPARE(f.onDisk().size(), photos.size());
+    QVERIFY(f.state->canUndo());
+
+    QVERIFY(f.undo());
+    QCOMPARE(folderOf(f.dir.path()), before);
+    QVERIFY(!QFile::exists(f.journal()));
+}
+
+// Since the run, one photo was replaced by another file and one was moved
+// away: they are marked and left alone, and Undo takes back the rest.
+void TestJournal::photosMovedOrChangedSinceAreLeftAlone()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QVERIFY(Fixture::touch(f.path(u"other.jpg"_qs)));
+    QVERIFY(QFile::remove(f.path(u"X IMG_1.jpg"_qs)));
+    QVERIFY(QFile::rename(f.path(u"other.jpg"_qs), f.path(u"X IMG_1.jpg"_qs)));
+    QVERIFY(QFile::rename(f.path(u"X IMG_2.jpg"_qs), f.path(u"kept.jpg"_qs)));
+    const QMap<QString, QString> changed = folderOf(f.dir.path());
+
+    f.restart();
+    QTRY_COMPARE(f.state->files.size(), 3);
+    QTRY_VERIFY(!f.state->busy());
+    const QString leftAlone = u"Not renamed back: moved or changed on disk since the run renamed it to %1"_qs;
+    QCOMPARE(f.marks(),
+        (QStringList { u"-|real||"_qs + leftAlone.arg(f.path(u"X IMG_1.jpg"_qs)),
+            u"-|real||"_qs + leftAlone.arg(f.path(u"X IMG_2.jpg"_qs)), u"done|real|X|"_qs }));
+    QCOMPARE(f.newNames(), (QStringList { QString(), QString(), u"X IMG_3.jpg"_qs }));
+
+    QVERIFY(f.undo());
+    QMap<QString, QString> expected = changed;
+    expected.insert(u"IMG_3.jpg"_qs, expected.take(u"X IMG_3.jpg"_qs));
+    QCOMPARE(folderOf(f.dir.path()), expected);
+    QVERIFY(!QFile::exists(f.journal()));
+}
+
+// Written by a real run only, never into the photo folder; removed once Undo
+// has brought everything back; replaced by a real run on another list.
+void TestJournal::journalComesAndGoesWithTheRun()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    Access::toggleDryrun(*f.state);
+    QVERIFY(f.run());
+    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(f.undo());
+    Access::toggleDryrun(*f.state);
+
+    QVERIFY(f.run());
+    QVERIFY(QFile::exists(f.journal()));
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    QVERIFY(f.undo());
+    QVERIFY(!QFile::exists(f.journal()));
+
+    // Run again, then a real run over another list: its journal replaces the
+    // first, whose photos stay renamed.
+    QVERIFY(f.run());
+    QTemporaryDir other;
+    QVERIFY(Fixture::touch(other.filePath(u"IMG_9.jpg"_qs)));
+    f.reader.answers.insert(u"IMG_9.jpg"_qs, u"Y"_qs);
+    Access::closeFiles(*f.state);
+    f.state->files
+        = FolderReader::load({ FolderReader::Request::Kind::Directory, { other.path() } }, f.state->imageExtensions)
+              .files;
+    QVERIFY(f.run());
+    QFile journal(f.journal());
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QByteArray written = journal.readAll();
+    QVERIFY(written.contains("IMG_9.jpg"));
+    QVERIFY(!written.contains("IMG_1.jpg"));
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+}
+
+// A card that is not inserted at the next start: nothing opens, and the
+// journal waits for the card.
+void TestJournal::folderOutOfReachKeepsTheJournal()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    const QString card = f.dir.path();
+    const QString pulled = card + u"-pulled"_qs;
+    QVERIFY(QDir().rename(card, pulled));
+
+    auto start = [&](int waitMs) {
+        f.restart();
+        return QTest::qWaitFor([&] { return !f.state->files.isEmpty(); }, waitMs);
+    };
+    const bool opened = start(300);
+    QVERIFY(QDir().rename(pulled, card));
+    QVERIFY(!opened);
+    QVERIFY(QFile::exists(f.journal()));
+
+    QVERIFY(start(10'000));
+    QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+}
+
+// Without its record a crash would lose the old name: no record, no rename.
+void TestJournal::unwritableJournalRenamesNothing()
+{
+    RunFixture f;
+    QVERIFY(Fixture::touch(f.appData.filePath(u"not-a-folder"_qs)));
+    f.restart(f.appData.filePath(u"not-a-folder/last-run.jsonl"_qs));
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    for (const UIFile& file : std::as_const(f.state->files)) {
+        QCOMPARE(file.reason.kind, Reason::Kind::RenameFailed);
+        QVERIFY2(file.reason.detail.startsWith(u"The journal that keeps the old names could not be written"_qs),
+            qPrintable(file.reason.detail));
+        QVERIFY(file.newPath().isEmpty());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(childVariable)) return childMain();
+    TestJournal test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_journal.moc"
