@@ -3,8 +3,10 @@
 // same photos (one thread, then one thread per core), so that what the run
 // adds shows as a ratio. Every tenth photo shows a QR card, as when a card is
 // photographed before the shots it labels. Then real runs over a copy of the
-// folder, stopped at a quarter, half and three quarters: the time from Stop
-// until the window is idle again (the renames on their way are in), and Undo.
+// folder, one to its end and three stopped at a quarter, half and three
+// quarters: the photos renamed, the time from Stop until the window is idle
+// again (the renames on their way are in), and whether Undo gave every name
+// back.
 //   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is. With a names file, the new names
@@ -23,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +35,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 #ifdef Q_OS_UNIX
@@ -181,15 +185,25 @@ static void linkOrCopy(const QString& from, const QString& to)
     QFile::copy(from, to);
 }
 
+// Name and size of every file in dir.
+static QMap<QString, qint64> filesIn(const QString& dir)
+{
+    QMap<QString, qint64> files;
+    for (const QFileInfo& file : QDir(dir).entryInfoList(QDir::Files))
+        files.insert(file.fileName(), file.size());
+    return files;
+}
+
 // A real run over a copy of the folder (hard links: a rename in the copy
 // leaves the folder's names alone), Stop pressed once percent of the photos
-// are handled, as a press arrives: from the event loop, between two updates.
-static StopFigures stopAt(const QString& dir, qint64 percent)
+// are handled, as a press arrives: from the event loop, between two updates;
+// with no percent, the run goes to its end.
+static StopFigures stopAt(const QString& dir, std::optional<qint64> percent)
 {
     QTemporaryDir copy(dir + u"/../stop-XXXXXX"_qs);
     for (const QString& name : QDir(dir).entryList({ u"IMG_*.JPG"_qs }))
         linkOrCopy(dir + u'/' + name, copy.filePath(name));
-    const QStringList before = QDir(copy.path()).entryList(QDir::Files, QDir::Name);
+    const QMap<QString, qint64> before = filesIn(copy.path());
 
     MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0 });
     state.files
@@ -199,7 +213,7 @@ static StopFigures stopAt(const QString& dir, qint64 percent)
     QEventLoop loop;
     bool stopAsked = false;
     QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
-        if (state.running && state.progress >= percent && !stopAsked) {
+        if (percent && state.running && state.progress >= *percent && !stopAsked) {
             stopAsked = true;
             QTimer::singleShot(0, &loop, [&] {
                 figures.renamedAtStop = renamedIn(state).size();
@@ -208,8 +222,8 @@ static StopFigures stopAt(const QString& dir, qint64 percent)
                 MyHomePageStateAccess::toggleRunning(state);
             });
         }
-        if (sinceStop.isValid() && !state.busy()) {
-            figures.stopToIdleMs = double(sinceStop.nsecsElapsed()) / 1e6;
+        if ((sinceStop.isValid() || !percent) && !state.busy()) {
+            if (sinceStop.isValid()) figures.stopToIdleMs = double(sinceStop.nsecsElapsed()) / 1e6;
             loop.quit();
         }
     });
@@ -223,7 +237,7 @@ static StopFigures stopAt(const QString& dir, qint64 percent)
     });
     MyHomePageStateAccess::undo(state);
     if (state.busy()) loop.exec();
-    figures.undoExact = QDir(copy.path()).entryList(QDir::Files, QDir::Name) == before;
+    figures.undoExact = filesIn(copy.path()) == before;
     return figures;
 }
 
@@ -270,7 +284,10 @@ int main(int argc, char** argv)
         single.newNames == ahead.newNames ? "yes" : "NO",
         qlonglong(single.newNames.size() - single.newNames.count(QString())));
 
-    std::printf("real run on a copy of the folder, stopped:\n");
+    std::printf("real runs on a copy of the folder:\n");
+    const StopFigures whole = stopAt(dir, std::nullopt);
+    std::printf("  to the end: %lld of %lld photos renamed; Undo exact: %s\n", qlonglong(whole.renamedAtIdle),
+        qlonglong(paths.size()), whole.undoExact ? "yes" : "NO");
     for (qint64 percent : { 25, 50, 75 }) {
         const StopFigures stop = stopAt(dir, percent);
         std::printf("  Stop at %lld%%: idle %.3f ms after Stop; renames on their way at Stop: %s; %lld photos renamed "

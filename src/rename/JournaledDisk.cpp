@@ -15,7 +15,8 @@ SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
             QStringLiteral("The journal that keeps the old names could not be written (%1).").arg(why), {} };
     }
     const SafeRename::Result result = _disk.rename(from, to);
-    _journal.moved(_row, result.ok() ? to : result.leftAt);
+    const QString at = result.ok() ? to : result.leftAt;
+    _journal.moved(_row, at, at.isEmpty() ? FileIdentity() : _disk.identityOf(at));
     return result;
 }
 

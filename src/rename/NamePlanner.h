@@ -36,6 +36,7 @@ public:
     explicit NamePlanner(bool dryRun) : _dryRun(dryRun) { }
 
     Placement place(const QString& from, const NewName& newName, RenameDisk& disk);
+    bool isDryRun() const { return _dryRun; }
 
 private:
     // What stands at the folder a new name goes to, looked at once per run.

@@ -6,6 +6,9 @@ void apply(UIFile& file, const HandledFile& handled)
 {
     // A name from an earlier dry run is not what this run did.
     file.setNewPath(handled.newPath.value_or(QString()));
+    // The next move checks the file against what it is now: a disk may give
+    // a renamed file a new time.
+    if (handled.moved.exists()) file.identity = handled.moved;
     file.processed = handled.processed;
     file.wasDryRun = handled.dryRun;
     file.qr = handled.qr;

@@ -60,5 +60,9 @@ struct RenameOutcome
     // It failed because another file, a folder or a link stood at from in
     // place of the file the job was about: nothing was moved.
     bool changedOnDisk = false;
+    // The file as it is at used, read right after the job moved it there (a
+    // disk may give it a new time with its new name); missing when the job
+    // moved nothing. The next move of the file checks against this.
+    FileIdentity moved {};
     bool ok() const { return error.isEmpty(); }
 };

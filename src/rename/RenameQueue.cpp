@@ -42,6 +42,8 @@ static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
         outcome.used = renamed.leftAt;
         outcome.error = renamed.error;
     }
+    const bool movesFiles = !job.planner || !job.planner->isDryRun();
+    if (movesFiles && !outcome.used.isEmpty()) outcome.moved = disk.identityOf(outcome.used);
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;
     for (const QString& folder : job.foldersToRemove) {
         if (!disk.removeFolder(folder) && disk.isFolder(folder)) outcome.foldersLeft.append(folder);

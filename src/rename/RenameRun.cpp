@@ -249,6 +249,7 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
     waiting->report.foldersMade = outcome.foldersMade;
+    waiting->report.moved = outcome.moved;
     if (outcome.changedOnDisk)
         waiting->report.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
     else if (!outcome.ok())

@@ -44,6 +44,9 @@ struct HandledFile
     // was. Unset when the run gave it none. Either way the record shows this
     // run's name, not one of an earlier dry run.
     std::optional<QString> newPath;
+    // The file as it is at newPath when the run moved it there; missing when
+    // it moved nothing (RenameOutcome::moved).
+    FileIdentity moved {};
     // Why the file was left as it is, or why its rename failed.
     Reason reason;
     // The photo itself gave a code: it is a card.

@@ -100,12 +100,14 @@ bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, Q
     return append({ { Format::row, row }, { Format::to, absolute(to) }, { Format::qr, qr } }, true, why);
 }
 
-void RunJournal::moved(qsizetype row, const QString& at)
+void RunJournal::moved(qsizetype row, const QString& at, const FileIdentity& identity)
 {
     QString why;
+    QJsonObject record { { Format::row, row }, { Format::at, absolute(at) } };
+    if (identity.exists()) record.insert(Format::identity, Format::toJson(identity));
     // The record before the move is on disk: should this one be lost, the
     // disk tells where the file went.
-    if (!append({ { Format::row, row }, { Format::at, absolute(at) } }, false, &why))
+    if (!append(record, false, &why))
         qCWarning(lcJournal).noquote() << "Could not note a rename in" << _path << ":" << why;
     if (at.isEmpty()) return;
     if (!isHome(row, at)) {

@@ -30,8 +30,9 @@ public:
     // Before row's file moves to to; false, with why, when the record could
     // not be written. qr: the value the file is named after.
     bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why);
-    // After it: where the file is now; empty when it stayed where it was.
-    void moved(qsizetype row, const QString& at);
+    // After it: where the file is now, and the file as it is there; empty
+    // and missing when it stayed where it was.
+    void moved(qsizetype row, const QString& at, const FileIdentity& identity);
     // A folder made for row's new name, which Undo removes once it is empty.
     // Not forced to disk: a crash before the next move's record leaves at
     // worst an empty folder behind.

@@ -8,9 +8,11 @@
 // How the run journal is written: UTF-8 text, one JSON object a line. The
 // first line names the loaded list, each file with its path and identity; the
 // rest, for each move, a line before it ("row", "to", "qr") and a line after
-// it ("row", "at": where the file is now, empty when it stayed), and for each
-// folder a run makes for a new name, a line once it is made ("row",
-// "folder"). A line cut short by a crash is the last one and is ignored.
+// it ("row", "at": where the file is now, empty when it stayed; "identity":
+// the file as it is there, since a disk may give it a new time with its new
+// name), and for each folder a run makes for a new name, a line once it is
+// made ("row", "folder"). A line cut short by a crash is the last one and is
+// ignored.
 namespace RunJournalFormat {
 
 inline const QString files = QStringLiteral("files");

@@ -80,6 +80,9 @@ std::optional<Move> replay(QList<Row>& rows, const QList<QByteArray>& lines, QSt
         if (open && open->row == index && !at.isEmpty()) {
             rows[index].at = at;
             rows[index].qr = open->qr;
+            // From now on the photo is what the move left at its new path.
+            if (record->contains(Format::identity))
+                rows[index].file.identity = Format::identityFromJson(record->value(Format::identity).toObject());
         }
         open.reset();
     }

@@ -151,6 +151,8 @@ void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
 {
     UIFile* file = recordFor(outcome.record);
     if (!file) return;
+    // The next run checks the file against what it is now.
+    if (outcome.moved.exists()) file->identity = outcome.moved;
     // Only a record as Undo left it: nothing has handled it since.
     if (!outcome.ok() && !file->processed && file->newPath().isEmpty()) {
         setState([&] {

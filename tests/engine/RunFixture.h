@@ -8,6 +8,8 @@
 #include "files/FolderReader.h"
 #include "state/ReasonText.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 
 // A state over a real temporary folder, with a fake reader in place of the
@@ -100,7 +102,9 @@ public:
     QStringList onDisk() const { return Fixture::namesIn(dir.path()); }
 
     QTemporaryDir dir;
-    QTemporaryDir appData;
+    // In the application's data folder (the test's own, in test mode), as the
+    // journal is: on the home disk, wherever the photos' folder is.
+    QTemporaryDir appData { appDataTemplate() };
     FakeQrReader reader;
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     std::unique_ptr<MyHomePageState> state;
@@ -109,6 +113,13 @@ public:
     qint64 lastProgress = -1;
 
 private:
+    static QString appDataTemplate()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+        return folder + u"/journal-XXXXXX"_qs;
+    }
+
     const int _readAhead;
     FileDialogs* const _dialogs;
 };

@@ -1,6 +1,8 @@
 #include "FakeDialogs.h"
 #include "RunFixture.h"
+#ifdef Q_OS_UNIX
 #include "Unprivileged.h"
+#endif
 
 #include "rename/SafeRename.h"
 
@@ -8,7 +10,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using Access = MyHomePageStateAccess;
 
@@ -25,11 +29,17 @@ private Q_SLOTS:
     void filesNamedAlikeInOneRun();
     void dryRunShowsTheSameCopies();
     void changesCaseOnly();
+#ifdef Q_OS_UNIX
+    // Through the no-replace ladder's faults and a second link.
     void caseChangeStoppedHalfwayIsShownAndUndone();
+#endif
     void nameTakenAfterPlanning();
     void failedRenameKeepsOldName_data();
     void failedRenameKeepsOldName();
+#ifdef Q_OS_UNIX
+    // POSIX permissions, tried as nobody when the test runs as root.
     void readOnlyFolder();
+#endif
     void qrTextNeverLeavesTheFolder();
     void valueThatFitsNowhereLeavesTheFile();
     void fileThatHasItsNewNameKeepsIt();
@@ -39,6 +49,7 @@ private Q_SLOTS:
     void undoAfterDryRun();
     void undoAfterRealRun();
     void undoLeavesFileWhoseOldNameIsTaken();
+    void diskThatRetimesRenamedFiles();
     void undoWaitsForAStoppedRunsLastRename();
     void runAfterStopWaitsForTheLastRename();
     void closingWaitsForUndo();
@@ -127,6 +138,7 @@ void TestRenameDisk::changesCaseOnly()
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.JPG"_qs });
 }
 
+#ifdef Q_OS_UNIX
 // Two faults in a row leave a change of case halfway, under the temporary
 // name: the row shows that name and the reason, and Undo brings it back.
 void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
@@ -161,6 +173,7 @@ void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"img_1.JPG"_qs }));
     QVERIFY(!f.state->files[0].reason.isSet());
 }
+#endif
 
 void TestRenameDisk::nameTakenAfterPlanning()
 {
@@ -228,6 +241,7 @@ void TestRenameDisk::failedRenameKeepsOldName()
     QCOMPARE(f.onDisk().contains(u"IMG_2.jpg"_qs), !deleteSecond);
 }
 
+#ifdef Q_OS_UNIX
 void TestRenameDisk::readOnlyFolder()
 {
     QString child;
@@ -247,6 +261,7 @@ void TestRenameDisk::readOnlyFolder()
     QCOMPARE(f.state->files[0].reason.detail, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
+#endif
 
 void TestRenameDisk::qrTextNeverLeavesTheFolder()
 {
@@ -442,6 +457,35 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     QVERIFY(!f.state->files[0].reason.isSet());
+}
+
+// fusefat gives a renamed file the time of its rename. The photo a run moved
+// is still the one Undo takes back, a run after Undo renames it again, and
+// the list reopened from the journal at the next start can still be undone.
+void TestRenameDisk::diskThatRetimesRenamedFiles()
+{
+    RunFixture f;
+    f.disk->retimesRenamedFiles = true;
+    const QStringList photos { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs };
+    const QStringList renamed { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs };
+    QVERIFY(f.load(photos));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), renamed);
+
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), photos);
+    QCOMPARE(f.marks(), (QStringList { u"-|real|X|"_qs, u"-|real|X|"_qs }));
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), renamed);
+
+    f.restart();
+    QTRY_COMPARE(f.state->files.size(), photos.size());
+    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), photos);
+    for (const QString& photo : photos)
+        QCOMPARE(Fixture::contentOf(f.path(photo)), photo);
 }
 
 void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()

@@ -2,14 +2,19 @@
 
 #include "rename/RenameDisk.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
 #include <QWaitCondition>
 
-// The real disk, with two handles for tests: renames can be held until the
+#include <atomic>
+
+// The real disk, with three handles for tests: renames can be held until the
 // test lets them go (to keep renames "in flight" for as long as a test
-// needs), and every call notes the thread it came from.
+// needs), a renamed file can get a new time as on fusefat, and every call
+// notes the thread it came from.
 class TestDisk : public RenameDisk
 {
 public:
@@ -53,7 +58,16 @@ public:
                 _released.wait(&_mutex);
             --_waiting;
         }
-        return RenameDisk::rename(from, to);
+        const SafeRename::Result result = RenameDisk::rename(from, to);
+        // fusefat writes a new entry with the time of the rename.
+        if (result.ok() && retimesRenamedFiles) {
+            QFile renamed(to);
+            if (renamed.open(QIODevice::ReadWrite)) {
+                const QDateTime now = QDateTime::currentDateTime();
+                renamed.setFileTime(now.addSecs(++_retimed), QFileDevice::FileModificationTime);
+            }
+        }
+        return result;
     }
 
     // From now on, renames wait until release().
@@ -80,6 +94,9 @@ public:
         return _threads;
     }
 
+    // Each renamed file gets a later time of its own, as fusefat gives it.
+    std::atomic<bool> retimesRenamedFiles { false };
+
 private:
     void noteThread()
     {
@@ -92,4 +109,6 @@ private:
     bool _held = false;
     int _waiting = 0;
     QSet<QThread*> _threads;
+    // Only the rename thread counts.
+    int _retimed = 0;
 };
