@@ -1,10 +1,13 @@
 # What `cmake --install` lays out on each platform, and the CPack packages made
 # from it. Every layout starts on a machine that has nothing of Velmora's:
-#   Windows  bin/velmora.exe beside qr_reader_ffi.dll, the Qt runtime, every
-#            DLL either of them needs and the compiler runtime; plugins/.
-#   macOS    Velmora.app with the reader in Contents/Frameworks.
-#   Linux    bin/velmora, lib/velmora/libqr_reader_ffi.so, a desktop entry and
-#            an icon; Qt and the image libraries come from the distribution.
+#   Windows  bin/velmora.exe and velmora-cli.exe beside qr_reader_ffi.dll,
+#            the Qt runtime, every DLL either of them needs and the compiler
+#            runtime; plugins/.
+#   macOS    Velmora.app with the reader in Contents/Frameworks, velmora-cli
+#            beside the application in Contents/MacOS.
+#   Linux    bin/velmora and bin/velmora-cli, lib/velmora/libqr_reader_ffi.so,
+#            a desktop entry and an icon; Qt and the image libraries come from
+#            the distribution.
 include(GNUInstallDirs)
 
 set(velmora_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -20,7 +23,11 @@ if(APPLE)
         MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION}
         MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
         INSTALL_RPATH "@executable_path/../Frameworks")
+    set_target_properties(velmora_cli PROPERTIES
+        BUILD_RPATH "$<TARGET_FILE_DIR:qr_reader_ffi>"
+        INSTALL_RPATH "@executable_path/../Frameworks")
     install(TARGETS velmora BUNDLE DESTINATION .)
+    install(TARGETS velmora_cli RUNTIME DESTINATION Velmora.app/Contents/MacOS)
     install(TARGETS qr_reader_ffi LIBRARY DESTINATION Velmora.app/Contents/Frameworks)
     # macdeployqt copies the Qt frameworks and plugins into the bundle; named
     # as an extra binary, the reader gets the libraries it needs there too
@@ -34,7 +41,7 @@ qt_deploy_runtime_dependencies(
     install(SCRIPT ${velmora_deploy_script})
 elseif(WIN32)
     # The reader's import library serves no one: nothing links the reader.
-    install(TARGETS velmora qr_reader_ffi
+    install(TARGETS velmora velmora_cli qr_reader_ffi
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development EXCLUDE_FROM_ALL)
     # windeployqt: the Qt DLLs, the plugins and qt.conf. It copies no DLL that
@@ -65,8 +72,8 @@ else()
     # the executable's RUNPATH wherever the prefix is.
     set(velmora_private_libdir ${CMAKE_INSTALL_LIBDIR}/velmora)
     file(RELATIVE_PATH velmora_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${velmora_private_libdir})
-    set_target_properties(velmora PROPERTIES INSTALL_RPATH "$ORIGIN/${velmora_bin_to_lib}")
-    install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set_target_properties(velmora velmora_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${velmora_bin_to_lib}")
+    install(TARGETS velmora velmora_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(TARGETS qr_reader_ffi LIBRARY DESTINATION ${velmora_private_libdir})
     install(FILES ${velmora_packaging_dir}/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${velmora_packaging_dir}/velmora.svg

@@ -14,8 +14,9 @@
     check_windows.py [build/compile_commands.json] [--tests]
 
 --tests checks the units of tests/ as well (not part of the CI run, to keep
-it short). They include the moc files of the Linux build, so a slot that a
-test declares only off Windows is reported missing there: not a fault.
+it short). A test that includes its own moc file gets one made here by Qt's
+moc with MinGW's predefined macros, as a Windows build makes it, so that slots
+declared only off Windows are left out as they are there.
 """
 
 import concurrent.futures
@@ -54,12 +55,17 @@ WINE_TESTS = {
 WINE_INCLUDES = ["native/qr_reader_ffi/src", "native/qr_reader_ffi/include", "native/winfile", "src", "tests/support"]
 
 
+# Units that the build compiles on POSIX systems only.
+NOT_ON_WINDOWS = ["tests/engine/tst_journal.cpp"]
+
+
 def units(with_tests):
     found = []
     for top in ("src", "native") + (("tests",) if with_tests else ()):
         for path in sorted((ROOT / top).rglob("*.cpp")):
+            name = str(path.relative_to(ROOT))
             # The Wine tests are compiled in full below.
-            if not path.stem.endswith(OTHER_SYSTEMS) and str(path.relative_to(ROOT)) not in WINE_TESTS:
+            if not path.stem.endswith(OTHER_SYSTEMS) and name not in WINE_TESTS and name not in NOT_ON_WINDOWS:
                 found.append(path)
     return found
 
@@ -121,8 +127,47 @@ def windows_command(flags):
     return command
 
 
-def compile_unit(unit, flags):
-    result = subprocess.run(windows_command(flags) + [str(unit)], capture_output=True, text=True)
+MOC = "/usr/lib/qt6/libexec/moc"
+
+
+def windows_predefines(work):
+    """MinGW's predefined macros and Qt's Windows definitions, as a header for moc."""
+    macros = subprocess.run([COMPILER, "-std=c++20", "-dM", "-E", "-x", "c++", os.devnull],
+                            capture_output=True, text=True, check=True).stdout
+    for define in WINDOWS_DEFINES:
+        name, _, value = define[2:].partition("=")
+        macros += f"#define {name} {value or 1}\n"
+    path = Path(work) / "windows_predefs.h"
+    path.write_text(macros)
+    return path
+
+
+def windows_moc(unit, flags, work, predefines):
+    """The folder of the unit's own moc file made for Windows, or None when
+    the unit includes none."""
+    if f'#include "{unit.stem}.moc"' not in unit.read_text(errors="replace"):
+        return None
+    folder = Path(work) / "moc" / unit.stem
+    folder.mkdir(parents=True, exist_ok=True)
+    command = [MOC, "--include", str(predefines), "-o", str(folder / f"{unit.stem}.moc"), str(unit)]
+    i = 0
+    while i < len(flags):
+        if flags[i] in ("-I", "-isystem", "-iquote", "-D") and i + 1 < len(flags):
+            command += ["-D" if flags[i] == "-D" else "-I", flags[i + 1]]
+            i += 2
+            continue
+        if flags[i].startswith(("-I", "-D")):
+            command.append(flags[i])
+        i += 1
+    subprocess.run(command, capture_output=True, check=True)
+    return folder
+
+
+def compile_unit(unit, flags, work=None, predefines=None):
+    moc = windows_moc(unit, flags, work, predefines) if predefines else None
+    # Found before the Linux build's moc file of the same name.
+    first = ["-I", str(moc)] if moc else []
+    result = subprocess.run(windows_command(first + flags) + [str(unit)], capture_output=True, text=True)
     return result.returncode, result.stderr
 
 
@@ -163,7 +208,8 @@ def main():
             concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         # The Wine programs build while the units are checked.
         builds = {test: pool.submit(build_wine_test, test, sources, work) for test, sources in WINE_TESTS.items()}
-        checks = {unit: pool.submit(compile_unit, unit, flags_for(unit, known)) for unit in found}
+        predefines = windows_predefines(work) if "--tests" in sys.argv else None
+        checks = {unit: pool.submit(compile_unit, unit, flags_for(unit, known), work, predefines) for unit in found}
         for unit, check in checks.items():
             code, errors = check.result()
             name = unit.relative_to(ROOT)

@@ -10,8 +10,9 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
     # Fonts so that headless widget tests lay out text like a desktop does;
-    # the desktop entry's validator for the installed layout's test.
-    packages+=(fonts-dejavu-core desktop-file-utils)
+    # the desktop entry's validator for the installed layout's test;
+    # pdftoppm, which renders the card sheets' PDF for their read-back test.
+    packages+=(fonts-dejavu-core desktop-file-utils poppler-utils)
 fi
 
 exec bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"

@@ -3,17 +3,21 @@
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
-//                            | missed-card | viewer | no-qr
+//                            | missed-card | viewer | no-qr | roster | cards
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
 #include "app/FileTable.h"
 #include "app/FileTableModel.h"
 #include "app/FilesArea.h"
+#include "app/ListDialog.h"
 #include "app/MyHomePage.h"
+#include "app/TopBar.h"
 #include "files/FileDialogs.h"
+#include "tools/ToolDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -43,6 +47,27 @@ public:
         done({});
     }
     void chooseDirectory(const QString&, std::function<void(const QString&)> done) override { done(_folder); }
+
+private:
+    QString _folder;
+};
+
+// The tool dialogs of the roster scene: the roster is the folder's
+// pupils.txt, the report goes beside it.
+class SceneToolDialogs : public ToolDialogs
+{
+public:
+    explicit SceneToolDialogs(QString folder) : _folder(std::move(folder)) { }
+    void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
+    {
+        done({ QDir(_folder).filePath(QStringLiteral("pupils.txt")), {} });
+    }
+    void chooseSaveFile(
+        const QString&, const QString& suggested, const QString&, std::function<void(const QString&)> done) override
+    {
+        done(QDir(_folder).filePath(suggested));
+    }
+    void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override { done({}); }
 
 private:
     QString _folder;
@@ -146,6 +171,14 @@ int main(int argc, char* argv[])
 
     GoneFolderDialog goneFolder(folder.filePath(QStringLiteral("Card 2 (removed)")));
     if (scene == u"load-failed") services.dialogs = &goneFolder;
+    // The roster has a table no card was shot for, and lacks one that was.
+    QTemporaryDir lists;
+    SceneToolDialogs sceneTools(lists.path());
+    if (scene == u"roster") {
+        services.toolDialogs = &sceneTools;
+        QFile roster(lists.filePath(QStringLiteral("pupils.txt")));
+        if (roster.open(QIODevice::WriteOnly)) roster.write("Smith Wedding\nTable 4\nTable 5\nTable 7\n");
+    }
 
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
@@ -167,7 +200,18 @@ int main(int argc, char* argv[])
         page.filesArea()->openFilesBox()->openFilesButton()->click();
     } else if (scene == u"load-failed") {
         page.filesArea()->openFilesBox()->openFolderButton()->click();
+    } else if (scene == u"cards") {
+        // The card sheet dialog over a CSV list, its columns read.
+        QFile list(lists.filePath(QStringLiteral("pupils.csv")));
+        if (list.open(QIODevice::WriteOnly)) list.write("Class,Name,Seat\n4B,Zo\xC3\xAB M\xC3\xBCller,1\n");
+        list.close();
+        page.topBar()->cardSheetButton()->click();
+        if (auto* dialog = page.findChild<ListDialog*>()) {
+            dialog->setListFile(list.fileName());
+            dialog->columnBox()->setCurrentText(QStringLiteral("Name"));
+        }
     } else if (scene != u"idle") {
+        if (scene == u"roster") page.topBar()->rosterButton()->click();
         OpenFilesBox* box = page.filesArea()->openFilesBox();
         BottomBar* bottom = page.bottomBar();
         QObject::connect(&page.state(), &MyHomePageState::changed, &page, [&] {
@@ -175,7 +219,8 @@ int main(int argc, char* argv[])
             started = true;
             // The stored format has arrived by now: the scene's own goes over it.
             page.state().formatController.setText(format);
-            if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr") bottom->dryRunButton()->click();
+            if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr" || scene == u"roster")
+                bottom->dryRunButton()->click();
             // A photo that vanished after loading cannot be read; one whose
             // folder turned read-only cannot be renamed.
             if (scene == u"failed") {
@@ -193,6 +238,7 @@ int main(int argc, char* argv[])
             FileTable* table = page.filesArea()->fileTable();
             table->scrollToTop();
             if (scene == u"failed") Q_EMIT bottom->summaryLabel()->linkActivated(QStringLiteral("failed"));
+            if (scene == u"roster") page.topBar()->saveReportButton()->click();
             if (scene != u"viewer") return;
             table->setFocus();
             table->setCurrentIndex(table->fileModel()->index(0, FileTableModel::OldNameColumn));

@@ -28,7 +28,7 @@ QString rowToolTip(const UIFile& file)
 {
     QStringList lines { PathTerms::baseName(file.path()) };
     if (!file.newPath().isEmpty()) {
-        const QString name = PathTerms::baseName(file.newPath());
+        const QString name = file.newName();
         lines.append(
             file.wasDryRun ? QStringLiteral("Would become: %1").arg(name) : QStringLiteral("Renamed to: %1").arg(name));
     }
@@ -119,7 +119,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         const bool hasNewName = !file.newPath().isEmpty();
         switch (role) {
         case Qt::DisplayRole:
-            return hasNewName ? PathTerms::baseName(file.newPath()) : QStringLiteral("unchanged");
+            return hasNewName ? file.newName() : QStringLiteral("unchanged");
         case Qt::ForegroundRole:
             return UIColors::color(hasNewName ? UIColors::text : UIColors::disabled);
         case Qt::FontRole: {

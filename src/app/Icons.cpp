@@ -14,7 +14,7 @@ namespace {
 // Every glyph is drawn on a 24 x 24 grid and scaled to the target rect.
 constexpr qreal grid = 24.0;
 constexpr qreal strokeWidth = 2.0;
-constexpr int kindCount = static_cast<int>(Icons::Kind::QrCode) + 1;
+constexpr int kindCount = static_cast<int>(Icons::Kind::Report) + 1;
 
 QPainterPath stroked(const QPainterPath& path, qreal width = strokeWidth)
 {
@@ -140,6 +140,35 @@ QPainterPath glyph(Icons::Kind kind)
             path = path.united(square);
         }
         return path;
+    }
+    case Kind::Roster: {
+        // Three rows, each a small tick and a line.
+        for (const qreal y : { 6.0, 12.0, 18.0 }) {
+            path.moveTo(3.5, y);
+            path.lineTo(5, y + 1.5);
+            path.lineTo(7.5, y - 1.5);
+            path.moveTo(11, y);
+            path.lineTo(20.5, y);
+        }
+        return stroked(path, 1.8);
+    }
+    case Kind::Report: {
+        // A page with a folded corner and three lines of text.
+        QPainterPath page;
+        page.moveTo(6, 3);
+        page.lineTo(14, 3);
+        page.lineTo(19, 8);
+        page.lineTo(19, 21);
+        page.lineTo(6, 21);
+        page.closeSubpath();
+        page.moveTo(14, 3);
+        page.lineTo(14, 8);
+        page.lineTo(19, 8);
+        for (const qreal y : { 11.5, 14.5, 17.5 }) {
+            page.moveTo(9, y);
+            page.lineTo(16, y);
+        }
+        return stroked(page, 1.6);
     }
     }
     return path;

@@ -23,6 +23,10 @@ enum class Kind {
     EmptyBox,
     // A small QR code: the mark of a card photo.
     QrCode,
+    // A list with ticks: the roster.
+    Roster,
+    // A page with lines: the report.
+    Report,
 };
 
 // Paints the icon centred in rect, as large as the smaller side allows.

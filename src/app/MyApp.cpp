@@ -1,6 +1,7 @@
 #include "MyApp.h"
 
 #include "MyHomePage.h"
+#include "state/Preferences.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,9 +16,8 @@ static constexpr QRgb primaryColor = primarySwatch[5];
 
 std::unique_ptr<QWidget> MyApp::build(QApplication& application) const
 {
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    Preferences::nameTheStore();
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     // A light theme that looks the same on every platform; the window's own

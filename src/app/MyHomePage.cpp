@@ -6,9 +6,13 @@
 #include "FormatGenerators.h"
 #include "FormatHintBar.h"
 #include "QtFileDialogs.h"
+#include "QtToolDialogs.h"
+#include "RosterPanel.h"
 #include "TopBar.h"
+#include "cards/CardSheetWriter.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -23,6 +27,11 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
         _dialogs = std::make_unique<QtFileDialogs>(this);
         services.dialogs = _dialogs.get();
     }
+    if (!services.toolDialogs) {
+        _toolDialogs = std::make_unique<QtToolDialogs>(this);
+        services.toolDialogs = _toolDialogs.get();
+    }
+    if (!services.writeCardSheet) services.writeCardSheet = &CardSheetWriter::write;
     _state = new MyHomePageState(std::move(services), this);
 
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -45,8 +54,15 @@ void MyHomePage::buildSections()
     // The page is this state's friend; the sections receive only the
     // operations their buttons call.
     MyHomePageState& state = *_state;
-    _topBar = new TopBar(
-        state, [&state] { state._closeFiles(); }, [&state] { state._undo(); }, this);
+    _topBar = new TopBar(state,
+        TopBar::Actions {
+            [&state] { state._closeFiles(); },
+            [&state] { state._undo(); },
+            [&state] { state._makeCardSheet(); },
+            [&state] { state._loadRoster(); },
+            [&state] { state._saveReport(); },
+        },
+        this);
     _formatBar = new FormatBar(state.formatController, this);
     _formatHintBar = new FormatHintBar(state.formatController, this);
     _formatGenerators
@@ -69,6 +85,8 @@ void MyHomePage::buildSections()
             [&state] { state._closeViewer(); },
         },
         this);
+    _rosterPanel = new RosterPanel(
+        state, [&state] { state._closeRoster(); }, this);
     _bottomBar = new BottomBar(state,
         BottomBar::Actions {
             [&state] { state._toggleMaximizeAccuracy(); },
@@ -85,7 +103,11 @@ void MyHomePage::buildSections()
     layout->addWidget(_formatBar);
     layout->addWidget(_formatHintBar);
     layout->addWidget(_formatGenerators);
-    layout->addWidget(_filesArea, 1);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(_filesArea, 1);
+    middle->addWidget(_rosterPanel);
+    layout->addLayout(middle, 1);
     layout->addWidget(_bottomBar);
 
     // Typing goes to the format first; Tab leads on through the buttons.
@@ -141,5 +163,6 @@ void MyHomePage::refresh()
 {
     _topBar->refresh();
     _filesArea->refresh();
+    _rosterPanel->refresh();
     _bottomBar->refresh();
 }

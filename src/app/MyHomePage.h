@@ -12,6 +12,8 @@ class FormatBar;
 class FormatGenerators;
 class FormatHintBar;
 class QtFileDialogs;
+class QtToolDialogs;
+class RosterPanel;
 class TopBar;
 
 // The one window. It owns the state and shows it: five sections from top to
@@ -34,6 +36,7 @@ public:
     FormatHintBar* formatHintBar() const { return _formatHintBar; }
     FormatGenerators* formatGenerators() const { return _formatGenerators; }
     FilesArea* filesArea() const { return _filesArea; }
+    RosterPanel* rosterPanel() const { return _rosterPanel; }
     BottomBar* bottomBar() const { return _bottomBar; }
 
     // Sizes the window for a screen whose free area is available (in the
@@ -52,11 +55,13 @@ private:
     void refresh();
 
     std::unique_ptr<QtFileDialogs> _dialogs;
+    std::unique_ptr<QtToolDialogs> _toolDialogs;
     MyHomePageState* _state;
     TopBar* _topBar = nullptr;
     FormatBar* _formatBar = nullptr;
     FormatHintBar* _formatHintBar = nullptr;
     FormatGenerators* _formatGenerators = nullptr;
     FilesArea* _filesArea = nullptr;
+    RosterPanel* _rosterPanel = nullptr;
     BottomBar* _bottomBar = nullptr;
 };

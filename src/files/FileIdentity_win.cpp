@@ -1,6 +1,6 @@
 #include "FileIdentity.h"
 
-#include <QDir>
+#include "WindowsPath.h"
 
 #include <windows.h>
 
@@ -8,10 +8,11 @@ namespace {
 
 HANDLE openEntry(const QString& path)
 {
-    // Neither reads nor locks the file, and a link is looked at as itself.
-    return ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // Neither reads nor locks the file, and a link is looked at as itself; in
+    // the \\?\ form, so that a folder deeper than MAX_PATH is looked at too.
+    const std::wstring longPath = winfile::windowsLongPath(path.toStdWString());
+    return ::CreateFileW(longPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 // FAT and exFAT number a file by where its entry stands in its folder, so a

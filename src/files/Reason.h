@@ -14,6 +14,9 @@ struct Reason
         BeforeFirstCode,
         // The rename format has no {qr}, so no file gets a new name.
         FormatWithoutQr,
+        // The rename format leads out of the photos' folders: it starts at
+        // a root, or steps up with "..".
+        FormatLeavesFolder,
         // The name already holds the value; detail: the value.
         NameHoldsValue,
         // The photo could not be read; detail: the reader's reason.

@@ -7,6 +7,14 @@ UIFile::UIFile(const QString& path)
     setPath(path);
 }
 
+QString UIFile::newName() const
+{
+    const QString folder = PathTerms::directoryPart(_path);
+    const QString inside = PathTerms::join(folder, QString());
+    if (_newPath.startsWith(inside) && _newPath.size() > inside.size()) return _newPath.mid(inside.size());
+    return PathTerms::baseName(_newPath);
+}
+
 static bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';

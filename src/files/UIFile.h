@@ -4,6 +4,7 @@
 #include "Reason.h"
 
 #include <QString>
+#include <QStringList>
 
 // The record of one loaded image file: where it is, the values derived from
 // its name, and what the last rename run did with it.
@@ -15,6 +16,9 @@ public:
     const QString& path() const { return _path; }
     const QString& newPath() const { return _newPath; }
     void setNewPath(const QString& newPath) { _newPath = newPath; }
+    // newPath as seen from the file's own folder: "Anna IMG_1.jpg", or
+    // "Anna/IMG_1.jpg" when a format put it in a folder; empty with newPath.
+    QString newName() const;
 
     // Base name of path, extension included.
     QString name;
@@ -33,6 +37,9 @@ public:
     bool codeFound = false;
     // The name of the photo whose code gave qr; empty when qr is.
     QString source;
+    // The folders a run made for the file's new name, top first; Undo
+    // removes them once they are empty.
+    QStringList foldersMade;
     // The file as it was loaded: a run or Undo moves only this very file.
     FileIdentity identity;
 

@@ -19,3 +19,10 @@ SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
     _journal.moved(_row, at, at.isEmpty() ? FileIdentity() : _disk.identityOf(at));
     return result;
 }
+
+bool JournaledDisk::makeFolder(const QString& path)
+{
+    if (!_disk.makeFolder(path)) return false;
+    _journal.madeFolder(_row, path);
+    return true;
+}

@@ -15,6 +15,12 @@ public:
 
     FileIdentity identityOf(const QString& path) override { return _disk.identityOf(path); }
     bool isFreeFor(const QString& from, const QString& to) override { return _disk.isFreeFor(from, to); }
+    bool isFolder(const QString& path) override { return _disk.isFolder(path); }
+    bool isTaken(const QString& path) override { return _disk.isTaken(path); }
+    // A folder made for the row's new name is recorded, so that Undo after a
+    // restart removes it too.
+    bool makeFolder(const QString& path) override;
+    bool removeFolder(const QString& path) override { return _disk.removeFolder(path); }
     SafeRename::Result rename(const QString& from, const QString& to) override;
 
 private:

@@ -1,10 +1,15 @@
 #include "NamePlanner.h"
 
+#include "FolderFormat.h"
 #include "NewPathRule.h"
 #include "PlatformName.h"
 #include "RenameDisk.h"
 #include "SafeRenameFailure.h"
 #include "files/PathTerms.h"
+
+#include <QDir>
+
+#include <algorithm>
 
 // Enough to get past any number of copies a folder really holds, few enough
 // that a folder refusing every name cannot keep the rename thread for long.
@@ -30,8 +35,10 @@ static QString valueDoesNotFit()
 NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& newName, RenameDisk& disk)
 {
     const QString firstPath = newName.path(1);
-    if (firstPath.isEmpty()) return { {}, valueDoesNotFit() };
-    if (const QString refusal = refusalOf(firstPath, disk); !refusal.isEmpty()) return { {}, refusal };
+    if (firstPath.isEmpty()) return { {}, valueDoesNotFit(), {} };
+    if (const QString refusal = refusalOf(newName, firstPath, disk); !refusal.isEmpty()) return { {}, refusal, {} };
+    QStringList made;
+    if (QString why; !_dryRun && !makeFoldersFor(firstPath, made, why, disk)) return { {}, why, {} };
     const QString firstChoice = claimKey(firstPath);
     for (int copy = _nextCopy.value(firstChoice, 1); copy <= lastCopyTried; ++copy) {
         const QString path = newName.path(copy);
@@ -46,12 +53,19 @@ NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& ne
             const SafeRename::Result renamed = disk.rename(from, path);
             // Taken since the look: someone else was quicker; try the next copy.
             if (renamed.status == SafeRename::Status::Taken) continue;
-            if (!renamed.ok()) return { renamed.leftAt, renamed.error };
+            if (!renamed.ok()) {
+                // Left halfway, in a folder made for it: the folder is the
+                // photo's to keep until Undo brings it back.
+                if (!renamed.leftAt.isEmpty()) return { renamed.leftAt, renamed.error, made };
+                unmake(firstPath, made, disk);
+                return { {}, renamed.error, {} };
+            }
         }
         claim(path, from, firstChoice, copy);
-        return { path, {} };
+        return { path, {}, made };
     }
-    return { {}, noFreeName() };
+    unmake(firstPath, made, disk);
+    return { {}, noFreeName(), {} };
 }
 
 void NamePlanner::claim(const QString& path, const QString& from, const QString& firstChoice, int copy)
@@ -61,14 +75,90 @@ void NamePlanner::claim(const QString& path, const QString& from, const QString&
     _nextCopy.insert(firstChoice, copy + 1);
 }
 
-QString NamePlanner::refusalOf(const QString& path, RenameDisk& disk)
+// Why a folder the name steps into cannot be one; the name's last step is
+// looked at on its own.
+static QString folderStepRefusal(const QString& nameInFolder)
 {
+    const QStringList steps = nameInFolder.split(QChar(u'/'));
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
+        // An empty or "." step stays where it is; every system takes it.
+        if (steps[i].isEmpty() || steps[i] == u".") continue;
+        if (QString refusal = PlatformName::refusal(steps[i]); !refusal.isEmpty()) return refusal;
+    }
+    return {};
+}
+
+QString NamePlanner::refusalOf(const NewName& newName, const QString& path, RenameDisk& disk)
+{
+    // The format is refused before a run; a value or a file name can still
+    // make a ".." of ".{file-number}." with no number.
+    const QString nameInFolder = newName.nameInFolder(1);
+    if (FolderFormat::exitOf(nameInFolder) != FolderFormat::Exit::None)
+        return QStringLiteral("The new name leads out of the photo's folder.");
     if (QString refusal = PlatformName::refusal(PathTerms::baseName(path)); !refusal.isEmpty()) return refusal;
-    // A format such as "{qr}/{file-name}" names a folder per value; a real
-    // rename into a folder that is not there fails, so a dry run says so too.
+    if (QString refusal = folderStepRefusal(QDir::fromNativeSeparators(nameInFolder)); !refusal.isEmpty())
+        return refusal;
     const QString folder = PathTerms::directoryPart(path);
     auto known = _folders.constFind(folder);
-    if (known == _folders.cend()) known = _folders.insert(folder, disk.isFolder(folder));
-    if (!*known) return SafeRename::failed(SafeRename::Reason::FolderMissing).error;
-    return {};
+    if (known == _folders.cend()) known = _folders.insert(folder, look(newName.folder(), folder, disk));
+    return known->folder == Folder::Blocked ? known->why : QString();
+}
+
+// A folder below the photo's as the user sees it beside the photo's name.
+static QString shownFrom(const QString& photoFolder, const QString& folder)
+{
+    return QDir::toNativeSeparators(folder.mid(PathTerms::join(photoFolder, QString()).size()));
+}
+
+NamePlanner::FolderLook NamePlanner::look(const QString& photoFolder, const QString& folder, RenameDisk& disk) const
+{
+    // The folders from folder up to the photo's own, deepest first.
+    QStringList steps;
+    for (QString step = folder; step != photoFolder; step = PathTerms::directoryPart(step)) {
+        // Not below the photo's folder after all: refusalOf has seen to it
+        // that a new name never leads out, so this is a folder that cannot be.
+        if (step.size() <= photoFolder.size()) return { Folder::Blocked, noFreeName(), {}, {} };
+        steps.prepend(step);
+    }
+    // A photo whose own folder is gone: the rename fails as it would anyway.
+    if (!disk.isFolder(photoFolder))
+        return { Folder::Blocked, SafeRename::failed(SafeRename::Reason::FolderMissing).error, {}, {} };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (disk.isFolder(steps[i])) continue;
+        if (disk.isTaken(steps[i])) {
+            return { Folder::Blocked,
+                QStringLiteral("A file has the name the new folder needs: %1").arg(shownFrom(photoFolder, steps[i])),
+                {}, {} };
+        }
+        return { Folder::ToMake, {}, steps.mid(i), photoFolder };
+    }
+    return { Folder::There, {}, {}, {} };
+}
+
+bool NamePlanner::makeFoldersFor(const QString& path, QStringList& made, QString& why, RenameDisk& disk)
+{
+    FolderLook& planned = _folders[PathTerms::directoryPart(path)];
+    if (planned.folder != Folder::ToMake) return true;
+    for (const QString& folder : std::as_const(planned.missing)) {
+        if (disk.makeFolder(folder)) {
+            made.append(folder);
+            continue;
+        }
+        // Made by someone else meanwhile: as good as made, but not this run's to remove.
+        if (disk.isFolder(folder)) continue;
+        why = QStringLiteral("Could not make the folder %1").arg(shownFrom(planned.photoFolder, folder));
+        unmake(path, made, disk);
+        return false;
+    }
+    planned = { Folder::There, {}, {}, {} };
+    return true;
+}
+
+void NamePlanner::unmake(const QString& path, const QStringList& made, RenameDisk& disk)
+{
+    if (made.isEmpty()) return;
+    for (auto folder = made.crbegin(); folder != made.crend(); ++folder)
+        disk.removeFolder(*folder);
+    // Looked at afresh for the next file that goes there.
+    _folders.remove(PathTerms::directoryPart(path));
 }

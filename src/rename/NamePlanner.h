@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class NewName;
 class RenameDisk;
@@ -12,8 +13,10 @@ class RenameDisk;
 // is free on disk, and renames the file there unless the run is a dry run. A
 // dry run plans exactly as a real run does, so it shows the names a real run
 // gives, and meets the same refusals: a name the platform does not take, a
-// folder that is missing, a name too long. Used on the rename thread only,
-// one file after the other.
+// name that leads out of the photo's folder, a file where a folder should
+// be, a name too long. A format that puts photos in folders below their own
+// ("{qr}/{file-name}") gets those folders made when the first photo moves in.
+// Used on the rename thread only, one file after the other.
 class NamePlanner
 {
 public:
@@ -26,6 +29,8 @@ public:
         QString path;
         // Why the file got no new path; empty when it got one.
         QString error;
+        // The folders made for this file's new name, top first.
+        QStringList foldersMade;
     };
 
     explicit NamePlanner(bool dryRun) : _dryRun(dryRun) { }
@@ -34,10 +39,30 @@ public:
     bool isDryRun() const { return _dryRun; }
 
 private:
+    // What stands at the folder a new name goes to, looked at once per run.
+    enum class Folder { There, ToMake, Blocked };
+    struct FolderLook
+    {
+        Folder folder = Folder::There;
+        // Blocked: why; ToMake: the folders to make, top first, below the
+        // photo's folder.
+        QString why;
+        QStringList missing;
+        QString photoFolder;
+    };
+
     void claim(const QString& path, const QString& from, const QString& firstChoice, int copy);
     // Why a rename to path would fail whatever copy number it got: the name is
-    // not one the platform takes, or its folder is missing. Empty when none.
-    QString refusalOf(const QString& path, RenameDisk& disk);
+    // not one the platform takes, it leads out of the photo's folder, or its
+    // folder cannot be there. Empty when none.
+    QString refusalOf(const NewName& newName, const QString& path, RenameDisk& disk);
+    FolderLook look(const QString& photoFolder, const QString& folder, RenameDisk& disk) const;
+    // Makes the folders path needs, unless they are there; false, with why,
+    // when one could not be made.
+    bool makeFoldersFor(const QString& path, QStringList& made, QString& why, RenameDisk& disk);
+    // Takes back folders made for a rename that then failed, so that none is
+    // left empty and unaccounted for.
+    void unmake(const QString& path, const QStringList& made, RenameDisk& disk);
 
     bool _dryRun;
     // Paths the run has given out or moved files away from, so that no two
@@ -46,6 +71,6 @@ private:
     // For a first choice, the copy number to try next: the ones below are
     // taken, so a run of files that share one name costs one look each.
     QHash<QString, int> _nextCopy;
-    // Whether each folder new names went to is one, looked at once per run.
-    QHash<QString, bool> _folders;
+    // What stands at each folder new names went to.
+    QHash<QString, FolderLook> _folders;
 };

@@ -5,7 +5,6 @@
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
 
-#include <QDir>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -42,11 +41,24 @@ QString withCopyNumber(const QString& name, int copy, const QString& extension)
     return name.left(extensionStart) + QStringLiteral(" (%1)").arg(copy) + name.mid(extensionStart);
 }
 
+static bool startsHidden(QStringView component)
+{
+    return !component.isEmpty() && (component.front() == u'.' || component.front() == u' ');
+}
+
 QString visible(const QString& name, const QString& extension)
 {
     const qsizetype start = lastComponentStart(name);
-    if (start >= name.size() || (name[start] != u'.' && name[start] != u' ')) return name;
     QString result = name;
+    // The folders a format makes: a "." step stays where it is, and a ".."
+    // is left for the planner to refuse.
+    for (qsizetype i = 0, stepStart = 0; i < start; ++i) {
+        if (!PathTerms::isSeparator(name[i])) continue;
+        const QStringView step = QStringView(name).mid(stepStart, i - stepStart);
+        if (startsHidden(step) && step != u"." && step != u"..") result[stepStart] = u'_';
+        stepStart = i + 1;
+    }
+    if (!startsHidden(QStringView(name).mid(start))) return result;
     // The dot of a name that is only its extension stays: it starts the extension.
     if (name.size() - start <= extension.size())
         result.insert(start, u'_');
@@ -60,10 +72,9 @@ bool fitsFileSystem(const QString& name)
     return name.size() <= 255 && name.toUtf8().size() <= 255;
 }
 
-QString avoidWindowsReservedNames(const QString& name)
+// One component of a name, as avoidWindowsReservedNames leaves it.
+static QString avoidReservedName(QString last)
 {
-    const qsizetype start = lastComponentStart(name);
-    QString last = name.mid(start);
     if (!last.isEmpty() && (last.back() == u'.' || last.back() == u' ')) last.back() = u'_';
     qsizetype stemEnd = last.indexOf(u'.');
     if (stemEnd < 0) stemEnd = last.size();
@@ -71,18 +82,26 @@ QString avoidWindowsReservedNames(const QString& name)
     while (deviceEnd > 0 && last[deviceEnd - 1] == u' ')
         --deviceEnd;
     if (PlatformName::isWindowsDeviceName(last.left(deviceEnd))) last.insert(stemEnd, u'_');
-    return name.left(start) + last;
+    return last;
+}
+
+QString avoidWindowsReservedNames(const QString& name)
+{
+    // Folders a format makes are names too: "CON/x" is no more allowed than
+    // "CON". A "." or ".." step is no name: it stays, for the planner to judge.
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !PathTerms::isSeparator(name[i])) continue;
+        const QString step = name.mid(start, i - start);
+        result += step == u"." || step == u".." ? step : avoidReservedName(step);
+        if (i < name.size()) result += name[i];
+        start = i + 1;
+    }
+    return result;
 }
 
 } // namespace NewPathRule
-
-// The new name joined with the folder of path; a name that is an absolute
-// path stands on its own.
-static QString joinWithFolderOf(const QString& path, const QString& name)
-{
-    if (QDir::isAbsolutePath(name)) return name;
-    return PathTerms::join(PathTerms::directoryPart(path), name);
-}
 
 NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& file)
     : _format(format), _qr(cleanQr), _name(file.name), _fileNumberText(file.fileNumberText), _path(file.path())
@@ -100,9 +119,16 @@ QString NewName::nameWith(const QString& qr, int copy) const
     return name;
 }
 
-static bool lastComponentFits(const QString& name)
+// The value may stand in the folders a format makes as well as in the name.
+static bool everyComponentFits(const QString& name)
 {
-    return NewPathRule::fitsFileSystem(PathTerms::baseName(name));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !PathTerms::isSeparator(name[i])) continue;
+        if (!NewPathRule::fitsFileSystem(name.mid(start, i - start))) return false;
+        start = i + 1;
+    }
+    return true;
 }
 
 static QList<qsizetype> characterBoundaries(const QString& text)
@@ -114,22 +140,33 @@ static QList<qsizetype> characterBoundaries(const QString& text)
     return boundaries;
 }
 
-QString NewName::path(int copy) const
+QString NewName::nameInFolder(int copy) const
 {
     QString name = nameWith(_qr, copy);
-    if (!lastComponentFits(name)) {
+    if (!everyComponentFits(name)) {
         // Longer values give longer names, so search the boundaries for the
         // longest prefix of the value that still fits; a value that expands
         // formatters may break that order, hence the walk down at the end.
         // The value is shortened, never dropped: its first character stays.
         const QList<qsizetype> boundaries = characterBoundaries(_qr);
-        const auto firstCharacter = boundaries.begin() + 1;
-        auto fits = [&](qsizetype length) { return lastComponentFits(nameWith(_qr.left(length), copy)); };
-        auto found = std::partition_point(firstCharacter, boundaries.end(), fits);
+        const auto firstCharacter = boundaries.cbegin() + 1;
+        auto fits = [&](qsizetype length) { return everyComponentFits(nameWith(_qr.left(length), copy)); };
+        auto found = std::partition_point(firstCharacter, boundaries.cend(), fits);
         while (found != firstCharacter && !fits(*(found - 1)))
             --found;
         if (found == firstCharacter) return {};
         name = nameWith(_qr.left(*(found - 1)), copy);
     }
-    return joinWithFolderOf(_path, name);
+    return name;
+}
+
+QString NewName::path(int copy) const
+{
+    const QString name = nameInFolder(copy);
+    return name.isEmpty() ? QString() : PathTerms::join(folder(), name);
+}
+
+QString NewName::folder() const
+{
+    return PathTerms::directoryPart(_path);
 }

@@ -21,7 +21,8 @@ QString withCopyNumber(const QString& name, int copy, const QString& extension);
 
 // A name whose last component starts with a dot or a space would be hidden or
 // look blank: that character becomes "_", or, when the dot starts the
-// extension itself, a "_" goes before it.
+// extension itself, a "_" goes before it. The same goes for the folders a
+// format makes, but for "." and "..".
 QString visible(const QString& name, const QString& extension);
 
 // Whether one component of a path fits every common file system: at most 255
@@ -30,15 +31,16 @@ bool fitsFileSystem(const QString& name);
 
 // Windows refuses device names (PlatformName::isWindowsDeviceName, with any
 // extension) and drops a final dot or space: such names get a "_" that keeps
-// them apart.
+// them apart, in every component of the name.
 QString avoidWindowsReservedNames(const QString& name);
 
 } // namespace NewPathRule
 
 // The new path that a run gives one file: the rule applied to the cleaned QR
 // value, made visible, and shortened at a character boundary of that value
-// until the name, copy number included, fits the file system. At least the
-// first character of the value stays.
+// until the name, copy number included, fits the file system, folders the
+// format makes included. At least the first character of the value stays.
+// The name goes into the file's own folder, or below it.
 class NewName
 {
 public:
@@ -47,6 +49,11 @@ public:
 
     // Empty when not even the first character of the value fits.
     QString path(int copy = 1) const;
+    // The same as seen from the file's folder: "Anna IMG_1.jpg", or
+    // "Anna/IMG_1.jpg" for a format that makes folders.
+    QString nameInFolder(int copy = 1) const;
+    // The file's own folder.
+    QString folder() const;
 
 private:
     QString nameWith(const QString& qr, int copy) const;

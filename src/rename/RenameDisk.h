@@ -3,6 +3,7 @@
 #include "SafeRename.h"
 #include "files/FileIdentity.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 // What renaming asks of the disk. Only the rename queue's thread calls it;
@@ -18,6 +19,13 @@ public:
     virtual bool isFreeFor(const QString& from, const QString& to) { return SafeRename::isFreeFor(from, to); }
     // Whether path is a folder (following links), so a new name can go there.
     virtual bool isFolder(const QString& path) { return QFileInfo(path).isDir(); }
+    // Whether anything (a file, a folder, even a broken link) has this path.
+    virtual bool isTaken(const QString& path) { return SafeRename::isTaken(path); }
+    // Makes one folder, whose parent is there; false when it could not, also
+    // when something already has its path.
+    virtual bool makeFolder(const QString& path) { return QDir().mkdir(path); }
+    // Removes a folder only when it is empty.
+    virtual bool removeFolder(const QString& path) { return QDir().rmdir(path); }
     // Renames without ever replacing a file.
     virtual SafeRename::Result rename(const QString& from, const QString& to) { return SafeRename::rename(from, to); }
 };

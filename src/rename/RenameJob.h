@@ -4,6 +4,7 @@
 #include "files/FileIdentity.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,6 +34,9 @@ struct RenameJob
     // there unless the run is a dry run.
     NewName newName;
     std::shared_ptr<NamePlanner> planner;
+    // Undo: folders that runs made, removed after the move, whatever its
+    // outcome, each only when it is empty; deepest first.
+    QStringList foldersToRemove;
     // A real run and its Undo: where the moves are recorded, and the value
     // the file is named after, which the record keeps.
     std::shared_ptr<RunJournal> journal;
@@ -49,6 +53,10 @@ struct RenameOutcome
     QString used;
     // Why it failed; empty when it did not.
     QString error;
+    // A run: the folders made for the new name, top first.
+    QStringList foldersMade;
+    // Undo: the folders to remove that are still there.
+    QStringList foldersLeft;
     // It failed because another file, a folder or a link stood at from in
     // place of the file the job was about: nothing was moved.
     bool changedOnDisk = false;

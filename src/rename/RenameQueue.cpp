@@ -25,16 +25,17 @@ RenameQueue::~RenameQueue()
 
 static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
 {
-    RenameOutcome outcome { job.record, job.from, {}, {} };
+    RenameOutcome outcome { job.record, job.from, {}, {}, {}, {}, false };
     if (const FileIdentity found = disk.identityOf(job.from); !found.isSameFileAs(job.identity)) {
         // Gone, or another file, a folder or a link in its place: move nothing.
         outcome.changedOnDisk = found.exists();
         outcome.error = outcome.changedOnDisk ? QStringLiteral("Another file, a folder or a link is in its place.")
                                               : SafeRename::failed(SafeRename::Reason::Vanished).error;
     } else if (job.planner) {
-        const NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
+        NamePlanner::Placement placed = job.planner->place(job.from, job.newName, disk);
         outcome.used = placed.path;
         outcome.error = placed.error;
+        outcome.foldersMade = std::move(placed.foldersMade);
     } else if (const SafeRename::Result renamed = disk.rename(job.from, job.to); renamed.ok()) {
         outcome.used = job.to;
     } else {
@@ -44,6 +45,9 @@ static RenameOutcome move(const RenameJob& job, RenameDisk& disk)
     const bool movesFiles = !job.planner || !job.planner->isDryRun();
     if (movesFiles && !outcome.used.isEmpty()) outcome.moved = disk.identityOf(outcome.used);
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << job.from << "failed:" << outcome.error;
+    for (const QString& folder : job.foldersToRemove) {
+        if (!disk.removeFolder(folder) && disk.isFolder(folder)) outcome.foldersLeft.append(folder);
+    }
     return outcome;
 }
 

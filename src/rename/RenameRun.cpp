@@ -1,9 +1,11 @@
 #include "RenameRun.h"
 
+#include "FolderFormat.h"
 #include "NamePlanner.h"
 #include "PlatformName.h"
 #include "QrText.h"
 #include "concurrency/MemoryBudget.h"
+#include "files/PathTerms.h"
 #include "qr-reader-ffi/ReadMemory.h"
 
 #include <QDir>
@@ -54,6 +56,8 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _readQr(std::move(readQr))
     , _renameSink(std::move(renameSink))
     , _formatHasQr(_options.format.contains(u"{qr}"))
+    , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
+    , _formatMakesFolders(FolderFormat::makesFolders(_options.format))
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
 }
@@ -157,11 +161,28 @@ void RenameRun::carry(const QString& value, const QString& source)
 Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
+    if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
-    // The test uses the value as it stands in names, so a second run over
-    // renamed files finds it there, whichever Unicode form the disk gave.
-    if (PlatformName::holdsText(file.name, _cleanQr)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    if (holdsValue(file)) return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
+}
+
+// The test uses the value as it stands in names, so a second run over
+// renamed files finds it there. A format that makes folders finds the file
+// already in the folders it would make for the value, as after a first run
+// that sorted it; the names of the folders above those, the shoot's own,
+// never count.
+bool RenameRun::holdsValue(const UIFile& file) const
+{
+    if (PlatformName::holdsText(file.name, _cleanQr)) return true;
+    if (!_formatMakesFolders) return false;
+    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file).nameInFolder());
+    if (folders.isEmpty()) return false;
+    const QString own = PathTerms::directoryPart(file.path());
+    QString above = own;
+    for (qsizetype steps = QDir::fromNativeSeparators(folders).count(u'/') + 1; steps > 0; --steps)
+        above = PathTerms::directoryPart(above);
+    return PlatformName::sameNameKey(PathTerms::join(above, folders)) == PlatformName::sameNameKey(own);
 }
 
 void RenameRun::handle(const UIFile& file, const ReadResult& read)
@@ -227,6 +248,7 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
     waiting->report.newPath = outcome.used;
+    waiting->report.foldersMade = outcome.foldersMade;
     waiting->report.moved = outcome.moved;
     if (outcome.changedOnDisk)
         waiting->report.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };

@@ -53,6 +53,8 @@ struct HandledFile
     bool codeFound = false;
     // The name of the photo whose code gave qr; empty when qr is.
     QString source;
+    // The folders made for the file's new name, top first.
+    QStringList foldersMade;
     // Files handled or skipped so far, and in the whole run.
     qsizetype done = 0;
     qsizetype count = 0;
@@ -110,6 +112,7 @@ private:
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value, const QString& source);
     Reason reasonForNoName(const UIFile& file) const;
+    bool holdsValue(const UIFile& file) const;
     void handle(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);
     void onRenamed(const RenameOutcome& outcome);
@@ -123,6 +126,10 @@ private:
     const ReadQrFunction _readQr;
     const RenameSink _renameSink;
     const bool _formatHasQr;
+    // Whether the format leads out of the photos' folders, which no file may.
+    const bool _formatLeavesFolder;
+    // Whether the format puts files in folders below their own.
+    const bool _formatMakesFolders;
     std::shared_ptr<NamePlanner> _planner;
 
     QString _currentQr;

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -28,6 +30,19 @@ RunJournal RunJournal::continuing(QString path, QList<UIFile> files, QHash<qsize
     journal._away = std::move(away);
     journal._begun = true;
     return journal;
+}
+
+QString RunJournal::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/last-run.jsonl"_qs;
+}
+
+// Paths as the disk knows them whatever the current folder: velmora-cli
+// loads what the shell names, "shoot/IMG_1.jpg" too, and Undo may come from
+// another folder, or from the window.
+static QString absolute(const QString& path)
+{
+    return path.isEmpty() || QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
 }
 
 static QByteArray lineOf(const QJsonObject& record)
@@ -50,8 +65,8 @@ bool RunJournal::begin(QString* why)
 {
     QJsonArray files;
     for (const UIFile& file : std::as_const(_files))
-        files.append(
-            QJsonObject { { Format::path, file.path() }, { Format::identity, Format::toJson(file.identity) } });
+        files.append(QJsonObject {
+            { Format::path, absolute(file.path()) }, { Format::identity, Format::toJson(file.identity) } });
     QJsonObject header = Format::header();
     header.insert(Format::files, files);
 
@@ -82,13 +97,13 @@ bool RunJournal::append(const QJsonObject& record, bool durable, QString* why)
 bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, QString* why)
 {
     if (!_begun && !begin(why)) return false;
-    return append({ { Format::row, row }, { Format::to, to }, { Format::qr, qr } }, true, why);
+    return append({ { Format::row, row }, { Format::to, absolute(to) }, { Format::qr, qr } }, true, why);
 }
 
 void RunJournal::moved(qsizetype row, const QString& at, const FileIdentity& identity)
 {
     QString why;
-    QJsonObject record { { Format::row, row }, { Format::at, at } };
+    QJsonObject record { { Format::row, row }, { Format::at, absolute(at) } };
     if (identity.exists()) record.insert(Format::identity, Format::toJson(identity));
     // The record before the move is on disk: should this one be lost, the
     // disk tells where the file went.
@@ -101,6 +116,14 @@ void RunJournal::moved(qsizetype row, const QString& at, const FileIdentity& ide
     }
     _away.remove(row);
     if (_away.isEmpty()) remove();
+}
+
+void RunJournal::madeFolder(qsizetype row, const QString& folder)
+{
+    QString why;
+    if ((!_begun && !begin(&why))
+        || !append({ { Format::row, row }, { Format::folder, absolute(folder) } }, false, &why))
+        qCWarning(lcJournal).noquote() << "Could not note a new folder in" << _path << ":" << why;
 }
 
 bool RunJournal::isHome(qsizetype row, const QString& path) const

@@ -23,6 +23,9 @@ public:
     // The journal found at start, going on where it stopped: away holds the
     // rows whose file is still where the run put it.
     static RunJournal continuing(QString path, QList<UIFile> files, QHash<qsizetype, QString> away);
+    // Where the window and velmora-cli keep it: "last-run.jsonl" in the
+    // application's data folder.
+    static QString defaultPath();
 
     // Before row's file moves to to; false, with why, when the record could
     // not be written. qr: the value the file is named after.
@@ -30,6 +33,10 @@ public:
     // After it: where the file is now, and the file as it is there; empty
     // and missing when it stayed where it was.
     void moved(qsizetype row, const QString& at, const FileIdentity& identity);
+    // A folder made for row's new name, which Undo removes once it is empty.
+    // Not forced to disk: a crash before the next move's record leaves at
+    // worst an empty folder behind.
+    void madeFolder(qsizetype row, const QString& folder);
     // Whether path is where row's file was loaded from.
     bool isHome(qsizetype row, const QString& path) const;
 

@@ -10,7 +10,9 @@
 // rest, for each move, a line before it ("row", "to", "qr") and a line after
 // it ("row", "at": where the file is now, empty when it stayed; "identity":
 // the file as it is there, since a disk may give it a new time with its new
-// name). A line cut short by a crash is the last one and is ignored.
+// name), and for each folder a run makes for a new name, a line once it is
+// made ("row", "folder"). A line cut short by a crash is the last one and is
+// ignored.
 namespace RunJournalFormat {
 
 inline const QString files = QStringLiteral("files");
@@ -20,6 +22,7 @@ inline const QString row = QStringLiteral("row");
 inline const QString to = QStringLiteral("to");
 inline const QString qr = QStringLiteral("qr");
 inline const QString at = QStringLiteral("at");
+inline const QString folder = QStringLiteral("folder");
 
 // Numbers as text: times in nanoseconds and file numbers outgrow the
 // doubles that JSON numbers are read into.

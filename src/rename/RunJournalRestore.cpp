@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcJournal)
@@ -56,15 +57,19 @@ QList<Row> rowsOf(const QJsonObject& header)
     return rows;
 }
 
-// Replays the records after the header; the last move, when a crash cut it
-// short, is left for the disk to settle.
-std::optional<Move> replay(QList<Row>& rows, const QList<QByteArray>& lines)
+// Replays the records after the header, noting the folders the run made;
+// the last move, when a crash cut it short, is left for the disk to settle.
+std::optional<Move> replay(QList<Row>& rows, const QList<QByteArray>& lines, QStringList& folders)
 {
     std::optional<Move> open;
     for (const QByteArray& line : lines) {
         const std::optional<QJsonObject> record = objectOf(line);
         // Only the last line can be cut short, and then its move never began.
         if (!record) break;
+        if (record->contains(Format::folder)) {
+            folders.append(record->value(Format::folder).toString());
+            continue;
+        }
         const qsizetype index = record->value(Format::row).toInteger(-1);
         if (index < 0 || index >= rows.size()) continue;
         if (record->contains(Format::to)) {
@@ -119,7 +124,8 @@ Restored restore(const QString& path)
         return {};
     }
     QList<Row> rows = rowsOf(*header);
-    if (const std::optional<Move> open = replay(rows, lines)) settle(rows[open->row], *open);
+    QStringList folders;
+    if (const std::optional<Move> open = replay(rows, lines, folders)) settle(rows[open->row], *open);
 
     Restored restored;
     qsizetype away = 0;
@@ -141,7 +147,12 @@ Restored restore(const QString& path)
         }
         restored.files.append(std::move(row.file));
     }
-    if (!restored.away.isEmpty()) return restored;
+    if (!restored.away.isEmpty()) {
+        // Undo gathers the folders of every file it takes back: one file is enough.
+        const qsizetype firstAway = *std::min_element(restored.away.keyBegin(), restored.away.keyEnd());
+        restored.files[firstAway].foldersMade = folders;
+        return restored;
+    }
     // Nothing to take back: unless the folders are only out of reach for now.
     if (away == 0 || unreachable < away) QFile::remove(path);
     return {};

@@ -15,7 +15,8 @@ struct Restored
 {
     // The list as the run left it: each file still where the run put it is
     // marked done under its new path; one moved or changed since says so and
-    // is left alone. Empty when there is nothing to take back now.
+    // is left alone. Empty when there is nothing to take back now. The
+    // folders the run made are on the first file still away, for Undo.
     QList<UIFile> files;
     // The rows still where the run put them, and where that is.
     QHash<qsizetype, QString> away;

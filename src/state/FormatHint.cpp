@@ -1,5 +1,7 @@
 #include "FormatHint.h"
 
+#include "rename/FolderFormat.h"
+
 #include <QStringList>
 
 namespace FormatHint {
@@ -20,6 +22,18 @@ QString of(const QString& format, PlatformName::Platform platform)
     // The run's own test: the formatter as written, case and all.
     if (!format.contains(u"{qr}"))
         hints.append(QStringLiteral("No {qr} in the format: a run will rename no file. Press QR Data to add it."));
+    switch (FolderFormat::exitOf(format, platform)) {
+    case FolderFormat::Exit::None:
+        break;
+    case FolderFormat::Exit::Root:
+        hints.append(QStringLiteral("A format may make folders inside the photos' folder, not start at a root: files "
+                                    "would stay unchanged."));
+        break;
+    case FolderFormat::Exit::Parent:
+        hints.append(QStringLiteral("A format may make folders inside the photos' folder, not step out with \"..\": "
+                                    "files would stay unchanged."));
+        break;
+    }
     if (const std::optional<QChar> refused = PlatformName::refusedCharacter(typedText(format), platform)) {
         hints.append(QStringLiteral("%1 cannot stand in a file name here: files would stay unchanged.")
                          .arg(PlatformName::shown(*refused)));

@@ -9,13 +9,12 @@
 #include "rename/RunJournalRestore.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 QString MyHomePageState::journalPath() const
 {
     if (!_services.journal.isEmpty()) return _services.journal;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/last-run.jsonl"_qs;
+    return RunJournal::defaultPath();
 }
 
 std::shared_ptr<RunJournal> MyHomePageState::journalForRun()

@@ -11,14 +11,7 @@ MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {},
 
 MyHomePageState::MyHomePageState(Services services, QObject* parent)
     : QObject(parent)
-    , imageExtensions { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
-        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
-        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
-        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
-        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
-        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
-        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
-        QStringLiteral("cr2"), QStringLiteral("ari") }
+    , imageExtensions(supportedImageExtensions())
     , _services(std::move(services))
     , _loader(new FileLoader(this))
     , _renameQueue(new RenameQueue(_services.disk, this))
@@ -31,7 +24,7 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
     connect(_renameQueue, &RenameQueue::settled, this, [this] {
         if (!running) setState([] {});
     });
-    formatController.setText(QStringLiteral("{qr} {file-name}"));
+    formatController.setText(Preferences::defaultFormat());
     // The store arrives after construction, on the event loop, like any
     // asynchronous source: a stored format then replaces the default.
     QTimer::singleShot(0, this, &MyHomePageState::loadPreferences);
@@ -39,6 +32,18 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
 }
 
 MyHomePageState::~MyHomePageState() = default;
+
+QStringList MyHomePageState::supportedImageExtensions()
+{
+    return { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
+        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
+        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
+        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
+        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
+        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
+        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
+        QStringLiteral("cr2"), QStringLiteral("ari") };
+}
 
 void MyHomePageState::setState(const std::function<void()>& change)
 {

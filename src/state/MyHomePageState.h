@@ -7,6 +7,8 @@
 #include "files/UIFile.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "rename/RenameJob.h"
+#include "tools/CardSheetRequest.h"
+#include "tools/RosterCheck.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +21,7 @@
 
 class FileDialogs;
 class FileLoader;
+class ToolDialogs;
 class RenameDisk;
 class RenameQueue;
 class RenameRun;
@@ -48,6 +51,24 @@ public:
         // The file that keeps the last real run's renames; empty means
         // "last-run.jsonl" in the application's data folder.
         QString journal {};
+        // The shoot's tools: their dialogs, and what writes a card sheet (on
+        // a worker thread); the tools are unavailable without them.
+        ToolDialogs* toolDialogs = nullptr;
+        std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
+    };
+
+    // A list loaded as the roster of the shoot.
+    struct LoadedRoster
+    {
+        QString path;
+        QStringList entries;
+    };
+
+    // What the shoot's tools last told: a sheet or a report saved, or why not.
+    struct ToolNotice
+    {
+        QString text;
+        bool failed = false;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -76,6 +97,15 @@ public:
     bool canUndo() const;
     // Dry Run and Maximize Accuracy: a run keeps the options it started with.
     bool canChangeOptions() const { return !running; }
+    // The shoot's tools: between runs, like the rest of the top bar; a
+    // report needs a run to tell of; one sheet and one report at a time.
+    bool canMakeCardSheet() const;
+    bool canLoadRoster() const;
+    bool canSaveReport() const;
+
+    // The extensions of the files a folder loads, lower case; the command
+    // line loads by the same list.
+    static QStringList supportedImageExtensions();
 
     QList<UIFile> files;
     const QStringList imageExtensions;
@@ -106,9 +136,18 @@ public:
     bool viewing = false;
     // The folder of the last load in this session; empty before the first.
     QString lastFolder;
+    // The roster the last completed run is checked against; none when no
+    // list is loaded as one.
+    std::optional<LoadedRoster> roster;
+    ToolNotice toolNotice;
+    bool makingCardSheet = false;
+    bool savingReport = false;
 
     // The summary line under the table.
-    SummaryLine summary() const { return summaryOf(files, lastRun, rowInHand); }
+    SummaryLine summary() const;
+    // How the last completed run meets the roster; none without a roster or
+    // before a run has completed.
+    std::optional<RosterCheck> rosterCheck() const;
     // The row the table should keep in view for the run; -1 for none.
     qsizetype rowToFollow() const { return running && followRun ? rowInHand : -1; }
     // Where the file and folder dialogs open: the folder last loaded in this
@@ -146,6 +185,15 @@ private:
     // Esc: closes the viewer, else stops a run.
     void _escape();
 
+    // The shoot's tools
+    void _makeCardSheet();
+    void writeCardSheet(const CardSheetRequest& request);
+    void _loadRoster();
+    void readRoster(const ListChoice& choice);
+    void _closeRoster();
+    void _saveReport();
+    void writeReport(const QString& path);
+
     // Renaming
     void _insertFormatter(const QString& formatter);
     void _toggleRunning();
@@ -158,6 +206,7 @@ private:
     void finishRun(RenameRun* run, RunEnd end);
     void applyHandled(const HandledFile& handled);
     void applyUndoOutcome(const RenameOutcome& outcome);
+    void keepFoldersLeft(const QStringList& folders);
 
     // The record a run or a rename reports on; null when its list is gone.
     UIFile* recordFor(RecordId id);
@@ -179,6 +228,8 @@ private:
     RenameRun* _run = nullptr;
     // The number of the loaded list: grows whenever files is replaced.
     quint64 _list = 0;
+    // Grows with every roster chosen: a list read is current while it stays.
+    quint64 _rosterRequest = 0;
     // The journal of the last real run, and the number of its list.
     std::shared_ptr<RunJournal> _journal;
     quint64 _journalList = 0;

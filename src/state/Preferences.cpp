@@ -1,10 +1,22 @@
 #include "Preferences.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPreferences, "velmora.preferences")
 
 static const QString formatKey = QStringLiteral("format");
+
+void Preferences::nameTheStore()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+}
+
+QString Preferences::defaultFormat()
+{
+    return QStringLiteral("{qr} {file-name}");
+}
 
 std::optional<QString> Preferences::format() const
 {

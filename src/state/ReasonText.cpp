@@ -11,6 +11,8 @@ QString of(const Reason& reason, bool dryRun)
         return QStringLiteral("Before the first code");
     case Reason::Kind::FormatWithoutQr:
         return QStringLiteral("The format has no {qr}");
+    case Reason::Kind::FormatLeavesFolder:
+        return QStringLiteral("The format leads out of the photo's folder");
     case Reason::Kind::NameHoldsValue:
         return QStringLiteral("The name already holds \u201C%1\u201D").arg(reason.detail);
     case Reason::Kind::Unreadable:

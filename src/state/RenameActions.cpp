@@ -3,12 +3,14 @@
 #include "MyHomePageState.h"
 #include "RowRules.h"
 
+#include "rename/RecordUpdate.h"
 #include "rename/RenameQueue.h"
 #include "rename/RenameRun.h"
 #include "rename/Undo.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 static qint64 percentOf(qsizetype done, qsizetype count)
@@ -112,15 +114,7 @@ void MyHomePageState::applyHandled(const HandledFile& handled)
     UIFile* file = recordFor(handled.record);
     if (!file) return;
     setState([&] {
-        // A name from an earlier dry run is not what this run did.
-        file->setNewPath(handled.newPath.value_or(QString()));
-        if (handled.moved.exists()) file->identity = handled.moved;
-        file->processed = handled.processed;
-        file->wasDryRun = handled.dryRun;
-        file->qr = handled.qr;
-        file->reason = handled.reason;
-        file->codeFound = handled.codeFound;
-        file->source = handled.source;
+        RecordUpdate::apply(*file, handled);
         progress = percentOf(handled.done, handled.count);
         lastRun.done = handled.done;
         // Renames a stopped run still reports move nothing on.
@@ -146,6 +140,7 @@ void MyHomePageState::_undo()
             file.reason = {};
             file.codeFound = false;
             file.source.clear();
+            file.foldersMade.clear();
         }
         progress = -1;
         lastRun = {};
@@ -155,20 +150,33 @@ void MyHomePageState::_undo()
 void MyHomePageState::applyUndoOutcome(const RenameOutcome& outcome)
 {
     UIFile* file = recordFor(outcome.record);
+    if (!file) return;
     // The next run checks the file against what it is now.
-    if (file && outcome.moved.exists()) file->identity = outcome.moved;
-    if (outcome.ok()) return;
+    if (outcome.moved.exists()) file->identity = outcome.moved;
     // Only a record as Undo left it: nothing has handled it since.
-    if (!file || file->processed || !file->newPath().isEmpty()) return;
-    setState([&] {
-        // The file is still under its new name, or wherever a rename stopped
-        // halfway left it: show it there, and keep it done so that a run
-        // skips it and Undo can try again.
-        file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
-        file->processed = true;
-        file->wasDryRun = false;
-        file->reason = outcome.changedOnDisk
-            ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
-            : Reason { Reason::Kind::NotRenamedBack, outcome.error };
-    });
+    if (!outcome.ok() && !file->processed && file->newPath().isEmpty()) {
+        setState([&] {
+            // The file is still under its new name, or wherever a rename
+            // stopped halfway left it: show it there, and keep it done so
+            // that a run skips it and Undo can try again.
+            file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
+            file->processed = true;
+            file->wasDryRun = false;
+            file->reason = outcome.changedOnDisk
+                ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
+                : Reason { Reason::Kind::NotRenamedBack, outcome.error };
+        });
+    }
+    keepFoldersLeft(outcome.foldersLeft);
+}
+
+void MyHomePageState::keepFoldersLeft(const QStringList& folders)
+{
+    if (folders.isEmpty()) return;
+    // A folder still holds a photo Undo could not move back: the next Undo
+    // tries again, with that photo. One that holds only the user's own files
+    // is theirs now.
+    const auto away = std::find_if(files.begin(), files.end(),
+        [](const UIFile& file) { return file.processed && !file.wasDryRun && !file.newPath().isEmpty(); });
+    if (away != files.end()) setState([&] { away->foldersMade += folders; });
 }

@@ -1,5 +1,8 @@
 #include "RunSummary.h"
 
+#include "FileStatus.h"
+#include "RosterText.h"
+
 namespace {
 
 struct Counts
@@ -17,12 +20,22 @@ Counts countsOf(const QList<UIFile>& files, qsizetype rows)
     for (qsizetype row = 0; row < rows; ++row) {
         const UIFile& file = files.at(row);
         if (file.codeFound) ++counts.cards;
-        if (file.reason.isFailure())
-            ++counts.failed;
-        else if (!file.newPath().isEmpty())
-            ++(file.wasDryRun ? counts.wouldBeRenamed : counts.renamed);
-        else if (file.processed || file.reason.isSet())
+        switch (statusOf(file)) {
+        case FileStatus::Renamed:
+            ++counts.renamed;
+            break;
+        case FileStatus::WouldBeRenamed:
+            ++counts.wouldBeRenamed;
+            break;
+        case FileStatus::Unchanged:
             ++counts.unchanged;
+            break;
+        case FileStatus::Failed:
+            ++counts.failed;
+            break;
+        case FileStatus::NotHandled:
+            break;
+        }
     }
     return counts;
 }
@@ -44,7 +57,7 @@ QString SummaryLine::plainText() const
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand)
+SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand, const RosterCheck* roster)
 {
     SummaryLine line;
     if (run.phase == RunFacts::Phase::None) return line;
@@ -72,6 +85,7 @@ SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype
             line.parts.append(QStringLiteral("%1 would be renamed").arg(counts.wouldBeRenamed));
         line.parts.append(QStringLiteral("%1 unchanged").arg(counts.unchanged));
         line.parts.append(cardsText(counts.cards));
+        if (roster) line.parts.append(RosterText::summaryPart(*roster));
         break;
     }
     if (completed || counts.failed > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/UIFile.h"
+#include "tools/RosterCheck.h"
 
 #include <QList>
 #include <QStringList>
@@ -32,5 +33,7 @@ struct SummaryLine
 // 6 cards · 0 failed" ("would be renamed" after a dry run); after Stop
 // "Stopped at 86 of 200". A dry run's line starts with "Preview". While a
 // run goes on, only the cards of the rows before rowInHand count: the rows
-// after it show what an earlier run found.
-SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand);
+// after it show what an earlier run found. With a roster check, a completed
+// run's line says before its failures how many roster entries have photos.
+SummaryLine summaryOf(
+    const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand, const RosterCheck* roster = nullptr);

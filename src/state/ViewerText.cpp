@@ -9,7 +9,7 @@ static QString namesOf(const UIFile& file)
     const QString old = PathTerms::baseName(file.path());
     if (!file.newPath().isEmpty()) {
         const QString verb = file.wasDryRun ? QStringLiteral("would become") : QStringLiteral("renamed to");
-        return QStringLiteral("%1 %2 %3").arg(old, verb, PathTerms::baseName(file.newPath()));
+        return QStringLiteral("%1 %2 %3").arg(old, verb, file.newName());
     }
     if (file.reason.isSet())
         return QStringLiteral("%1, unchanged: %2").arg(old, ReasonText::of(file.reason, file.wasDryRun));

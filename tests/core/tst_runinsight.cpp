@@ -113,6 +113,8 @@ void TestRunInsight::reasonWords_data()
     QTest::newRow("before the first code")
         << int(K::BeforeFirstCode) << QString() << false << u"Before the first code"_qs << false;
     QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true << u"The format has no {qr}"_qs << false;
+    QTest::newRow("format leads out") << int(K::FormatLeavesFolder) << QString() << false
+                                      << u"The format leads out of the photo's folder"_qs << false;
     QTest::newRow("name holds the value")
         << int(K::NameHoldsValue) << u"Smith"_qs << false << u"The name already holds \u201CSmith\u201D"_qs << false;
     QTest::newRow("unreadable") << int(K::Unreadable) << u"Permission denied"_qs << false
@@ -381,6 +383,18 @@ void TestRunInsight::formatHint_data()
     QTest::newRow("both, on Windows") << u"Box?"_qs << int(P::Windows)
                                       << noQr + u" ? cannot stand in a file name here: files would stay unchanged."_qs;
     QTest::newRow("a separator is a folder, not a refusal") << u"{qr}\\{file-name}"_qs << int(P::Windows) << QString();
+    const QString root
+        = u"A format may make folders inside the photos' folder, not start at a root: files would stay unchanged."_qs;
+    const QString parent = u"A format may make folders inside the photos' folder, not step out with \"..\": files "
+                           u"would stay unchanged."_qs;
+    QTest::newRow("a root") << u"/srv/{qr}"_qs << int(P::Linux) << root;
+    QTest::newRow("a drive, on Windows") << u"D:{qr}"_qs << int(P::Windows)
+                                         << root
+            + u" : cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("a step out") << u"{qr}/../{file-name}"_qs << int(P::MacOS) << parent;
+    QTest::newRow("a step out with a backslash, on Windows") << u"..\\{qr}"_qs << int(P::Windows) << parent;
+    QTest::newRow("a backslash is a name on Linux") << u"..\\{qr}"_qs << int(P::Linux) << QString();
+    QTest::newRow("a step out, without {qr}") << u"../{file-name}"_qs << int(P::Linux) << noQr + u' ' + parent;
 }
 
 void TestRunInsight::formatHint()

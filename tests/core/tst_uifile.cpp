@@ -1,6 +1,7 @@
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
 
+#include <QDir>
 #include <QTest>
 
 class TestUIFile : public QObject
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void pathTerms();
     void comparesNumbersOfAnyLength_data();
     void comparesNumbersOfAnyLength();
+    void newNameSeenFromItsFolder_data();
+    void newNameSeenFromItsFolder();
 };
 
 void TestUIFile::derivesNameAndNumber_data()
@@ -81,15 +84,18 @@ void TestUIFile::pathTerms_data()
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("stem");
+    // As loading gives paths: with the native separator.
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
 
-    QTest::newRow("plain") << u"/photos/IMG_0042.JPG"_qs << u"/photos"_qs << u".JPG"_qs << u"IMG_0042"_qs;
-    QTest::newRow("two dots") << u"/p/photo.tar.jpg"_qs << u"/p"_qs << u".jpg"_qs << u"photo.tar"_qs;
-    QTest::newRow("hidden") << u"/p/.hidden"_qs << u"/p"_qs << QString() << u".hidden"_qs;
-    QTest::newRow("no extension") << u"/p/scan"_qs << u"/p"_qs << QString() << u"scan"_qs;
-    QTest::newRow("root") << u"/IMG_1.jpg"_qs << u"/"_qs << u".jpg"_qs << u"IMG_1"_qs;
+    QTest::newRow("plain") << native(u"/photos/IMG_0042.JPG"_qs) << native(u"/photos"_qs) << u".JPG"_qs
+                           << u"IMG_0042"_qs;
+    QTest::newRow("two dots") << native(u"/p/photo.tar.jpg"_qs) << native(u"/p"_qs) << u".jpg"_qs << u"photo.tar"_qs;
+    QTest::newRow("hidden") << native(u"/p/.hidden"_qs) << native(u"/p"_qs) << QString() << u".hidden"_qs;
+    QTest::newRow("no extension") << native(u"/p/scan"_qs) << native(u"/p"_qs) << QString() << u"scan"_qs;
+    QTest::newRow("root") << native(u"/IMG_1.jpg"_qs) << native(u"/"_qs) << u".jpg"_qs << u"IMG_1"_qs;
 #ifdef Q_OS_WIN
     QTest::newRow("drive root") << u"C:\\IMG_1.jpg"_qs << u"C:\\"_qs << u".jpg"_qs << u"IMG_1"_qs;
-    QTest::newRow("mixed separators") << u"C:/a\\b/IMG_1.jpg"_qs << u"C:/a\\b"_qs << u".jpg"_qs << u"IMG_1"_qs;
+    QTest::newRow("mixed separators") << u"C:/a\\b\\IMG_1.jpg"_qs << u"C:/a\\b"_qs << u".jpg"_qs << u"IMG_1"_qs;
 #endif
 }
 
@@ -131,6 +137,29 @@ void TestUIFile::comparesNumbersOfAnyLength()
     QCOMPARE((result > 0) - (result < 0), sign);
     const int reverse = compareFileNumbers(b, a);
     QCOMPARE((reverse > 0) - (reverse < 0), -sign);
+}
+
+void TestUIFile::newNameSeenFromItsFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("newPath");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << u"/p/IMG_1.jpg"_qs << QString() << QString();
+    QTest::newRow("beside") << u"/p/IMG_1.jpg"_qs << u"/p/Anna IMG_1.jpg"_qs << u"Anna IMG_1.jpg"_qs;
+    QTest::newRow("in a folder below") << u"/p/IMG_1.jpg"_qs << u"/p/Anna/IMG_1.jpg"_qs << u"Anna/IMG_1.jpg"_qs;
+    QTest::newRow("two folders below") << u"/p/IMG_1.jpg"_qs << u"/p/s/Anna/1.jpg"_qs << u"s/Anna/1.jpg"_qs;
+    QTest::newRow("a folder that only starts alike") << u"/p/IMG_1.jpg"_qs << u"/pa/X.jpg"_qs << u"X.jpg"_qs;
+    QTest::newRow("in the root") << u"/IMG_1.jpg"_qs << u"/Anna/IMG_1.jpg"_qs << u"Anna/IMG_1.jpg"_qs;
+}
+
+void TestUIFile::newNameSeenFromItsFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, newPath);
+    QFETCH(QString, shown);
+    UIFile file(path);
+    file.setNewPath(newPath);
+    QCOMPARE(file.newName(), shown);
 }
 
 QTEST_GUILESS_MAIN(TestUIFile)

@@ -2,7 +2,15 @@
 #include "rename/NewPathRule.h"
 #include "rename/QrText.h"
 
+#include <QDir>
 #include <QTest>
+
+// name in folder, as the application holds paths on this system: loading
+// gives them with the native separator. A separator inside name stays.
+static QString at(const QString& folder, const QString& name)
+{
+    return QDir::toNativeSeparators(folder + u'/') + name;
+}
 
 class TestNewPathRule : public QObject
 {
@@ -33,30 +41,38 @@ void TestNewPathRule::appliesTheRule_data()
     QTest::addColumn<QString>("qr");
     QTest::addColumn<QString>("newPath");
 
-    const QString photo = u"/photos/IMG_0042.JPG"_qs;
+    const QString photo = at(u"/photos"_qs, u"IMG_0042.JPG"_qs);
     const QString box = u"Box 17"_qs;
-    QTest::newRow("qr and file name") << photo << u"{qr} {file-name}"_qs << box << u"/photos/Box 17 IMG_0042.JPG"_qs;
-    QTest::newRow("qr and file number") << photo << u"{qr}-{file-number}"_qs << box << u"/photos/Box 17-0042.JPG"_qs;
-    QTest::newRow("extension already there, other case") << photo << u"{qr}.jpg"_qs << box << u"/photos/Box 17.jpg"_qs;
-    QTest::newRow("qr twice") << photo << u"{qr} {qr}"_qs << box << u"/photos/Box 17 Box 17.JPG"_qs;
-    QTest::newRow("number first") << photo << u"{file-number} {qr}"_qs << box << u"/photos/0042 Box 17.JPG"_qs;
-    QTest::newRow("no extension") << u"/photos/scan"_qs << u"{qr} {file-name}"_qs << box << u"/photos/Box 17 scan"_qs;
+    QTest::newRow("qr and file name") << photo << u"{qr} {file-name}"_qs << box
+                                      << at(u"/photos"_qs, u"Box 17 IMG_0042.JPG"_qs);
+    QTest::newRow("qr and file number") << photo << u"{qr}-{file-number}"_qs << box
+                                        << at(u"/photos"_qs, u"Box 17-0042.JPG"_qs);
+    QTest::newRow("extension already there, other case")
+        << photo << u"{qr}.jpg"_qs << box << at(u"/photos"_qs, u"Box 17.jpg"_qs);
+    QTest::newRow("qr twice") << photo << u"{qr} {qr}"_qs << box << at(u"/photos"_qs, u"Box 17 Box 17.JPG"_qs);
+    QTest::newRow("number first") << photo << u"{file-number} {qr}"_qs << box
+                                  << at(u"/photos"_qs, u"0042 Box 17.JPG"_qs);
+    QTest::newRow("no extension") << at(u"/photos"_qs, u"scan"_qs) << u"{qr} {file-name}"_qs << box
+                                  << at(u"/photos"_qs, u"Box 17 scan"_qs);
     QTest::newRow("hidden file has no extension")
-        << u"/photos/.hidden"_qs << u"{qr} {file-name}"_qs << box << u"/photos/Box 17 .hidden"_qs;
-    QTest::newRow("other extension gets the file's") << photo << u"{qr}.png"_qs << box << u"/photos/Box 17.png.JPG"_qs;
+        << at(u"/photos"_qs, u".hidden"_qs) << u"{qr} {file-name}"_qs << box << at(u"/photos"_qs, u"Box 17 .hidden"_qs);
+    QTest::newRow("other extension gets the file's")
+        << photo << u"{qr}.png"_qs << box << at(u"/photos"_qs, u"Box 17.png.JPG"_qs);
     QTest::newRow("no digits, empty number")
-        << u"/p/scan.jpg"_qs << u"{qr}-{file-number}"_qs << box << u"/p/Box 17-.jpg"_qs;
-    QTest::newRow("upper-case token is text") << photo << u"{QR}"_qs << box << u"/photos/{QR}.JPG"_qs;
-    QTest::newRow("empty format keeps the extension visible") << photo << QString() << box << u"/photos/_.JPG"_qs;
-    QTest::newRow("leading dot of the format") << photo << u".{qr}"_qs << box << u"/photos/_Box 17.JPG"_qs;
-    QTest::newRow("leading space of the format") << photo << u" {qr}"_qs << box << u"/photos/_Box 17.JPG"_qs;
+        << at(u"/p"_qs, u"scan.jpg"_qs) << u"{qr}-{file-number}"_qs << box << at(u"/p"_qs, u"Box 17-.jpg"_qs);
+    QTest::newRow("upper-case token is text") << photo << u"{QR}"_qs << box << at(u"/photos"_qs, u"{QR}.JPG"_qs);
+    QTest::newRow("empty format keeps the extension visible")
+        << photo << QString() << box << at(u"/photos"_qs, u"_.JPG"_qs);
+    QTest::newRow("leading dot of the format") << photo << u".{qr}"_qs << box << at(u"/photos"_qs, u"_Box 17.JPG"_qs);
+    QTest::newRow("leading space of the format") << photo << u" {qr}"_qs << box << at(u"/photos"_qs, u"_Box 17.JPG"_qs);
     QTest::newRow("leading dot of a hidden file's name")
-        << u"/photos/.hidden"_qs << u"{file-name} {qr}"_qs << box << u"/photos/_hidden Box 17"_qs;
-    QTest::newRow("value expands later formatters")
-        << photo << u"{qr}"_qs << u"{file-name}+{file-number}+{qr}"_qs << u"/photos/IMG_0042+0042+{qr}.JPG"_qs;
-    QTest::newRow("file name expands file number")
-        << u"/p/a{file-number}7.jpg"_qs << u"{qr} {file-name}"_qs << box << u"/p/Box 17 a77.jpg"_qs;
-    QTest::newRow("format is kept as typed") << photo << u"sorted/{qr}"_qs << box << u"/photos/sorted/Box 17.JPG"_qs;
+        << at(u"/photos"_qs, u".hidden"_qs) << u"{file-name} {qr}"_qs << box << at(u"/photos"_qs, u"_hidden Box 17"_qs);
+    QTest::newRow("value expands later formatters") << photo << u"{qr}"_qs << u"{file-name}+{file-number}+{qr}"_qs
+                                                    << at(u"/photos"_qs, u"IMG_0042+0042+{qr}.JPG"_qs);
+    QTest::newRow("file name expands file number") << at(u"/p"_qs, u"a{file-number}7.jpg"_qs) << u"{qr} {file-name}"_qs
+                                                   << box << at(u"/p"_qs, u"Box 17 a77.jpg"_qs);
+    QTest::newRow("format is kept as typed")
+        << photo << u"sorted/{qr}"_qs << box << at(u"/photos"_qs, u"sorted/Box 17.JPG"_qs);
 }
 
 void TestNewPathRule::appliesTheRule()
@@ -140,12 +156,13 @@ void TestNewPathRule::cleanedValueStaysInItsFolder_data()
 void TestNewPathRule::cleanedValueStaysInItsFolder()
 {
     QFETCH(QString, qr);
-    const UIFile file(u"/photos/IMG_1.jpg"_qs);
+    const UIFile file(at(u"/photos"_qs, u"IMG_1.jpg"_qs));
     for (const QString& format : { u"{qr}"_qs, u"{qr} {file-name}"_qs }) {
         const QString path = NewName(format, QrText::cleaned(qr), file).path();
-        QVERIFY2(path.startsWith(u"/photos/"_qs), qPrintable(path));
-        QVERIFY2(!path.mid(8).contains(u'/'), qPrintable(path));
-        QVERIFY2(!path.mid(8).startsWith(u".."_qs) || path.mid(8).startsWith(u".._"_qs), qPrintable(path));
+        QVERIFY2(path.startsWith(at(u"/photos"_qs, QString())), qPrintable(path));
+        const QString name = path.mid(8);
+        QVERIFY2(!name.contains(u'/') && !name.contains(u'\\'), qPrintable(path));
+        QVERIFY2(!name.startsWith(u".."_qs) || name.startsWith(u".._"_qs), qPrintable(path));
     }
 }
 
@@ -173,9 +190,9 @@ void TestNewPathRule::keepsNamesWithinLimits()
     QFETCH(QString, qr);
     QFETCH(int, copy);
 
-    const UIFile file(u"/photos/IMG_0042.JPG"_qs);
+    const UIFile file(at(u"/photos"_qs, u"IMG_0042.JPG"_qs));
     const QString path = NewName(u"{qr} {file-name}"_qs, qr, file).path(copy);
-    QVERIFY(path.startsWith(u"/photos/"_qs));
+    QVERIFY(path.startsWith(at(u"/photos"_qs, QString())));
     const QString name = path.mid(8);
     QVERIFY2(name.size() <= 255, qPrintable(QString::number(name.size())));
     QVERIFY2(name.toUtf8().size() <= 255, qPrintable(QString::number(name.toUtf8().size())));
@@ -218,9 +235,9 @@ void TestNewPathRule::shortensTheValueButNeverDropsIt()
     QFETCH(QString, qr);
     QFETCH(QString, kept);
     const QString stem = QString(stemLength, u'n');
-    const UIFile file(u"/p/"_qs + stem + u".jpg"_qs);
+    const UIFile file(at(u"/p"_qs, QString()) + stem + u".jpg"_qs);
     const QString path = NewName(u"{qr} {file-name}"_qs, qr, file).path();
-    QCOMPARE(path, kept.isEmpty() ? QString() : u"/p/"_qs + kept + u' ' + stem + u".jpg"_qs);
+    QCOMPARE(path, kept.isEmpty() ? QString() : at(u"/p"_qs, QString()) + kept + u' ' + stem + u".jpg"_qs);
 }
 
 void TestNewPathRule::numbersCopies_data()

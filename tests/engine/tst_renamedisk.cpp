@@ -1,6 +1,8 @@
 #include "FakeDialogs.h"
 #include "RunFixture.h"
+#ifdef Q_OS_UNIX
 #include "Unprivileged.h"
+#endif
 
 #include "rename/SafeRename.h"
 
@@ -8,7 +10,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using Access = MyHomePageStateAccess;
 
@@ -25,11 +29,17 @@ private Q_SLOTS:
     void filesNamedAlikeInOneRun();
     void dryRunShowsTheSameCopies();
     void changesCaseOnly();
+#ifdef Q_OS_UNIX
+    // Through the no-replace ladder's faults and a second link.
     void caseChangeStoppedHalfwayIsShownAndUndone();
+#endif
     void nameTakenAfterPlanning();
     void failedRenameKeepsOldName_data();
     void failedRenameKeepsOldName();
+#ifdef Q_OS_UNIX
+    // POSIX permissions, tried as nobody when the test runs as root.
     void readOnlyFolder();
+#endif
     void qrTextNeverLeavesTheFolder();
     void valueThatFitsNowhereLeavesTheFile();
     void fileThatHasItsNewNameKeepsIt();
@@ -128,6 +138,7 @@ void TestRenameDisk::changesCaseOnly()
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.JPG"_qs });
 }
 
+#ifdef Q_OS_UNIX
 // Two faults in a row leave a change of case halfway, under the temporary
 // name: the row shows that name and the reason, and Undo brings it back.
 void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
@@ -162,6 +173,7 @@ void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"img_1.JPG"_qs }));
     QVERIFY(!f.state->files[0].reason.isSet());
 }
+#endif
 
 void TestRenameDisk::nameTakenAfterPlanning()
 {
@@ -190,8 +202,8 @@ void TestRenameDisk::failedRenameKeepsOldName_data()
     QTest::addColumn<bool>("deleteSecond");
     QTest::addColumn<QString>("error");
     QTest::newRow("file deleted after loading") << u"{qr} {file-name}"_qs << true << u"The file is no longer there."_qs;
-    QTest::newRow("folder in the format missing")
-        << u"nowhere/{qr} {file-name}"_qs << false << u"The folder of the new name does not exist."_qs;
+    QTest::newRow("a file where the format's folder goes")
+        << u"nowhere/{qr} {file-name}"_qs << false << u"A file has the name the new folder needs: nowhere"_qs;
 }
 
 void TestRenameDisk::failedRenameKeepsOldName()
@@ -206,6 +218,8 @@ void TestRenameDisk::failedRenameKeepsOldName()
     if (deleteSecond) {
         QVERIFY(QFile::remove(f.path(u"IMG_2.jpg"_qs)));
         QVERIFY(QDir().mkpath(f.path(u"nowhere"_qs)));
+    } else {
+        QVERIFY(Fixture::touch(f.path(u"nowhere"_qs)));
     }
 
     QVERIFY(f.run());
@@ -227,6 +241,7 @@ void TestRenameDisk::failedRenameKeepsOldName()
     QCOMPARE(f.onDisk().contains(u"IMG_2.jpg"_qs), !deleteSecond);
 }
 
+#ifdef Q_OS_UNIX
 void TestRenameDisk::readOnlyFolder()
 {
     QString child;
@@ -246,6 +261,7 @@ void TestRenameDisk::readOnlyFolder()
     QCOMPARE(f.state->files[0].reason.detail, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
+#endif
 
 void TestRenameDisk::qrTextNeverLeavesTheFolder()
 {

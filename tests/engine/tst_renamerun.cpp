@@ -525,7 +525,7 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     // and a sink that renames nothing.
     QList<UIFile> files;
     for (const char* name : { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg" })
-        files.append(UIFile(u"/shoot/"_qs + QString::fromLatin1(name)));
+        files.append(UIFile(QDir::toNativeSeparators(u"/shoot/"_qs) + QString::fromLatin1(name)));
     files[2].processed = true;
     files[2].qr = u"K"_qs;
     FakeQrReader reader;
@@ -535,7 +535,7 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     RenameRun run(files, 5, { u"{qr}_{file-number}"_qs, 0, false, 3 }, reader.function(),
         [&](RenameJob job, const std::function<void(const RenameOutcome&)>& done) {
             jobs.append(job);
-            done({ job.record, job.from, job.newName.path(), {} });
+            done({ job.record, job.from, job.newName.path(), {}, {}, {} });
         });
     QList<HandledFile> handled;
     QList<RunEnd> ends;
@@ -566,9 +566,9 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     QCOMPARE(rows, (QList<qsizetype> { 0, 1, 3 }));
     QCOMPARE(values, (QStringList { u"A"_qs, u"A"_qs, u"K"_qs }));
     QCOMPARE(done, (QList<qsizetype> { 1, 2, 4 }));
-    QCOMPARE(handled[2].newPath, std::optional<QString>(u"/shoot/K_4.jpg"_qs));
+    QCOMPARE(handled[2].newPath, std::optional<QString>(QDir::toNativeSeparators(u"/shoot/K_4.jpg"_qs)));
     QCOMPARE(jobs.size(), 3);
-    QCOMPARE(jobs[1].from, u"/shoot/IMG_2.jpg"_qs);
+    QCOMPARE(jobs[1].from, QDir::toNativeSeparators(u"/shoot/IMG_2.jpg"_qs));
     QCOMPARE(jobs[1].record.row, 1);
     for (const FakeQrReader::Request& request : std::as_const(reader.requests))
         QCOMPARE(request.limit, 0);

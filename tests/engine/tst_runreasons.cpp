@@ -168,12 +168,11 @@ void TestRunReasons::dryRunMeetsWhatARealRunMeets_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("a folder that is not there")
-        << u"{qr}/{file-name}"_qs << QString() << QStringList { QString(), QString() }
-        << u"The folder of the new name does not exist."_qs;
+    QTest::newRow("a folder that is not there yet")
+        << u"{qr}/{file-name}"_qs << QString() << QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs } << QString();
     QTest::newRow("a folder that is a file")
         << u"{qr}/{file-name}"_qs << u"Anna"_qs << QStringList { QString(), QString() }
-        << u"The folder of the new name does not exist."_qs;
+        << u"A file has the name the new folder needs: Anna"_qs;
     QTest::newRow("a name too long for any file system")
         << QString(300, u'x') + u" {qr}"_qs << QString() << QStringList { QString(), QString() }
         << u"The new name would be too long even with only the first character of the QR value."_qs;

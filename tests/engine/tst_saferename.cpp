@@ -438,6 +438,7 @@ void TestSafeRename::caseChangeNeverRenamesOntoItself()
 }
 #endif
 
+#ifdef Q_OS_UNIX
 enum class Cause { FolderNotWritable, OthersFileInStickyFolder, ImmutableFile };
 Q_DECLARE_METATYPE(Cause)
 
@@ -498,6 +499,7 @@ void TestSafeRename::namesTheCause()
     QCOMPARE(result.error, error.arg(folder));
     QCOMPARE(Fixture::namesIn(folder), QStringList { u"IMG_1.JPG"_qs });
 }
+#endif
 
 // A job that moves the file with identity from from to to.
 static RenameJob renameBack(const QString& from, const QString& to, const FileIdentity& identity)

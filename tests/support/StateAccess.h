@@ -29,6 +29,11 @@ struct MyHomePageStateAccess
     static void userScrolled(MyHomePageState& state, bool rowInHandVisible) { state._userScrolled(rowInHandVisible); }
     static void escape(MyHomePageState& state) { state._escape(); }
 
+    static void makeCardSheet(MyHomePageState& state) { state._makeCardSheet(); }
+    static void loadRoster(MyHomePageState& state) { state._loadRoster(); }
+    static void closeRoster(MyHomePageState& state) { state._closeRoster(); }
+    static void saveReport(MyHomePageState& state) { state._saveReport(); }
+
     // The queue that every rename on disk goes through.
     static RenameQueue& renameQueue(MyHomePageState& state) { return *state._renameQueue; }
     // Whether every rename asked for so far is done and its outcome applied.

@@ -33,6 +33,21 @@ public:
         noteThread();
         return RenameDisk::isFolder(path);
     }
+    bool isTaken(const QString& path) override
+    {
+        noteThread();
+        return RenameDisk::isTaken(path);
+    }
+    bool makeFolder(const QString& path) override
+    {
+        noteThread();
+        return RenameDisk::makeFolder(path);
+    }
+    bool removeFolder(const QString& path) override
+    {
+        noteThread();
+        return RenameDisk::removeFolder(path);
+    }
     SafeRename::Result rename(const QString& from, const QString& to) override
     {
         noteThread();

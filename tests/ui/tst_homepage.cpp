@@ -582,8 +582,9 @@ void TestHomePage::keyboardPressesButtons()
 
 void TestHomePage::iconButtonsHaveAccessibleNames()
 {
+    // The shoot's tools add three bar buttons and the roster panel's close.
     const QList<FlatButton*> buttons = _page->findChildren<FlatButton*>();
-    QCOMPARE(buttons.size(), 10);
+    QCOMPARE(buttons.size(), 14);
     for (FlatButton* button : buttons) {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
         QCOMPARE(button->accessibleName(), button->accessibleName().trimmed());

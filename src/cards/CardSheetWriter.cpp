@@ -1,0 +1,72 @@
+#include "CardSheetWriter.h"
+
+#include "CardLayout.h"
+#include "CardSheet.h"
+
+#include "tools/EntryList.h"
+#include "tools/OutputPath.h"
+
+#include <QDir>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace CardSheetWriter {
+
+static QString inFile(const QString& path, const QString& why)
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+CardSheetResult write(const CardSheetRequest& request)
+{
+    if (const QString refused = OutputPath::refusal(request.outPath, QStringLiteral("pdf")); !refused.isEmpty())
+        return { 0, 0, refused, {} };
+    const EntryList::Result list = EntryList::read(request.list.path, request.list.column);
+    if (!list.ok()) return { 0, 0, list.error, {} };
+    QString why;
+    const CardSheet sheet = CardSheet::plan(list.entries, request.perPage, request.paper, &why);
+    if (!why.isEmpty()) return { 0, 0, inFile(request.list.path, why), {} };
+    if (const QString failed = writePdf(sheet, request.outPath); !failed.isEmpty()) return { 0, 0, failed, {} };
+    CardSheetResult result { int(sheet.faces().size()), sheet.pages(), {}, {} };
+    if (const QList<int> lacking = sheet.entriesLackingGlyphs(); !lacking.isEmpty()) {
+        QStringList numbers;
+        for (const int entry : lacking)
+            numbers.append(QString::number(entry));
+        result.warning = QStringLiteral("%1: no installed font has every character of %2 %3; the text on %4 shows "
+                                        "a box for each, and the code is right")
+                             .arg(QDir::toNativeSeparators(request.list.path),
+                                 lacking.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
+                                 numbers.join(QStringLiteral(", ")),
+                                 lacking.size() == 1 ? QStringLiteral("its card") : QStringLiteral("their cards"));
+    }
+    return result;
+}
+
+QString writePdf(const CardSheet& sheet, const QString& path)
+{
+    // The sheet appears whole or not at all: a file that is already there
+    // stays as it was until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return inFile(path, file.errorString());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setCreator(QStringLiteral("Velmora"));
+        pdf.setTitle(QStringLiteral("QR cards"));
+        pdf.setResolution(int(CardLayout::dotsPerInch));
+        pdf.setPageSize(QPageSize(sheet.paper() == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return inFile(path, QStringLiteral("could not start the PDF"));
+        for (int page = 0; page < sheet.pages(); ++page) {
+            if (page > 0) pdf.newPage();
+            sheet.paintPage(painter, page);
+        }
+        painter.end();
+    }
+    if (!file.commit()) return inFile(path, file.errorString());
+    return {};
+}
+
+} // namespace CardSheetWriter

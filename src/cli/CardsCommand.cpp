@@ -1,0 +1,78 @@
+#include "Commands.h"
+
+#include "Console.h"
+#include "ExitCode.h"
+#include "Usage.h"
+
+#include "cards/CardSheetWriter.h"
+#include "tools/OutputPath.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace Commands {
+
+int cards(int argc, char** argv, const QStringList& arguments)
+{
+    // Text is laid out with the platform's fonts, which needs a GUI
+    // application. On Linux, one that opens no window, so that a server
+    // without a display makes sheets too (Debian's Qt always has the
+    // offscreen plugin); Windows and macOS have their own without a display.
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    QGuiApplication application(argc, argv);
+    Console console;
+
+    QCommandLineParser parser;
+    const QCommandLineOption perPage(QStringLiteral("per-page"), {}, QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("A4|Letter"), QStringLiteral("A4"));
+    const QCommandLineOption column(QStringLiteral("column"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOptions({ perPage, page, column, help });
+    const auto usageError = [&console](const QString& why) {
+        console.error(QStringLiteral("cards: %1 (velmora-cli cards --help tells the options)").arg(why));
+        return ExitCode::usage;
+    };
+    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        console.out(Usage::cards().chopped(1));
+        return ExitCode::ok;
+    }
+
+    CardSheetRequest request;
+    bool number = false;
+    request.perPage = parser.value(perPage).toInt(&number);
+    if (!number || !CardSheetOptions::isPerPage(request.perPage))
+        return usageError(
+            QStringLiteral("--per-page takes 1, 2, 4 or 8, not \u201C%1\u201D").arg(parser.value(perPage)));
+    const std::optional<Paper> paper = CardSheetOptions::paperNamed(parser.value(page));
+    if (!paper)
+        return usageError(QStringLiteral("--page takes A4 or Letter, not \u201C%1\u201D").arg(parser.value(page)));
+    request.paper = *paper;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) return usageError(QStringLiteral("give a LIST and an OUT.pdf"));
+    request.list = { positional[0], parser.value(column) };
+    request.outPath = positional[1];
+    if (!QFileInfo(request.list.path).isFile()) {
+        console.error(QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(request.list.path)));
+        return ExitCode::usage;
+    }
+    if (const QString refused = OutputPath::refusal(request.outPath, QStringLiteral("pdf")); !refused.isEmpty()) {
+        console.error(refused);
+        return ExitCode::usage;
+    }
+
+    const CardSheetResult result = CardSheetWriter::write(request);
+    if (!result.ok()) {
+        console.error(result.error);
+        return ExitCode::failed;
+    }
+    if (!result.warning.isEmpty()) console.error(result.warning);
+    console.out(CardSheetOptions::describe(result, request));
+    return ExitCode::ok;
+}
+
+} // namespace Commands

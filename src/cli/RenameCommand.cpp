@@ -1,0 +1,89 @@
+#include "Commands.h"
+
+#include "Console.h"
+#include "ExitCode.h"
+#include "RenameSession.h"
+#include "SessionLoop.h"
+#include "StopSignal.h"
+#include "Usage.h"
+
+#include "rename/RunJournal.h"
+#include "state/Preferences.h"
+#include "tools/EntryList.h"
+#include "tools/OutputPath.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace Commands {
+
+int rename(int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication application(argc, argv);
+    Preferences::nameTheStore();
+    Console console;
+
+    QCommandLineParser parser;
+    const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("TEXT"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+    const QCommandLineOption maximizeAccuracy(QStringLiteral("maximize-accuracy"));
+    const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOptions({ format, dryRun, maximizeAccuracy, roster, rosterColumn, report, help });
+    if (!parser.parse(arguments)) {
+        console.error(
+            QStringLiteral("rename: %1 (velmora-cli rename --help tells the options)").arg(parser.errorText()));
+        return ExitCode::usage;
+    }
+    if (parser.isSet(help)) {
+        console.out(Usage::rename().chopped(1));
+        return ExitCode::ok;
+    }
+
+    RenameSettings settings;
+    settings.paths = parser.positionalArguments();
+    if (settings.paths.isEmpty()) {
+        console.error(QStringLiteral("rename: no PATH given (velmora-cli rename --help tells the options)"));
+        return ExitCode::usage;
+    }
+    settings.format
+        = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
+    settings.dryRun = parser.isSet(dryRun);
+    settings.journalPath = RunJournal::defaultPath();
+    settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
+    if (parser.isSet(rosterColumn) && !parser.isSet(roster)) {
+        console.error(QStringLiteral("rename: --roster-column needs --roster"));
+        return ExitCode::usage;
+    }
+    if (parser.isSet(roster)) {
+        const QString path = parser.value(roster);
+        if (!QFileInfo::exists(path)) {
+            console.error(QStringLiteral("%1: no such file").arg(path));
+            return ExitCode::usage;
+        }
+        const EntryList::Result list = EntryList::read(path, parser.value(rosterColumn));
+        if (!list.ok()) {
+            console.error(list.error);
+            return ExitCode::usage;
+        }
+        settings.roster = list.entries;
+    }
+    if (parser.isSet(report)) {
+        settings.reportPath = parser.value(report);
+        if (const QString refused = OutputPath::refusal(settings.reportPath, QStringLiteral("csv"));
+            !refused.isEmpty()) {
+            console.error(refused);
+            return ExitCode::usage;
+        }
+    }
+
+    RenameSession session(std::move(settings), console);
+    StopSignal interrupt;
+    QObject::connect(&interrupt, &StopSignal::stopRequested, &session, &RenameSession::stop);
+    return runUntilFinished(session);
+}
+
+} // namespace Commands

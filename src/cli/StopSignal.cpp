@@ -1,0 +1,11 @@
+#include "StopSignal.h"
+
+StopSignal::StopSignal(QObject* parent) : QObject(parent)
+{
+    install();
+}
+
+StopSignal::~StopSignal()
+{
+    uninstall();
+}

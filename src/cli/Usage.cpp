@@ -1,0 +1,88 @@
+#include "Usage.h"
+
+namespace Usage {
+
+QString general()
+{
+    return QStringLiteral("Usage: velmora-cli COMMAND [options] ...\n"
+                          "\n"
+                          "Renames photographs after the QR code pictured in them, with the engine of\n"
+                          "the Velmora window, and makes sheets of QR cards.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  rename   read the photos' codes and rename the photos after them\n"
+                          "  undo     take back the last run, the window's or this program's\n"
+                          "  cards    make a PDF of QR cards from a list\n"
+                          "\n"
+                          "velmora-cli COMMAND --help tells more of each.\n"
+                          "Exit codes: 0 nothing failed, 1 a file failed, 2 a usage error, 130 stopped by Ctrl+C.\n");
+}
+
+QString rename()
+{
+    return QStringLiteral("Usage: velmora-cli rename [options] PATH...\n"
+                          "\n"
+                          "Loads the photos of each PATH (a file, or a folder's image files, not its\n"
+                          "subfolders), ordered by file number as the window orders them, reads their\n"
+                          "QR codes and renames each photo after the last code read before it.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --format TEXT          the rename format, e.g. \"{qr} {file-name}\"; the one\n"
+                          "                         the window keeps by default\n"
+                          "  --dry-run              print the new names, rename nothing\n"
+                          "  --maximize-accuracy    read every photo at full size (slower)\n"
+                          "  --roster FILE          check the codes read against a list (plain text,\n"
+                          "                         one entry a line; or CSV with --roster-column)\n"
+                          "  --roster-column NAME   the roster's column, for a CSV roster\n"
+                          "  --report FILE.csv      write a CSV report of the run to FILE.csv\n"
+                          "  -h, --help             this help\n"
+                          "\n"
+                          "Prints one line a file, OLD<TAB>NEW<TAB>QR<TAB>STATUS (NEW empty when the\n"
+                          "file keeps its name; a tab, line break or backslash inside a field written\n"
+                          "\\t, \\n, \\r or \\\\), then an empty line and the summary. STATUS is one of\n"
+                          "renamed, would be renamed, unchanged, failed, not handled. Progress goes to\n"
+                          "standard error when it is a terminal; Ctrl+C stops reading and lets the\n"
+                          "renames already started finish. A run that renames is kept in the journal\n"
+                          "the window keeps: velmora-cli undo takes it back, and so does the window's\n"
+                          "Undo after its next start.\n"
+                          "\n"
+                          "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
+                          "written), 2 a usage error or a path that is not there, 130 stopped.\n");
+}
+
+QString undo()
+{
+    return QStringLiteral("Usage: velmora-cli undo\n"
+                          "\n"
+                          "Takes back the last run that renamed photos, made in the window or with\n"
+                          "velmora-cli rename, from the journal both keep: every photo still where the\n"
+                          "run put it goes back to its old name, and the folders the run made go once\n"
+                          "they are empty. A photo moved or changed since the run is left alone.\n"
+                          "\n"
+                          "Prints one line a photo, NOW<TAB>BACK<TAB>QR<TAB>STATUS (BACK empty when it\n"
+                          "stays), STATUS one of renamed back, failed, left alone; then an empty line\n"
+                          "and the summary.\n"
+                          "\n"
+                          "Exit codes: 0 every photo is back (or there was no run to take back), 1 a\n"
+                          "photo could not go back or was left alone, 2 a usage error.\n");
+}
+
+QString cards()
+{
+    return QStringLiteral("Usage: velmora-cli cards [options] LIST OUT.pdf\n"
+                          "\n"
+                          "Makes a PDF of QR cards, one card an entry of LIST: the code of exactly the\n"
+                          "entry's text, the text printed beneath it, cut marks around the cards.\n"
+                          "LIST is UTF-8: plain text, one entry a line, or CSV with --column.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --per-page N           cards a page: 1, 2, 4 or 8 (default 4)\n"
+                          "  --page A4|Letter       the paper (default A4)\n"
+                          "  --column NAME          the column of a CSV list that holds the entries\n"
+                          "  -h, --help             this help\n"
+                          "\n"
+                          "Exit codes: 0 written, 1 the list could not be read or the sheet not\n"
+                          "written, 2 a usage error or a path that is not there.\n");
+}
+
+} // namespace Usage

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// velmora-cli's help, one text a command.
+namespace Usage {
+
+QString general();
+QString rename();
+QString cards();
+QString undo();
+
+} // namespace Usage

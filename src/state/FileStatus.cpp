@@ -1,0 +1,26 @@
+#include "FileStatus.h"
+
+FileStatus statusOf(const UIFile& file)
+{
+    if (file.reason.isFailure()) return FileStatus::Failed;
+    if (!file.newPath().isEmpty()) return file.wasDryRun ? FileStatus::WouldBeRenamed : FileStatus::Renamed;
+    if (file.processed || file.reason.isSet()) return FileStatus::Unchanged;
+    return FileStatus::NotHandled;
+}
+
+QString statusWord(FileStatus status)
+{
+    switch (status) {
+    case FileStatus::Renamed:
+        return QStringLiteral("renamed");
+    case FileStatus::WouldBeRenamed:
+        return QStringLiteral("would be renamed");
+    case FileStatus::Unchanged:
+        return QStringLiteral("unchanged");
+    case FileStatus::Failed:
+        return QStringLiteral("failed");
+    case FileStatus::NotHandled:
+        return QStringLiteral("not handled");
+    }
+    return {};
+}

@@ -1,0 +1,57 @@
+#include "RenameReport.h"
+
+#include "FileStatus.h"
+#include "ReasonText.h"
+
+#include "files/PathTerms.h"
+#include "tools/CsvText.h"
+#include "tools/OutputPath.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace RenameReport {
+
+QStringList header()
+{
+    return { QStringLiteral("Old name"), QStringLiteral("New name"), QStringLiteral("QR value"),
+        QStringLiteral("Value from"), QStringLiteral("Status"), QStringLiteral("Reason"), QStringLiteral("Folder") };
+}
+
+QStringList rowOf(const UIFile& file)
+{
+    const FileStatus status = statusOf(file);
+    const bool named = status == FileStatus::Renamed || status == FileStatus::WouldBeRenamed;
+    return { file.name, named ? file.newName() : QString(), file.qr, file.source, statusWord(status),
+        ReasonText::of(file.reason, file.wasDryRun), QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
+}
+
+static QString recordOf(const QStringList& cells)
+{
+    QStringList defused;
+    defused.reserve(cells.size());
+    for (const QString& cell : cells)
+        defused.append(CsvText::defused(cell));
+    return CsvText::record(defused);
+}
+
+QByteArray csvOf(const QList<UIFile>& files)
+{
+    QString text = QString(QChar(0xFEFF)) + recordOf(header());
+    for (const UIFile& file : files)
+        text += recordOf(rowOf(file));
+    return text.toUtf8();
+}
+
+QString write(const QString& path, const QList<UIFile>& files)
+{
+    if (const QString refused = OutputPath::refusal(path, QStringLiteral("csv")); !refused.isEmpty()) return refused;
+    const QString shown = QDir::toNativeSeparators(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(shown, file.errorString());
+    file.write(csvOf(files));
+    if (!file.commit()) return QStringLiteral("%1: %2").arg(shown, file.errorString());
+    return {};
+}
+
+} // namespace RenameReport

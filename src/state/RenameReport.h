@@ -1,0 +1,29 @@
+#pragma once
+
+#include "files/UIFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// The report of a run for the user's lab or records: a CSV file with one row
+// a file. Everything here may run on a worker thread.
+namespace RenameReport {
+
+QStringList header();
+
+// Old name, new name (empty when the file kept its name), the QR value, the
+// photo the value came from, the status, the reason and the folder, as the
+// window tells them.
+QStringList rowOf(const UIFile& file);
+
+// The whole report: UTF-8 with a byte order mark, so that spreadsheet
+// programs take it as UTF-8; RFC 4180 quoting; every cell that a spreadsheet
+// would take as a formula defused.
+QByteArray csvOf(const QList<UIFile>& files);
+
+// Writes the report to path, whole or not at all; why not, naming the file,
+// or empty.
+QString write(const QString& path, const QList<UIFile>& files);
+
+} // namespace RenameReport

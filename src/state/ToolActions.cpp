@@ -1,0 +1,147 @@
+// The state's operations for the shoot's tools: card sheets, the roster and
+// the report. The files they read and write are read and written on workers;
+// the state only keeps what they tell.
+#include "FileStatus.h"
+#include "MyHomePageState.h"
+#include "RenameReport.h"
+
+#include "concurrency/WhenFinished.h"
+#include "rename/RenameQueue.h"
+#include "tools/EntryList.h"
+#include "tools/ToolDialogs.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+bool MyHomePageState::canMakeCardSheet() const
+{
+    return !running && !makingCardSheet;
+}
+
+bool MyHomePageState::canLoadRoster() const
+{
+    return !running;
+}
+
+bool MyHomePageState::canSaveReport() const
+{
+    return !running && !savingReport && std::any_of(files.cbegin(), files.cend(), [](const UIFile& file) {
+        return statusOf(file) != FileStatus::NotHandled;
+    });
+}
+
+SummaryLine MyHomePageState::summary() const
+{
+    const std::optional<RosterCheck> check = rosterCheck();
+    return summaryOf(files, lastRun, rowInHand, check ? &*check : nullptr);
+}
+
+std::optional<RosterCheck> MyHomePageState::rosterCheck() const
+{
+    if (!roster || lastRun.phase != RunFacts::Phase::Completed) return std::nullopt;
+    return Roster::check(roster->entries, Roster::photoValuesOf(files));
+}
+
+void MyHomePageState::_makeCardSheet()
+{
+    if (!canMakeCardSheet() || !_services.toolDialogs || !_services.writeCardSheet) return;
+    QPointer<MyHomePageState> self(this);
+    _services.toolDialogs->chooseCardSheet(dialogFolder(), [self](const CardSheetRequest& request) {
+        if (self && !request.outPath.isEmpty() && self->canMakeCardSheet()) self->writeCardSheet(request);
+    });
+}
+
+void MyHomePageState::writeCardSheet(const CardSheetRequest& request)
+{
+    setState([this] {
+        makingCardSheet = true;
+        toolNotice = {};
+    });
+    const QFuture<CardSheetResult> writing
+        = QtConcurrent::run([write = _services.writeCardSheet, request] { return write(request); });
+    whenFinished(writing, this, [this, request](QFuture<CardSheetResult> finished) {
+        const CardSheetResult result = finished.result();
+        setState([&] {
+            makingCardSheet = false;
+            if (!result.ok()) {
+                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true };
+                return;
+            }
+            toolNotice.text = QStringLiteral("Card sheet saved: %1").arg(CardSheetOptions::describe(result, request));
+            if (!result.warning.isEmpty()) toolNotice.text += QStringLiteral(". ") + result.warning;
+            toolNotice.failed = !result.warning.isEmpty();
+        });
+    });
+}
+
+void MyHomePageState::_loadRoster()
+{
+    if (!canLoadRoster() || !_services.toolDialogs) return;
+    QPointer<MyHomePageState> self(this);
+    _services.toolDialogs->chooseList(dialogFolder(), QStringLiteral("Roster"), [self](const ListChoice& choice) {
+        if (self && !choice.path.isEmpty()) self->readRoster(choice);
+    });
+}
+
+void MyHomePageState::readRoster(const ListChoice& choice)
+{
+    const quint64 request = ++_rosterRequest;
+    const QFuture<EntryList::Result> reading
+        = QtConcurrent::run([choice] { return EntryList::read(choice.path, choice.column); });
+    whenFinished(reading, this, [this, request, choice](QFuture<EntryList::Result> finished) {
+        // A later choice wins. A run started meanwhile does not matter: the
+        // roster is met only by a completed run's values.
+        if (request != _rosterRequest) return;
+        const EntryList::Result list = finished.result();
+        setState([&] {
+            if (!list.ok()) {
+                toolNotice = { QStringLiteral("No roster: %1").arg(list.error), true };
+                return;
+            }
+            roster = LoadedRoster { choice.path, Roster::distinct(list.entries) };
+            toolNotice = {};
+        });
+    });
+}
+
+void MyHomePageState::_closeRoster()
+{
+    if (!canLoadRoster() || !roster) return;
+    ++_rosterRequest;
+    setState([this] { roster.reset(); });
+}
+
+void MyHomePageState::_saveReport()
+{
+    if (!canSaveReport() || !_services.toolDialogs) return;
+    QPointer<MyHomePageState> self(this);
+    _services.toolDialogs->chooseSaveFile(
+        dialogFolder(), QStringLiteral("Velmora report.csv"), QStringLiteral("csv"), [self](const QString& path) {
+            if (!self || path.isEmpty() || !self->canSaveReport()) return;
+            self->setState([&] {
+                self->savingReport = true;
+                self->toolNotice = {};
+            });
+            // The report tells where each file is: once every rename asked
+            // for has its outcome on its record.
+            self->_renameQueue->whenIdle([self, path] {
+                if (self) self->writeReport(path);
+            });
+        });
+}
+
+void MyHomePageState::writeReport(const QString& path)
+{
+    const QFuture<QString> writing
+        = QtConcurrent::run([path, files = files] { return RenameReport::write(path, files); });
+    whenFinished(writing, this, [this, path](QFuture<QString> finished) {
+        const QString error = finished.result();
+        setState([&] {
+            savingReport = false;
+            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false }
+                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true };
+        });
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+enum class Paper { A4, Letter };
+
+// A list as the user chose it: the file, and for a CSV file the column that
+// holds the entries (empty for plain text).
+struct ListChoice
+{
+    QString path;
+    QString column;
+};
+
+// One sheet of QR cards to make: the list, how to lay it out, where to save
+// the PDF. An empty outPath means the user cancelled.
+struct CardSheetRequest
+{
+    ListChoice list;
+    int perPage = 4;
+    Paper paper = Paper::A4;
+    QString outPath;
+};
+
+struct CardSheetResult
+{
+    int cards = 0;
+    int pages = 0;
+    // Why no sheet was written, in one sentence that names the file; empty
+    // when it was.
+    QString error;
+    // What the user should know of a sheet that was written; empty when
+    // there is nothing.
+    QString warning;
+    bool ok() const { return error.isEmpty(); }
+};
+
+namespace CardSheetOptions {
+
+// The layouts offered: cards a page.
+inline constexpr int perPageChoices[] = { 1, 2, 4, 8 };
+
+bool isPerPage(int perPage);
+QString paperName(Paper paper);
+// "A4" or "Letter", in any case.
+std::optional<Paper> paperNamed(const QString& name);
+
+// A written sheet in words: "24 cards on 3 pages (A4, 8 a page): PATH".
+QString describe(const CardSheetResult& result, const CardSheetRequest& request);
+
+} // namespace CardSheetOptions

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CardSheetRequest.h"
+
+#include <QString>
+
+#include <functional>
+
+// The seam between the shoot's tools and the platform's dialogs, so that
+// tests can answer without a real dialog. Every done is called once, with
+// an empty path when the user cancels.
+class ToolDialogs
+{
+public:
+    virtual ~ToolDialogs() = default;
+
+    // Asks for a list file (plain text or CSV, and a CSV file's column),
+    // starting in folder. title names what the list is for.
+    virtual void chooseList(const QString& folder, const QString& title, std::function<void(const ListChoice&)> done)
+        = 0;
+
+    // Asks where to save a file of the kind extension ("csv"), offering
+    // suggestedName in folder.
+    virtual void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
+        std::function<void(const QString&)> done)
+        = 0;
+
+    // Asks for a card sheet: the list, the layout, where to save the PDF.
+    virtual void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) = 0;
+};

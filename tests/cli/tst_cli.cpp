@@ -1,0 +1,512 @@
+#include "FakeQrReader.h"
+#include "FolderTree.h"
+#include "StateAccess.h"
+
+#include "cards/CardLayout.h"
+#include "cards/CardSheet.h"
+#include "files/FolderReader.h"
+#include "tools/CsvText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+// The stand-in reader answers "text:<answer>" with the rest of the base
+// name, so a card is a file named after its code; the digits in a name
+// order the list, as a camera's do.
+const QString cardAnn = u"text:Lee, \"Ann\" 1.jpg"_qs;
+const QString cardFormula = u"text:=1+2 4.jpg"_qs;
+
+} // namespace
+
+// velmora-cli as a script runs it: the lines, the summary, the report, the
+// exit codes, the disk afterwards, and Ctrl+C.
+class TestCli : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void help_data();
+    void help();
+    void usageErrors_data();
+    void usageErrors();
+    void dryRunRenamesNothing();
+    void realRunRenamesAndReports();
+    void aFailedFileExitsOne();
+    void fieldsKeepToTheirLine();
+    void rosterCheck();
+    void storedFormatIsTheDefault();
+    void interruptLetsTheRunEnd();
+    void undoTakesBackARealRun();
+    void undoLeavesAPhotoChangedSinceTheRun();
+    void undoTakesBackTheWindowsRun();
+    void cardSheet();
+    void theReaderReadsTheCards();
+
+private:
+    QProcess* start(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_CLI));
+    Outcome run(const QStringList& arguments);
+    void touch(const QString& name, const QByteArray& content = "photo");
+    QStringList folderNames() const;
+    // Where the window and velmora-cli keep the journal of the last run,
+    // under the test's own data folder.
+    QString journal() const;
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    QString _shoot;
+};
+
+void TestCli::initTestCase()
+{
+    // The window's state in this process keeps its store apart from the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestCli::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    _shoot = _dir->filePath(u"shoot"_qs);
+    QVERIFY(QDir().mkpath(_shoot));
+    QVERIFY(QDir().mkpath(_dir->filePath(u"config"_qs)));
+}
+
+QProcess* TestCli::start(const QStringList& arguments, const QString& program)
+{
+    auto* process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A store of the test's own, never the user's.
+    environment.insert(u"XDG_CONFIG_HOME"_qs, _dir->filePath(u"config"_qs));
+    environment.insert(u"XDG_DATA_HOME"_qs, _dir->filePath(u"data"_qs));
+    environment.insert(u"HOME"_qs, _dir->path());
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(_dir->path());
+    process->start(program, arguments);
+    return process;
+}
+
+Outcome TestCli::run(const QStringList& arguments)
+{
+    QProcess* process = start(arguments);
+    [&] { QVERIFY(process->waitForFinished(60000)); }();
+    Outcome outcome { process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
+        QString::fromUtf8(process->readAllStandardOutput()), QString::fromUtf8(process->readAllStandardError()) };
+    process->deleteLater();
+    return outcome;
+}
+
+void TestCli::touch(const QString& name, const QByteArray& content)
+{
+    QFile file(QDir(_shoot).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QString TestCli::journal() const
+{
+    return _dir->filePath(u"data/Velmora/Velmora/last-run.jsonl"_qs);
+}
+
+QStringList TestCli::folderNames() const
+{
+    return QDir(_shoot).entryList(QDir::Files, QDir::Name);
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("general") << QStringList { u"--help"_qs } << u"Usage: velmora-cli COMMAND [options] ..."_qs;
+    QTest::newRow("rename") << QStringList { u"rename"_qs, u"--help"_qs }
+                            << u"Usage: velmora-cli rename [options] PATH..."_qs;
+    QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
+                           << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
+    QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo"_qs;
+}
+
+void TestCli::help()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.lines().value(0), firstLine);
+    QVERIFY(outcome.out.contains(u"Exit codes:"_qs));
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString shoot = u"shoot"_qs;
+    QTest::newRow("no command") << QStringList {} << u"velmora-cli: no command given"_qs;
+    QTest::newRow("unknown command") << QStringList { u"move"_qs } << u"velmora-cli: no command \u201Cmove\u201D"_qs;
+    QTest::newRow("undo of a folder") << QStringList { u"undo"_qs, shoot }
+                                      << u"velmora-cli: undo: undo takes no PATH: it takes back the last run"_qs;
+    QTest::newRow("undo with an option it has not")
+        << QStringList { u"undo"_qs, u"--dry-run"_qs } << u"velmora-cli: undo: Unknown option 'dry-run'."_qs;
+    QTest::newRow("unknown option") << QStringList { u"rename"_qs, u"--dryrun"_qs, shoot }
+                                    << u"velmora-cli: rename: Unknown option 'dryrun'."_qs;
+    QTest::newRow("no path") << QStringList { u"rename"_qs, u"--dry-run"_qs }
+                             << u"velmora-cli: rename: no PATH given"_qs;
+    QTest::newRow("a bad path") << QStringList { u"rename"_qs, shoot, u"gone"_qs }
+                                << u"velmora-cli: gone: no such file or folder"_qs;
+    QTest::newRow("report not CSV") << QStringList { u"rename"_qs, u"--report"_qs, u"shoot/IMG_0001.JPG"_qs,
+        shoot } << u"velmora-cli: shoot/IMG_0001.JPG: not a .csv file; choose a name that ends in .csv"_qs;
+    QTest::newRow("roster not there") << QStringList { u"rename"_qs, u"--roster"_qs, u"pupils.txt"_qs, shoot }
+                                      << u"velmora-cli: pupils.txt: no such file"_qs;
+    QTest::newRow("roster column without roster") << QStringList { u"rename"_qs, u"--roster-column"_qs, u"Name"_qs,
+        shoot } << u"velmora-cli: rename: --roster-column needs --roster"_qs;
+    QTest::newRow("cards a page") << QStringList { u"cards"_qs, u"--per-page"_qs, u"6"_qs, u"list.txt"_qs,
+        u"out.pdf"_qs } << u"velmora-cli: cards: --per-page takes 1, 2, 4 or 8, not \u201C6\u201D"_qs;
+    QTest::newRow("paper") << QStringList { u"cards"_qs, u"--page"_qs, u"A5"_qs, u"list.txt"_qs, u"out.pdf"_qs }
+                           << u"velmora-cli: cards: --page takes A4 or Letter, not \u201CA5\u201D"_qs;
+    QTest::newRow("cards without OUT") << QStringList { u"cards"_qs, u"list.txt"_qs }
+                                       << u"velmora-cli: cards: give a LIST and an OUT.pdf"_qs;
+    QTest::newRow("list not there") << QStringList { u"cards"_qs, u"gone.txt"_qs, u"out.pdf"_qs }
+                                    << u"velmora-cli: gone.txt: no such file"_qs;
+    QTest::newRow("sheet over a photo") << QStringList {
+        u"cards"_qs, u"list.txt"_qs, u"shoot/IMG_0001.JPG"_qs
+    } << u"velmora-cli: shoot/IMG_0001.JPG: not a .pdf file; choose a name that ends in .pdf"_qs;
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    touch(u"IMG_0001.JPG"_qs);
+    QFile list(_dir->filePath(u"list.txt"_qs));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Ann\n");
+    list.close();
+
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(error), qPrintable(outcome.err));
+    QCOMPARE(outcome.out, QString());
+    // Nothing renamed, nothing written.
+    QCOMPARE(folderNames(), QStringList { u"IMG_0001.JPG"_qs });
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList { u"list.txt"_qs });
+}
+
+void TestCli::dryRunRenamesNothing()
+{
+    for (const QString& name : { u"IMG_0000.jpg"_qs, cardAnn, u"IMG_0002.jpg"_qs, u"IMG_0003.JPG"_qs })
+        touch(name);
+    const QStringList before = folderNames();
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.lines(),
+        (QStringList {
+            u"shoot/IMG_0000.jpg\t\t\tunchanged"_qs,
+            u"shoot/text:Lee, \"Ann\" 1.jpg\tshoot/Lee, _Ann_ 1.jpg 1.jpg\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0002.jpg\tshoot/Lee, _Ann_ 1.jpg 0002.jpg\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0003.JPG\tshoot/Lee, _Ann_ 1.jpg 0003.JPG\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"Preview \u00B7 3 would be renamed \u00B7 1 unchanged \u00B7 1 card \u00B7 0 failed"_qs,
+        }));
+    QCOMPARE(folderNames(), before);
+}
+
+void TestCli::realRunRenamesAndReports()
+{
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs, cardFormula, u"IMG_0005.jpg"_qs })
+        touch(name);
+    const Outcome outcome = run({ u"rename"_qs, u"--report"_qs, u"report.csv"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.err, QString());
+
+    // Every line says where its file is now: under the new path, or under
+    // the old one when the new is empty (the second card's name already
+    // holds its value).
+    QStringList names;
+    QStringList statuses;
+    for (const QString& line : outcome.lines()) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 4) continue;
+        statuses.append(fields[3]);
+        const QString now = fields[1].isEmpty() ? fields[0] : fields[1];
+        QVERIFY2(QFile::exists(_dir->filePath(now)), qPrintable(line));
+        if (!fields[1].isEmpty()) QVERIFY(!QFile::exists(_dir->filePath(fields[0])));
+        names.append(QFileInfo(now).fileName());
+    }
+    QCOMPARE(statuses, (QStringList { u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"unchanged"_qs, u"renamed"_qs }));
+    names.sort();
+    QCOMPARE(folderNames(), names);
+    QCOMPARE(outcome.lines().last(), u"4 renamed \u00B7 1 unchanged \u00B7 2 cards \u00B7 0 failed"_qs);
+
+    QFile report(_dir->filePath(u"report.csv"_qs));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray bytes = report.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const CsvText::Parsed parsed = CsvText::parse(QString::fromUtf8(bytes.mid(3)));
+    QVERIFY(parsed.ok());
+    QCOMPARE(parsed.records.size(), 6);
+    QCOMPARE(parsed.records[0],
+        (QStringList { u"Old name"_qs, u"New name"_qs, u"QR value"_qs, u"Value from"_qs, u"Status"_qs, u"Reason"_qs,
+            u"Folder"_qs }));
+    QCOMPARE(parsed.records[2],
+        (QStringList { u"IMG_0002.jpg"_qs, u"Lee, _Ann_ 1.jpg IMG_0002.jpg"_qs, u"Lee, \"Ann\" 1.jpg"_qs, cardAnn,
+            u"renamed"_qs, QString(), u"shoot"_qs }));
+    // A value a spreadsheet would compute is written as text.
+    QCOMPARE(parsed.records[5].mid(2, 2), (QStringList { u"'=1+2 4.jpg"_qs, cardFormula }));
+}
+
+void TestCli::aFailedFileExitsOne()
+{
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
+        touch(name);
+    // Not valid UTF-8 as the stand-in reader answers it: the read fails.
+    touch(u"invalid-utf8"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"shoot"_qs, u"shoot/invalid-utf8"_qs });
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.out.contains(u"shoot/invalid-utf8\t\t\tfailed\n"_qs), qPrintable(outcome.out));
+    QVERIFY2(outcome.err.contains(u"velmora-cli: shoot/invalid-utf8: Could not be read: "_qs), qPrintable(outcome.err));
+    QVERIFY(outcome.lines().last().endsWith(u"1 failed"_qs));
+    // The files before it are renamed all the same.
+    QVERIFY(QFile::exists(QDir(_shoot).filePath(u"Lee, _Ann_ 1.jpg IMG_0002.jpg"_qs)));
+}
+
+void TestCli::fieldsKeepToTheirLine()
+{
+    // A code may hold a tab, a name a backslash and a line break.
+    touch(u"text:Table\t4 1.jpg"_qs);
+    touch(u"IMG\\\n0002.jpg"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList lines = outcome.lines();
+    QCOMPARE(lines.value(0), u"shoot/text:Table\\t4 1.jpg\tshoot/Table_4 1.jpg\tTable\\t4 1.jpg\twould be renamed"_qs);
+    QCOMPARE(
+        lines.value(1), u"shoot/IMG\\\\\\n0002.jpg\tshoot/Table_4 1 (2).jpg\tTable\\t4 1.jpg\twould be renamed"_qs);
+}
+
+void TestCli::rosterCheck()
+{
+    for (const QString& name :
+        { cardAnn, u"IMG_0002.jpg"_qs, u"text:Zed 3.jpg"_qs, u"IMG_0004.jpg"_qs, u"text:Cy 5.jpg"_qs })
+        touch(name);
+    QFile roster(_dir->filePath(u"pupils.csv"_qs));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    // The roster has the name with spaces around it, and an entry no card read.
+    roster.write(u"Seat,Name\n1,\"  Lee, \"\"Ann\"\" 1.jpg \"\n2,Ben\n3,Cy 5.jpg\n"_qs.toUtf8());
+    roster.close();
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"--roster"_qs, u"pupils.csv"_qs,
+        u"--roster-column"_qs, u"Name"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList lines = outcome.lines();
+    QCOMPARE(lines.mid(lines.size() - 6),
+        (QStringList {
+            u"Preview \u00B7 3 would be renamed \u00B7 2 unchanged \u00B7 3 cards \u00B7 1 of 3 on the roster have photos \u00B7 0 failed"_qs,
+            u"Without photos (2)"_qs,
+            u"  Ben: no photos"_qs,
+            u"  Cy 5.jpg: a card, no photos"_qs,
+            u"Not on the roster (1)"_qs,
+            u"  Zed 3.jpg: 1 photo"_qs,
+        }));
+}
+
+void TestCli::storedFormatIsTheDefault()
+{
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
+        touch(name);
+    // The window's store, as QSettings keeps it on Linux.
+    QVERIFY(QDir().mkpath(_dir->filePath(u"config/Velmora"_qs)));
+    QFile store(_dir->filePath(u"config/Velmora/Velmora.conf"_qs));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    store.write("[General]\nformat={qr} Pupil {file-number}\n");
+    store.close();
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.out.contains(u"shoot/IMG_0002.jpg\tshoot/Lee, _Ann_ 1.jpg Pupil 0002.jpg\t"_qs),
+        qPrintable(outcome.out));
+}
+
+void TestCli::interruptLetsTheRunEnd()
+{
+    // The first card answers at once; the photo after it keeps its read
+    // going long enough for Ctrl+C to come first.
+    touch(cardAnn);
+    touch(u"sleep:4000:Ben 2.jpg"_qs);
+    touch(u"IMG_0003.jpg"_qs);
+    QProcess* process = start({ u"rename"_qs, u"shoot"_qs });
+    QVERIFY(process->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(process->canReadLine(), 20000);
+    const QString first = QString::fromUtf8(process->readLine());
+    QVERIFY2(first.endsWith(u"\trenamed\n"_qs), qPrintable(first));
+    ::kill(pid_t(process->processId()), SIGINT);
+    QVERIFY(process->waitForFinished(30000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 130);
+    const QStringList rest = QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(rest,
+        (QStringList { u"shoot/sleep:4000:Ben 2.jpg\t\t\tnot handled"_qs, u"shoot/IMG_0003.jpg\t\t\tnot handled"_qs,
+            u"Stopped at 1 of 3"_qs }));
+    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(u"stopping"_qs));
+    QCOMPARE(folderNames(),
+        (QStringList {
+            u"IMG_0003.jpg"_qs, u"Lee, _Ann_ 1.jpg text:Lee, \"Ann\" 1.jpg"_qs, u"sleep:4000:Ben 2.jpg"_qs }));
+
+    // The journal kept what the stopped run did: undo takes it back.
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 1 of 1"_qs);
+    QCOMPARE(folderNames(), (QStringList { u"IMG_0003.jpg"_qs, u"sleep:4000:Ben 2.jpg"_qs, cardAnn }));
+}
+
+void TestCli::undoTakesBackARealRun()
+{
+    // Each photo holds its own name, so the test sees which one went where;
+    // the format sorts them into a folder per code.
+    const QString cardBen = u"text:Ben \"B\" 3.jpg"_qs;
+    const QStringList names { u"IMG_0000.jpg"_qs, cardAnn, u"IMG_0002.jpg"_qs, cardBen, u"IMG_0004.jpg"_qs };
+    for (const QString& name : names)
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    const Outcome renamed = run({ u"rename"_qs, u"--format"_qs, u"{qr}/{file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(renamed.exitCode, 0);
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"Ben _B_ 3.jpg/"_qs, u"Ben _B_ 3.jpg/0004.jpg=IMG_0004.jpg"_qs,
+            u"Ben _B_ 3.jpg/3.jpg="_qs + cardBen, u"IMG_0000.jpg=IMG_0000.jpg"_qs, u"Lee, _Ann_ 1.jpg/"_qs,
+            u"Lee, _Ann_ 1.jpg/0002.jpg=IMG_0002.jpg"_qs, u"Lee, _Ann_ 1.jpg/1.jpg="_qs + cardAnn }));
+    QVERIFY(QFile::exists(journal()));
+
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.err, QString());
+    // The journal keeps paths in full, whatever folder the run came from.
+    QCOMPARE(QString(undone.out).remove(_dir->path() + u'/').split(u'\n', Qt::SkipEmptyParts),
+        (QStringList {
+            u"shoot/Ben _B_ 3.jpg/0004.jpg\tshoot/IMG_0004.jpg\tBen \"B\" 3.jpg\trenamed back"_qs,
+            u"shoot/Ben _B_ 3.jpg/3.jpg\tshoot/text:Ben \"B\" 3.jpg\tBen \"B\" 3.jpg\trenamed back"_qs,
+            u"shoot/Lee, _Ann_ 1.jpg/0002.jpg\tshoot/IMG_0002.jpg\tLee, \"Ann\" 1.jpg\trenamed back"_qs,
+            u"shoot/Lee, _Ann_ 1.jpg/1.jpg\tshoot/text:Lee, \"Ann\" 1.jpg\tLee, \"Ann\" 1.jpg\trenamed back"_qs,
+            u"Renamed back 4 of 4, removed 2 folders the run made"_qs,
+        }));
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+    QVERIFY(!QFile::exists(journal()));
+
+    // Nothing is left to take back.
+    const Outcome again = run({ u"undo"_qs });
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, QString());
+    QVERIFY2(again.err.contains(u"velmora-cli: undo: no run to take back"_qs), qPrintable(again.err));
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+}
+
+void TestCli::undoLeavesAPhotoChangedSinceTheRun()
+{
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
+        touch(name);
+    QVERIFY(run({ u"rename"_qs, u"--format"_qs, u"{file-number} {qr}"_qs, u"shoot"_qs }).exitCode == 0);
+    // Edited since the run: no longer the photo the run renamed.
+    const QString edited = QDir(_shoot).filePath(u"0002 Lee, _Ann_ 1.jpg"_qs);
+    QFile photo(edited);
+    QVERIFY(photo.open(QIODevice::Append));
+    photo.write(" edited");
+    photo.close();
+
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 1);
+    QVERIFY2(undone.out.contains(u"\tleft alone\n"_qs), qPrintable(undone.out));
+    QCOMPARE(undone.lines().last(), u"Renamed back 1 of 1"_qs);
+    QVERIFY2(undone.err.contains(u"shoot/IMG_0002.jpg: "_qs), qPrintable(undone.err));
+    QCOMPARE(folderNames(), (QStringList { u"0002 Lee, _Ann_ 1.jpg"_qs, cardAnn }));
+}
+
+// One journal for both: a run made in the window is taken back by the
+// command line, which finds it where the window keeps it.
+void TestCli::undoTakesBackTheWindowsRun()
+{
+    for (const QString& name : { u"IMG_0001.jpg"_qs, u"IMG_0002.jpg"_qs })
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    {
+        FakeQrReader reader;
+        reader.answers = { { u"IMG_0001.jpg"_qs, u"Ann"_qs } };
+        MyHomePageState state(MyHomePageState::Services { nullptr, reader.function(), 1, nullptr, journal() });
+        state.files
+            = FolderReader::load({ FolderReader::Request::Kind::Directory, { _shoot } }, state.imageExtensions).files;
+        state.formatController.setText(u"{qr}/{file-name}"_qs);
+        MyHomePageStateAccess::toggleRunning(state);
+        QTRY_VERIFY(!state.running && !state.busy());
+    }
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"Ann/"_qs, u"Ann/IMG_0001.jpg=IMG_0001.jpg"_qs, u"Ann/IMG_0002.jpg=IMG_0002.jpg"_qs }));
+
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 2 of 2, removed 1 folder the run made"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+}
+
+void TestCli::cardSheet()
+{
+    QFile list(_dir->filePath(u"pupils.csv"_qs));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Seat,Name\n1,Ann\n2,Zo\xC3\xAB\n3,Ben\n");
+    list.close();
+    const Outcome outcome = run({ u"cards"_qs, u"--per-page"_qs, u"2"_qs, u"--page"_qs, u"letter"_qs, u"--column"_qs,
+        u"Name"_qs, u"pupils.csv"_qs, u"cards.pdf"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.lines(), QStringList { u"3 cards on 2 pages (Letter, 2 a page): cards.pdf"_qs });
+    QFile pdf(_dir->filePath(u"cards.pdf"_qs));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+
+    // A list the sheet cannot take: the error names it, and no PDF appears.
+    const Outcome noColumn = run({ u"cards"_qs, u"pupils.csv"_qs, u"other.pdf"_qs });
+    QCOMPARE(noColumn.exitCode, 1);
+    QVERIFY2(noColumn.err.contains(u"pupils.csv: a CSV file needs a column (the columns are Seat, Name)"_qs),
+        qPrintable(noColumn.err));
+    QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));
+}
+
+void TestCli::theReaderReadsTheCards()
+{
+    // Each card of a sheet, as the page shows at 150 dpi, is a photo; a grey
+    // shot follows each.
+    const QStringList entries { u"Zo\u00EB M\u00FCller"_qs, u"\u0395\u03BB\u03AD\u03BD\u03B7"_qs, u"Table 12"_qs };
+    QString error;
+    const CardSheet sheet = CardSheet::plan(entries, 8, Paper::A4, &error);
+    QCOMPARE(error, QString());
+    constexpr qreal dpi = 150;
+    const QImage page = sheet.renderPage(0, dpi);
+    const QList<QRectF> cards = CardLayout::cards(Paper::A4, 8);
+    QImage shot(300, 200, QImage::Format_RGB32);
+    shot.fill(Qt::gray);
+    for (int i = 0; i < entries.size(); ++i) {
+        const qreal scale = dpi / CardLayout::dotsPerInch;
+        const QRect card = QRectF(cards[i].topLeft() * scale, cards[i].size() * scale).toAlignedRect();
+        QVERIFY(page.copy(card).save(
+            QDir(_shoot).filePath(QStringLiteral("IMG_%1.png").arg(2 * i + 1, 4, 10, QLatin1Char('0')))));
+        QVERIFY(shot.save(QDir(_shoot).filePath(QStringLiteral("IMG_%1.png").arg(2 * i + 2, 4, 10, QLatin1Char('0')))));
+    }
+    QProcess* process = start({ u"rename"_qs, u"--dry-run"_qs, u"shoot"_qs }, QStringLiteral(VELMORA_CLI_REAL_READER));
+    QVERIFY(process->waitForFinished(120000));
+    QCOMPARE(process->exitCode(), 0);
+    QStringList values;
+    for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split(u'\n')) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 4) values.append(fields[2]);
+    }
+    QCOMPARE(values, (QStringList { entries[0], entries[0], entries[1], entries[1], entries[2], entries[2] }));
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"

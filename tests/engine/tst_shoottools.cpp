@@ -1,0 +1,278 @@
+#include "EngineFixture.h"
+#include "FakeQrReader.h"
+#include "FakeToolDialogs.h"
+#include "StateAccess.h"
+#include "TestDisk.h"
+
+#include "files/FolderReader.h"
+#include "state/RenameReport.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+using Access = MyHomePageStateAccess;
+
+namespace {
+
+// A state over a real temporary folder with the fake reader, tool dialogs
+// that answer at once, a disk whose renames the test can hold, and a card
+// sheet writer that notes its thread.
+struct ToolsFixture
+{
+    ToolsFixture()
+    {
+        MyHomePageState::Services services { nullptr, reader.function(), 0, disk };
+        // A journal of the fixture's own: a run of one test is no run for the next to reopen.
+        services.journal = appData.filePath(u"last-run.jsonl"_qs);
+        services.toolDialogs = &dialogs;
+        services.writeCardSheet = [this](const CardSheetRequest& request) {
+            writerThread = QThread::currentThread();
+            return sheetResult.error.isEmpty() && request.outPath.endsWith(u".pdf"_qs)
+                ? CardSheetResult { 12, 3, {}, sheetResult.warning }
+                : sheetResult;
+        };
+        state = std::make_unique<MyHomePageState>(std::move(services));
+    }
+    ~ToolsFixture() { disk->release(); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    bool load(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            if (!Fixture::touch(path(name))) return false;
+        }
+        state->files
+            = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, state->imageExtensions)
+                  .files;
+        return true;
+    }
+    bool run(bool dryRun)
+    {
+        state->dryRun = dryRun;
+        Access::toggleRunning(*state);
+        return QTest::qWaitFor([this] { return !state->running && Access::renamesSettled(*state); });
+    }
+    bool writeList(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir appData;
+    FakeQrReader reader;
+    FakeToolDialogs dialogs;
+    std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
+    CardSheetResult sheetResult;
+    QThread* writerThread = nullptr;
+    std::unique_ptr<MyHomePageState> state;
+};
+
+} // namespace
+
+// The shoot's tools as state: when each is available, what the roster check
+// and the summary say after a run, the report written from the records once
+// every rename is in, and a card sheet written off the UI thread.
+class TestShootTools : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void availability_data();
+    void availability();
+    void rosterMeetsTheRun();
+    void rosterThatCannotBeRead();
+    void reportWaitsForRenamesInFlight();
+    void reportRefused();
+    void cardSheet_data();
+    void cardSheet();
+};
+
+void TestShootTools::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestShootTools::availability_data()
+{
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("canMakeCardSheet");
+    QTest::addColumn<bool>("canLoadRoster");
+    QTest::addColumn<bool>("canSaveReport");
+    QTest::newRow("nothing handled") << false << false << false << true << true << false;
+    QTest::newRow("a file handled") << true << false << false << true << true << true;
+    QTest::newRow("running") << true << true << false << false << false << false;
+    QTest::newRow("a sheet and a report on their way") << true << false << true << false << true << false;
+}
+
+void TestShootTools::availability()
+{
+    QFETCH(bool, handled);
+    QFETCH(bool, running);
+    QFETCH(bool, busy);
+    QFETCH(bool, canMakeCardSheet);
+    QFETCH(bool, canLoadRoster);
+    QFETCH(bool, canSaveReport);
+    MyHomePageState state;
+    for (int i = 0; i < 3; ++i)
+        state.files.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
+    // The last file only: the rule must look past the first.
+    if (handled) state.files.last().reason = { Reason::Kind::BeforeFirstCode, {} };
+    state.running = running;
+    state.makingCardSheet = busy;
+    state.savingReport = busy;
+    QCOMPARE(state.canMakeCardSheet(), canMakeCardSheet);
+    QCOMPARE(state.canLoadRoster(), canLoadRoster);
+    QCOMPARE(state.canSaveReport(), canSaveReport);
+}
+
+void TestShootTools::rosterMeetsTheRun()
+{
+    ToolsFixture f;
+    QVERIFY(f.load({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0003.JPG"_qs, u"IMG_0004.JPG"_qs }));
+    f.reader.answers = { { u"IMG_0001.JPG"_qs, u"Zo\u00EB"_qs }, { u"IMG_0003.JPG"_qs, u"Zed"_qs } };
+    // Decomposed on the roster, composed on the card; a repeat and a blank line.
+    QVERIFY(f.writeList(u"roster.txt"_qs, u"Zoe\u0308\nBen\n\n  Zoe\u0308 \n"_qs.toUtf8()));
+    f.dialogs.list = { f.path(u"roster.txt"_qs), {} };
+    Access::loadRoster(*f.state);
+    QTRY_VERIFY(f.state->roster.has_value());
+    QCOMPARE(f.state->roster->entries, (QStringList { u"Zoe\u0308"_qs, u"Ben"_qs }));
+    // Before a run the roster has nothing to meet.
+    QVERIFY(!f.state->rosterCheck());
+
+    QVERIFY(f.run(true));
+    const std::optional<RosterCheck> check = f.state->rosterCheck();
+    QVERIFY(check);
+    QCOMPARE(check->withPhotos, 1);
+    QCOMPARE(check->missing, (QList<RosterCount> { { u"Ben"_qs, 0, 0 } }));
+    QCOMPARE(check->notOnRoster, (QList<RosterCount> { { u"Zed"_qs, 1, 1 } }));
+    QCOMPARE(f.state->summary().plainText(),
+        u"Preview \u00B7 4 would be renamed \u00B7 0 unchanged \u00B7 2 cards \u00B7 1 of 2 on the roster have "
+        u"photos \u00B7 0 failed"_qs);
+
+    Access::closeRoster(*f.state);
+    QVERIFY(!f.state->roster);
+    QVERIFY(!f.state->summary().plainText().contains(u"roster"_qs));
+}
+
+void TestShootTools::rosterThatCannotBeRead()
+{
+    ToolsFixture f;
+    QVERIFY(f.writeList(u"good.txt"_qs, "Ann\n"));
+    f.dialogs.list = { f.path(u"good.txt"_qs), {} };
+    Access::loadRoster(*f.state);
+    QTRY_VERIFY(f.state->roster.has_value());
+
+    QVERIFY(f.writeList(u"pupils.csv"_qs, "Name\nAnn\n"));
+    f.dialogs.list = { f.path(u"pupils.csv"_qs), u"Pupil"_qs };
+    Access::loadRoster(*f.state);
+    QTRY_VERIFY(f.state->toolNotice.failed);
+    QCOMPARE(f.state->toolNotice.text,
+        u"No roster: "_qs + f.path(u"pupils.csv"_qs) + u": no column \u201CPupil\u201D (the columns are Name)"_qs);
+    // The roster before stays.
+    QCOMPARE(f.state->roster->path, f.path(u"good.txt"_qs));
+}
+
+void TestShootTools::reportWaitsForRenamesInFlight()
+{
+    ToolsFixture f;
+    QVERIFY(f.load({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0003.JPG"_qs }));
+    f.reader.answers = { { u"IMG_0002.JPG"_qs, u"Ann"_qs } };
+    // The run's renames wait at the gate; Stop ends the run's reading, and
+    // the photo before the card is the one file handled so far.
+    f.disk->hold();
+    Access::toggleRunning(*f.state);
+    QTRY_COMPARE(f.disk->waiting(), 1);
+    Access::toggleRunning(*f.state);
+    QVERIFY(!f.state->running);
+    QVERIFY(f.state->canSaveReport());
+
+    // A report asked for now tells where each file is once its rename's
+    // outcome is in, not before.
+    f.dialogs.savePath = f.path(u"report.csv"_qs);
+    Access::saveReport(*f.state);
+    QCOMPARE(f.dialogs.extension, u"csv"_qs);
+    QVERIFY(f.state->savingReport);
+    QVERIFY(!f.state->canSaveReport());
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(f.dialogs.savePath));
+
+    f.disk->release();
+    QTRY_VERIFY(!f.state->savingReport);
+    QCOMPARE(f.state->toolNotice.text, u"Report saved: "_qs + f.dialogs.savePath);
+    QVERIFY(!f.state->toolNotice.failed);
+    QFile report(f.dialogs.savePath);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray written = report.readAll();
+    QCOMPARE(written, RenameReport::csvOf(f.state->files));
+    QVERIFY(written.contains("\r\nIMG_0002.JPG,Ann IMG_0002.JPG,Ann,IMG_0002.JPG,renamed,,"));
+    QVERIFY(QFile::exists(f.path(u"Ann IMG_0002.JPG"_qs)));
+}
+
+void TestShootTools::reportRefused()
+{
+    ToolsFixture f;
+    QVERIFY(f.load({ u"IMG_0001.JPG"_qs }));
+    QVERIFY(f.run(true));
+    // A name the user typed over a photo: refused, the photo as it was.
+    f.dialogs.savePath = f.path(u"IMG_0001.JPG"_qs);
+    Access::saveReport(*f.state);
+    QTRY_VERIFY(f.state->toolNotice.failed);
+    QCOMPARE(f.state->toolNotice.text,
+        u"No report: "_qs + f.path(u"IMG_0001.JPG"_qs) + u": not a .csv file; choose a name that ends in .csv"_qs);
+    QCOMPARE(Fixture::contentOf(f.path(u"IMG_0001.JPG"_qs)), u"IMG_0001.JPG"_qs);
+    QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"IMG_0001.JPG"_qs });
+}
+
+void TestShootTools::cardSheet_data()
+{
+    QTest::addColumn<QString>("outName");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("saved") << u"cards.pdf"_qs << QString() << QString()
+                           << u"Card sheet saved: 12 cards on 3 pages (Letter, 4 a page): {out}"_qs << false;
+    QTest::newRow("saved, with boxes") << u"cards.pdf"_qs << QString() << u"list.txt: no installed font"_qs
+                                       << u"Card sheet saved: 12 cards on 3 pages (Letter, 4 a page): {out}. list.txt: "
+                                          u"no installed font"_qs
+                                       << true;
+    QTest::newRow("not written") << u"cards.pdf"_qs << u"list.txt: entry 3 is too long"_qs << QString()
+                                 << u"No card sheet: list.txt: entry 3 is too long"_qs << true;
+    QTest::newRow("cancelled") << QString() << QString() << QString() << QString() << false;
+}
+
+void TestShootTools::cardSheet()
+{
+    QFETCH(QString, outName);
+    QFETCH(QString, error);
+    QFETCH(QString, warning);
+    QFETCH(QString, notice);
+    QFETCH(bool, failed);
+    ToolsFixture f;
+    f.sheetResult = { 0, 0, error, warning };
+    const QString out = outName.isEmpty() ? QString() : f.path(outName);
+    f.dialogs.cardSheet = { { f.path(u"list.txt"_qs), {} }, 4, Paper::Letter, out };
+    QSignalSpy changes(f.state.get(), &MyHomePageState::changed);
+    Access::makeCardSheet(*f.state);
+    QCOMPARE(f.dialogs.opened, 1);
+    if (out.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(f.writerThread, nullptr);
+        return;
+    }
+    QVERIFY(f.state->makingCardSheet);
+    QVERIFY(!f.state->canMakeCardSheet());
+    QTRY_VERIFY(!f.state->makingCardSheet);
+    QCOMPARE(f.state->toolNotice.text, QString(notice).replace(u"{out}"_qs, out));
+    QCOMPARE(f.state->toolNotice.failed, failed);
+    QVERIFY(f.writerThread && f.writerThread != QThread::currentThread());
+}
+
+QTEST_GUILESS_MAIN(TestShootTools)
+#include "tst_shoottools.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tools/ToolDialogs.h"
+
+// Tool dialogs that answer at once with what the test put in; an empty path
+// is a cancel.
+class FakeToolDialogs : public ToolDialogs
+{
+public:
+    ListChoice list;
+    QString savePath;
+    CardSheetRequest cardSheet;
+    int opened = 0;
+    // What the last save dialog offered.
+    QString suggestedName;
+    QString extension;
+
+    void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
+    {
+        ++opened;
+        done(list);
+    }
+    void chooseSaveFile(const QString&, const QString& suggested, const QString& kind,
+        std::function<void(const QString&)> done) override
+    {
+        ++opened;
+        suggestedName = suggested;
+        extension = kind;
+        done(savePath);
+    }
+    void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override
+    {
+        ++opened;
+        done(cardSheet);
+    }
+};

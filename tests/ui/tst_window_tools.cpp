@@ -1,0 +1,247 @@
+#include "FakeDialogs.h"
+#include "FakeQrReader.h"
+#include "FakeToolDialogs.h"
+#include "StateAccess.h"
+
+#include "app/BarButton.h"
+#include "app/BottomBar.h"
+#include "app/CheckButton.h"
+#include "app/FilesArea.h"
+#include "app/ListDialog.h"
+#include "app/MyHomePage.h"
+#include "app/RosterPanel.h"
+#include "app/TopBar.h"
+#include "app/UIColors.h"
+#include "state/RenameReport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void press(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// The tree's rows as text: "Title" for a group, "  entry: count" for its rows.
+QStringList treeText(const QTreeWidget* tree)
+{
+    QStringList rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = tree->topLevelItem(i);
+        rows.append(group->text(0));
+        for (int j = 0; j < group->childCount(); ++j) {
+            const QString count = group->child(j)->text(1);
+            rows.append(u"  "_qs + group->child(j)->text(0) + (count.isEmpty() ? QString() : u": "_qs + count));
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// The shoot's tools in the window: the three buttons after Undo and when they
+// are available, the report saved from the button, the roster panel before
+// and after a run, and the list dialog's column choice.
+class TestWindowTools : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void buttonsAfterUndo();
+    void availabilityFollowsTheState();
+    void saveReportWritesAndTells();
+    void rosterPanel();
+    void listDialogColumns();
+
+private:
+    MyHomePageState& state() { return _page->state(); }
+    TopBar* bar() const { return _page->topBar(); }
+    QString path(const QString& name) const { return _dir->filePath(name); }
+    bool loadAndRun(bool dryRun);
+    bool write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    FakeDialogs _dialogs;
+    FakeToolDialogs _tools;
+    FakeQrReader _reader;
+    std::unique_ptr<MyHomePage> _page;
+};
+
+void TestWindowTools::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestWindowTools::init()
+{
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    QVERIFY(QDir().mkpath(path(u"shoot"_qs)));
+    _dialogs = {};
+    _tools = {};
+    _reader = {};
+    _reader.answers = { { u"IMG_0101.JPG"_qs, u"Ann"_qs }, { u"IMG_0103.JPG"_qs, u"Zed"_qs } };
+    MyHomePageState::Services services { &_dialogs, _reader.function(), 1 };
+    // A journal of the test's own: a run of one test is no run for the next to reopen.
+    services.journal = path(u"appdata/last-run.jsonl"_qs);
+    services.toolDialogs = &_tools;
+    _page = std::make_unique<MyHomePage>(std::move(services));
+    _page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
+    state().formatController.setText(u"{qr} {file-name}"_qs);
+}
+
+void TestWindowTools::cleanup()
+{
+    if (_page) QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
+    _page.reset();
+    _dir.reset();
+}
+
+bool TestWindowTools::loadAndRun(bool dryRun)
+{
+    for (const QString& name : { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }) {
+        if (!write(u"shoot/"_qs + name, "photo")) return false;
+    }
+    _dialogs.directory = path(u"shoot"_qs);
+    press(_page->filesArea()->openFilesBox()->openFolderButton());
+    if (!QTest::qWaitFor([&] { return state().files.size() == 4; })) return false;
+    if (dryRun) press(_page->bottomBar()->dryRunButton());
+    press(_page->bottomBar()->runButton());
+    return QTest::qWaitFor([&] { return !state().running && MyHomePageStateAccess::renamesSettled(state()); });
+}
+
+void TestWindowTools::buttonsAfterUndo()
+{
+    auto* layout = qobject_cast<QHBoxLayout*>(bar()->layout());
+    QVERIFY(layout);
+    const QList<BarButton*> order { bar()->closeFilesButton(), bar()->undoButton(), bar()->cardSheetButton(),
+        bar()->rosterButton(), bar()->saveReportButton() };
+    for (int i = 0; i < order.size(); ++i)
+        QCOMPARE(layout->itemAt(i)->widget(), order[i]);
+    QCOMPARE(bar()->cardSheetButton()->accessibleName(), u"Cards\u2026"_qs);
+    QCOMPARE(bar()->rosterButton()->accessibleName(), u"Roster\u2026"_qs);
+    QCOMPARE(bar()->saveReportButton()->accessibleName(), u"Save Report\u2026"_qs);
+    // The same look as Close Files and Undo.
+    for (BarButton* button : order) {
+        QCOMPARE(button->background(), std::optional<QRgb>(UIColors::gray3));
+        QCOMPARE(button->height(), bar()->undoButton()->height());
+    }
+}
+
+void TestWindowTools::availabilityFollowsTheState()
+{
+    QVERIFY(bar()->cardSheetButton()->isAvailable());
+    QVERIFY(bar()->rosterButton()->isAvailable());
+    QVERIFY(!bar()->saveReportButton()->isAvailable());
+    QCOMPARE(bar()->saveReportButton()->foreground(), UIColors::disabled);
+    // An unavailable button's press does nothing.
+    press(bar()->saveReportButton());
+    QCOMPARE(_tools.opened, 0);
+
+    // While a run waits on the reader, every tool waits too.
+    _reader.manual = true;
+    for (const QString& name : { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs })
+        QVERIFY(write(u"shoot/"_qs + name, "photo"));
+    _dialogs.directory = path(u"shoot"_qs);
+    press(_page->filesArea()->openFilesBox()->openFolderButton());
+    QTRY_COMPARE(state().files.size(), 2);
+    press(_page->bottomBar()->runButton());
+    QTRY_VERIFY(!_reader.pending().isEmpty());
+    for (BarButton* button : { bar()->cardSheetButton(), bar()->rosterButton(), bar()->saveReportButton() }) {
+        QVERIFY(!button->isAvailable());
+        QCOMPARE(button->foreground(), UIColors::disabled);
+    }
+    _reader.manual = false;
+    for (const qsizetype request : _reader.pending())
+        _reader.answer(request);
+    QTRY_VERIFY(!state().running && MyHomePageStateAccess::renamesSettled(state()));
+    QTRY_VERIFY(bar()->saveReportButton()->isAvailable());
+    QVERIFY(bar()->cardSheetButton()->isAvailable());
+    QCOMPARE(bar()->saveReportButton()->foreground(), UIColors::text);
+}
+
+void TestWindowTools::saveReportWritesAndTells()
+{
+    QVERIFY(loadAndRun(false));
+    _tools.savePath = path(u"report.csv"_qs);
+    press(bar()->saveReportButton());
+    QCOMPARE(_tools.opened, 1);
+    QCOMPARE(_tools.extension, u"csv"_qs);
+    QTRY_VERIFY(!state().savingReport);
+    QFile report(_tools.savePath);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QCOMPARE(report.readAll(), RenameReport::csvOf(state().files));
+    QCOMPARE(bar()->noticeLabel()->text(), u"Report saved: "_qs + _tools.savePath);
+    QCOMPARE(bar()->noticeLabel()->toolTip(), bar()->noticeLabel()->text());
+}
+
+void TestWindowTools::rosterPanel()
+{
+    RosterPanel* panel = _page->rosterPanel();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(write(u"pupils.txt"_qs, "Ann\nBen\n"));
+    _tools.list = { path(u"pupils.txt"_qs), {} };
+    press(bar()->rosterButton());
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->titleLabel()->text(), u"Roster: pupils.txt"_qs);
+    QCOMPARE(treeText(panel->entries()), (QStringList { u"On the roster (2)"_qs, u"  Ann"_qs, u"  Ben"_qs }));
+
+    QVERIFY(loadAndRun(true));
+    QCOMPARE(panel->summaryLabel()->text(), u"1 of 2 on the roster have photos"_qs);
+    QCOMPARE(treeText(panel->entries()),
+        (QStringList { u"Without photos (1)"_qs, u"  Ben: no photos"_qs, u"Not on the roster (1)"_qs,
+            u"  Zed: 1 photo"_qs, u"With photos (1)"_qs, u"  Ann: 1 photo"_qs }));
+    QVERIFY(_page->bottomBar()->summaryLabel()->toolTip().contains(u"1 of 2 on the roster have photos"_qs));
+
+    press(panel->closeButton());
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!state().roster);
+    QVERIFY(!_page->bottomBar()->summaryLabel()->toolTip().contains(u"roster"_qs));
+}
+
+void TestWindowTools::listDialogColumns()
+{
+    QVERIFY(write(u"pupils.csv"_qs, "Seat,Pupil name,Class\n1,Ann,4B\n"));
+    QVERIFY(write(u"pupils.txt"_qs, "Ann\n"));
+    ListDialog dialog(ListDialog::Purpose::CardSheet, _dir->path());
+    dialog.show();
+    QVERIFY(!dialog.acceptButton()->isEnabled());
+
+    dialog.setListFile(path(u"pupils.csv"_qs));
+    QTRY_COMPARE(dialog.columnBox()->count(), 3);
+    QVERIFY(dialog.columnBox()->isVisible());
+    QCOMPARE(dialog.columnBox()->currentText(), u"Pupil name"_qs);
+    QVERIFY(dialog.acceptButton()->isEnabled());
+    dialog.perPageBox()->setCurrentText(u"8"_qs);
+    dialog.paperBox()->setCurrentText(u"Letter"_qs);
+    QCOMPARE(dialog.choice().column, u"Pupil name"_qs);
+    QCOMPARE(dialog.perPage(), 8);
+    QCOMPARE(dialog.paper(), Paper::Letter);
+
+    // Plain text has no column.
+    dialog.setListFile(path(u"pupils.txt"_qs));
+    QVERIFY(!dialog.columnBox()->isVisible());
+    QVERIFY(dialog.acceptButton()->isEnabled());
+    QCOMPARE(dialog.choice().column, QString());
+}
+
+QTEST_MAIN(TestWindowTools)
+#include "tst_window_tools.moc"
