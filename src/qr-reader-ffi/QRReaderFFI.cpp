@@ -70,6 +70,11 @@ static std::optional<QString> strictUtf8(const char* bytes)
     return text;
 }
 
+static ReadResult noResult()
+{
+    return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the reader returned no result"));
+}
+
 static ReadResult invalidUtf8()
 {
     return ReadResult::failure(ReadStatus::InvalidUtf8, QStringLiteral("the reader's answer is not valid UTF-8"));
@@ -101,8 +106,7 @@ static ReadStatus statusOf(int status)
 static ReadResult withStatus(const qr_read_result& answer)
 {
     const ReadStatus status = statusOf(answer.status);
-    if (!answer.text || !answer.reason)
-        return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the reader returned no result"));
+    if (!answer.text || !answer.reason) return noResult();
     if (status == ReadStatus::Read) {
         const std::optional<QString> text = strictUtf8(answer.text);
         return text ? ReadResult::answer(*text) : invalidUtf8();
@@ -124,7 +128,7 @@ static QString whyUnreadable(const QString& path)
 
 static ReadResult textOnly(const char* answer, const QString& path)
 {
-    if (!answer) return ReadResult::failure(ReadStatus::ReaderFailed, QStringLiteral("the reader returned no result"));
+    if (!answer) return noResult();
     const std::optional<QString> text = strictUtf8(answer);
     if (!text) return invalidUtf8();
     if (text->isEmpty()) {
