@@ -1,18 +1,20 @@
 // A rename run with the real QR reader over generated 24 MP JPEGs, one read
 // at a time and with read-ahead, each beside the library alone reading the
 // same photos (one thread, then one thread per core), so that what the run
-// adds shows as a ratio. Every tenth photo shows a QR card, as when a card is
-// photographed before the shots it labels. Then real runs over a copy of the
-// folder, one to its end and three stopped at a quarter, half and three
-// quarters: the photos renamed, the time from Stop until the window is idle
-// again (the renames on their way are in), and whether Undo gave every name
-// back.
+// adds shows as a ratio; then read-ahead once more with the window refreshed
+// and painted (off screen) after every photo, as the application runs. Every
+// tenth photo shows a QR card, as when a card is photographed before the
+// shots it labels. Then real runs over a copy of the folder, one to its end
+// and three stopped at a quarter, half and three quarters: the photos
+// renamed, the time from Stop until the window is idle again (the renames on
+// their way are in), and whether Undo gave every name back.
 //   bench_run [photos] [folder] [names-file]
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is. With a names file, the new names
 // of the read-ahead run are written there, one a line, to compare builds.
 #include "StateAccess.h"
 #include "UiStallMeter.h"
+#include "app/MyHomePage.h"
 #include "concurrency/HeapTuning.h"
 
 #include "files/FolderReader.h"
@@ -20,7 +22,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -30,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include "qr_reader_ffi.h"
 
@@ -128,12 +131,26 @@ struct Figures
     double seconds = 0;
     double longestStallMs = 0;
     double longestBusyMs = 0;
+    double uiBusyMs = 0;
     QStringList newNames;
 };
 
-static Figures runOnce(const QString& dir, int readAhead)
+// The run of a state on its own, or of the window's state, which refreshes
+// and paints the window after every photo as the application does.
+static Figures runOnce(const QString& dir, int readAhead, bool withWindow = false)
 {
-    MyHomePageState state(MyHomePageState::Services { nullptr, {}, readAhead });
+    const MyHomePageState::Services services { nullptr, {}, readAhead };
+    std::optional<MyHomePageState> alone;
+    std::optional<MyHomePage> page;
+    if (withWindow) {
+        page.emplace(services);
+        page->show();
+        while (!page->windowHandle() || !page->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } else {
+        alone.emplace(services);
+    }
+    MyHomePageState& state = withWindow ? page->state() : *alone;
     if (!state.qrReader.isLoaded()) {
         std::printf("%s\n", qPrintable(state.qrReader.loadError()));
         std::exit(1);
@@ -152,10 +169,41 @@ static Figures runOnce(const QString& dir, int readAhead)
     timer.start();
     MyHomePageStateAccess::toggleRunning(state);
     loop.exec();
-    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), stall.longestBusyMs(), {} };
+    Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), stall.longestBusyMs(), stall.busyMs(), {} };
     for (const UIFile& file : std::as_const(state.files))
         figures.newNames.append(QFileInfo(file.newPath()).fileName());
     return figures;
+}
+
+struct Side
+{
+    double library = 0;
+    Figures app;
+};
+
+// The library, the run twice, the library again: a machine that grows busier
+// or quieter over the four passes weighs on both figures alike. Each figure
+// is the mean of its two passes; a stall, the longest of both.
+static Side sideBySide(const QString& dir, const QStringList& paths, int threads, int readAhead)
+{
+    const double libraryFirst = libraryOnly(paths, threads);
+    Figures app = runOnce(dir, readAhead);
+    const Figures again = runOnce(dir, readAhead);
+    const double librarySecond = libraryOnly(paths, threads);
+    app.seconds = (app.seconds + again.seconds) / 2;
+    app.longestStallMs = std::max(app.longestStallMs, again.longestStallMs);
+    app.longestBusyMs = std::max(app.longestBusyMs, again.longestBusyMs);
+    app.uiBusyMs = (app.uiBusyMs + again.uiBusyMs) / 2;
+    if (again.newNames != app.newNames) app.newNames.clear();
+    return { (libraryFirst + librarySecond) / 2, app };
+}
+
+static void printApp(const char* label, const Figures& app, double library, double perPhoto)
+{
+    std::printf("  %-23s %.1f s (%.1f ms per photo, %.3fx the library); UI thread: longest stall %.1f ms, longest "
+                "busy %.1f ms, %.2f ms CPU per photo\n",
+        label, app.seconds, app.seconds * perPhoto, app.seconds / library, app.longestStallMs, app.longestBusyMs,
+        app.uiBusyMs * perPhoto / 1000);
 }
 
 struct StopFigures
@@ -245,7 +293,9 @@ int main(int argc, char** argv)
 {
     // As the application does: the library-only loop and the run share the heap.
     keepReadBuffersInHeap();
-    QCoreApplication app(argc, argv);
+    // The window's row paints off screen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const int photos = argc > 1 ? std::atoi(argv[1]) : 200;
     QTemporaryDir temporary;
@@ -262,27 +312,24 @@ int main(int argc, char** argv)
     const double perPhoto = 1000.0 / double(paths.size());
     std::printf("rename run (dry run) over %lld photos, %d cores\n", qlonglong(paths.size()), cores);
 
-    // Each mode right after its library figure, so both meet the same machine.
-    const double libraryOne = libraryOnly(paths, 1);
-    std::printf("  library, one thread:   %.1f s (%.1f ms per photo)\n", libraryOne, libraryOne * perPhoto);
-    const Figures single = runOnce(dir, 1);
-    std::printf("  app, one at a time:    %.1f s (%.1f ms per photo, %.3fx the library), longest UI stall %.1f ms (UI "
-                "thread busy %.1f ms)\n",
-        single.seconds, single.seconds * perPhoto, single.seconds / libraryOne, single.longestStallMs,
-        single.longestBusyMs);
-    const double libraryAll = libraryOnly(paths, cores);
-    std::printf("  library, %d threads:    %.1f s (%.1f ms per photo)\n", cores, libraryAll, libraryAll * perPhoto);
-    const Figures ahead = runOnce(dir, 0);
-    std::printf("  app, read-ahead:       %.1f s (%.1f ms per photo, %.3fx the library), longest UI stall %.1f ms (UI "
-                "thread busy %.1f ms)\n",
-        ahead.seconds, ahead.seconds * perPhoto, ahead.seconds / libraryAll, ahead.longestStallMs, ahead.longestBusyMs);
+    const Side one = sideBySide(dir, paths, 1, 1);
+    std::printf("  %-23s %.1f s (%.1f ms per photo)\n", "library, one thread:", one.library, one.library * perPhoto);
+    printApp("app, one at a time:", one.app, one.library, perPhoto);
+    const Side all = sideBySide(dir, paths, cores, 0);
+    const double libraryAll = all.library;
+    const QByteArray allThreads = QStringLiteral("library, %1 threads:").arg(cores).toLatin1();
+    std::printf("  %-23s %.1f s (%.1f ms per photo)\n", allThreads.constData(), libraryAll, libraryAll * perPhoto);
+    const Figures& ahead = all.app;
+    printApp("app, read-ahead:", ahead, libraryAll, perPhoto);
+    const Figures window = runOnce(dir, 0, true);
+    printApp("app window, read-ahead:", window, libraryAll, perPhoto);
     if (argc > 3) {
         QFile names(QString::fromLocal8Bit(argv[3]));
         if (names.open(QIODevice::WriteOnly)) names.write(ahead.newNames.join(u'\n').toUtf8());
     }
-    std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", single.seconds / ahead.seconds,
-        single.newNames == ahead.newNames ? "yes" : "NO",
-        qlonglong(single.newNames.size() - single.newNames.count(QString())));
+    std::printf("  speed-up %.2fx; same names: %s; named files: %lld\n", one.app.seconds / ahead.seconds,
+        one.app.newNames == ahead.newNames && ahead.newNames == window.newNames ? "yes" : "NO",
+        qlonglong(one.app.newNames.size() - one.app.newNames.count(QString())));
 
     std::printf("real runs on a copy of the folder:\n");
     const StopFigures whole = stopAt(dir, std::nullopt);
