@@ -113,7 +113,7 @@ void RenameRun::walkOn()
         const ReadResult read = std::move(head.result);
         head.watcher->deleteLater();
         _reads.pop_front();
-        handle(file, read);
+        handleRead(file, read);
     }
 }
 
@@ -185,7 +185,7 @@ bool RenameRun::holdsValue(const UIFile& file) const
     return PlatformName::sameNameKey(PathTerms::join(above, folders)) == PlatformName::sameNameKey(own);
 }
 
-void RenameRun::handle(const UIFile& file, const ReadResult& read)
+void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
 {
     HandledFile report;
     report.record = { _list, _position };

@@ -113,7 +113,7 @@ private:
     void carry(const QString& value, const QString& source);
     Reason reasonForNoName(const UIFile& file) const;
     bool holdsValue(const UIFile& file) const;
-    void handle(const UIFile& file, const ReadResult& read);
+    void handleRead(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);
     void onRenamed(const RenameOutcome& outcome);
     void sendReadyReports();
