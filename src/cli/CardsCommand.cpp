@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CommandOptions.h"
 #include "Console.h"
 #include "ExitCode.h"
 #include "Usage.h"
@@ -30,17 +31,11 @@ int cards(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption perPage(QStringLiteral("per-page"), {}, QStringLiteral("N"), QStringLiteral("4"));
     const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("A4|Letter"), QStringLiteral("A4"));
     const QCommandLineOption column(QStringLiteral("column"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ perPage, page, column, help });
-    const auto usageError = [&console](const QString& why) {
-        console.error(QStringLiteral("cards: %1 (velmora-cli cards --help tells the options)").arg(why));
-        return ExitCode::usage;
-    };
-    if (!parser.parse(arguments)) return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        console.out(Usage::cards().chopped(1));
-        return ExitCode::ok;
-    }
+    parser.addOptions({ perPage, page, column, CommandOptions::help() });
+    const QString command = QStringLiteral("cards");
+    if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::cards(), console))
+        return *exit;
+    const auto usageError = [&](const QString& why) { return CommandOptions::usageError(console, command, why); };
 
     CardSheetRequest request;
     bool number = false;

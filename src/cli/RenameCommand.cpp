@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CommandOptions.h"
 #include "Console.h"
 #include "ExitCode.h"
 #include "RenameSession.h"
@@ -31,33 +32,21 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
     const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
-    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ format, dryRun, maximizeAccuracy, roster, rosterColumn, report, help });
-    if (!parser.parse(arguments)) {
-        console.error(
-            QStringLiteral("rename: %1 (velmora-cli rename --help tells the options)").arg(parser.errorText()));
-        return ExitCode::usage;
-    }
-    if (parser.isSet(help)) {
-        console.out(Usage::rename().chopped(1));
-        return ExitCode::ok;
-    }
+    parser.addOptions({ format, dryRun, maximizeAccuracy, roster, rosterColumn, report, CommandOptions::help() });
+    const QString command = QStringLiteral("rename");
+    if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
+        return *exit;
 
     RenameSettings settings;
     settings.paths = parser.positionalArguments();
-    if (settings.paths.isEmpty()) {
-        console.error(QStringLiteral("rename: no PATH given (velmora-cli rename --help tells the options)"));
-        return ExitCode::usage;
-    }
+    if (settings.paths.isEmpty()) return CommandOptions::usageError(console, command, QStringLiteral("no PATH given"));
     settings.format
         = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
     settings.dryRun = parser.isSet(dryRun);
     settings.journalPath = RunJournal::defaultPath();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
-    if (parser.isSet(rosterColumn) && !parser.isSet(roster)) {
-        console.error(QStringLiteral("rename: --roster-column needs --roster"));
-        return ExitCode::usage;
-    }
+    if (parser.isSet(rosterColumn) && !parser.isSet(roster))
+        return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));
     if (parser.isSet(roster)) {
         const QString path = parser.value(roster);
         if (!QFileInfo::exists(path)) {

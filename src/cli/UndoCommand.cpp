@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CommandOptions.h"
 #include "Console.h"
 #include "ExitCode.h"
 #include "SessionLoop.h"
@@ -22,19 +23,13 @@ int undo(int argc, char** argv, const QStringList& arguments)
     Console console;
 
     QCommandLineParser parser;
-    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOption(help);
-    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-        const QString why = parser.errorText().isEmpty()
-            ? QStringLiteral("undo takes no PATH: it takes back the last run")
-            : parser.errorText();
-        console.error(QStringLiteral("undo: %1 (velmora-cli undo --help tells more)").arg(why));
-        return ExitCode::usage;
-    }
-    if (parser.isSet(help)) {
-        console.out(Usage::undo().chopped(1));
-        return ExitCode::ok;
-    }
+    parser.addOption(CommandOptions::help());
+    const QString command = QStringLiteral("undo");
+    if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::undo(), console))
+        return *exit;
+    if (!parser.positionalArguments().isEmpty())
+        return CommandOptions::usageError(
+            console, command, QStringLiteral("undo takes no PATH: it takes back the last run"));
 
     UndoSession session(RunJournal::defaultPath(), console);
     return runUntilFinished(session);
