@@ -29,6 +29,7 @@ RunJournal RunJournal::continuing(QString path, QList<UIFile> files, QHash<qsize
     RunJournal journal(std::move(path), std::move(files));
     journal._away = std::move(away);
     journal._begun = true;
+    journal._file = FileIdentity::of(journal._path);
     return journal;
 }
 
@@ -78,12 +79,27 @@ bool RunJournal::begin(QString* why)
         return false;
     }
     _begun = true;
+    _file = FileIdentity::of(_path);
     _away.clear();
     return true;
 }
 
+bool RunJournal::isOwnFile() const
+{
+    if (!_file.exists() || !_file.numbersHold) return true;
+    const FileIdentity now = FileIdentity::of(_path, true);
+    return now.exists() && now.device == _file.device && now.inode == _file.inode;
+}
+
 bool RunJournal::append(const QJsonObject& record, bool durable, QString* why)
 {
+    // Records of this list would tell the other run's Undo to move this
+    // list's photos. (Another run that replaces the file between this test
+    // and the write below still gets the record: a window of microseconds.)
+    if (!isOwnFile()) {
+        *why = QStringLiteral("another run has replaced it since this list's renames");
+        return false;
+    }
     QFile file(_path);
     const QByteArray line = lineOf(record);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
@@ -133,6 +149,8 @@ bool RunJournal::isHome(qsizetype row, const QString& path) const
 
 void RunJournal::remove()
 {
-    if (!QFile::remove(_path)) qCWarning(lcJournal).noquote() << "Could not remove" << _path;
+    // A journal that another run has replaced is that run's to remove; this
+    // list has none left either way, and its next move begins one afresh.
+    if (isOwnFile() && !QFile::remove(_path)) qCWarning(lcJournal).noquote() << "Could not remove" << _path;
     _begun = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileIdentity.h"
 #include "files/UIFile.h"
 
 #include <QHash>
@@ -12,8 +13,11 @@
 // quit or a crash. Nothing is written into the photo folders. The first move
 // of a list starts the journal afresh, replacing the one of any other list;
 // each move is recorded before it is made (and forced to disk) and after it;
-// when Undo has brought every file home the journal is removed. Made on the
-// UI thread, then used on the rename thread only.
+// when Undo has brought every file home the journal is removed. A journal
+// that another run (the window's or velmora-cli's) has replaced since is that
+// run's: no record of this list goes into it, so this list's files move only
+// back home, and it is not removed. Made on the UI thread, then used on the
+// rename thread only.
 class RunJournal
 {
 public:
@@ -44,6 +48,9 @@ private:
     bool begin(QString* why);
     bool append(const QJsonObject& record, bool durable, QString* why);
     void remove();
+    // Whether the file at the path is still the one this journal began or
+    // found; true where the disk cannot tell.
+    bool isOwnFile() const;
 
     QString _path;
     QList<UIFile> _files;
@@ -51,4 +58,7 @@ private:
     QHash<qsizetype, QString> _away;
     // Whether the file holds this list's header.
     bool _begun = false;
+    // The file this journal began or found: another run replaces it with a
+    // file of its own.
+    FileIdentity _file;
 };

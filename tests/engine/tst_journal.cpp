@@ -1,6 +1,7 @@
 #include "RunFixture.h"
 #include "TestChild.h"
 
+#include "rename/RunJournal.h"
 #include "rename/SafeRename.h"
 
 #include <QEventLoop>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void photosMovedOrChangedSinceAreLeftAlone();
     void journalComesAndGoesWithTheRun();
     void folderOutOfReachKeepsTheJournal();
+    void journalOfAnotherRunIsLeftAlone();
     void unwritableJournalRenamesNothing();
 };
 
@@ -298,6 +300,46 @@ void TestJournal::folderOutOfReachKeepsTheJournal()
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+}
+
+// velmora-cli (or a second window) renames another folder while the window
+// still holds its list: the journal is the other run's now. The window's Undo
+// brings its photos home, but neither mixes its records into that journal
+// nor removes it: the other run could no longer be taken back, and after a
+// crash its Undo would move this list's photos to the other list's names.
+void TestJournal::journalOfAnotherRunIsLeftAlone()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+
+    QTemporaryDir other;
+    const QString photo = other.filePath(u"IMG_9.jpg"_qs);
+    QVERIFY(Fixture::touch(photo));
+    RunJournal otherRun(f.journal(), { UIFile(photo) });
+    QString why;
+    QVERIFY2(otherRun.willMove(0, other.filePath(u"Y IMG_9.jpg"_qs), u"Y"_qs, &why), qPrintable(why));
+    QFile journal(f.journal());
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QByteArray otherRecords = journal.readAll();
+    journal.close();
+
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    for (const UIFile& file : std::as_const(f.state->files))
+        QVERIFY2(!file.reason.isSet(), qPrintable(file.reason.detail));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QCOMPARE(journal.readAll(), otherRecords);
+    journal.close();
+
+    // With every photo home, a new run of the list starts a journal of its
+    // own, as a run over any other list does.
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QVERIFY(journal.readAll().contains("IMG_1.jpg"));
 }
 
 // Without its record a crash would lose the old name: no record, no rename.
