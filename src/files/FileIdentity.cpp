@@ -9,5 +9,5 @@ bool FileIdentity::isSameFileAs(const FileIdentity& other) const
 {
     if (!exists() || kind != other.kind || size != other.size || modified != other.modified) return false;
     if (!numbersHold || !other.numbersHold) return true;
-    return device == other.device && inode == other.inode;
+    return hasNumbersOf(other);
 }

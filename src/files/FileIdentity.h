@@ -33,4 +33,7 @@ struct FileIdentity
     // Whether this is the file other was: nothing missing, same kind, size and
     // time, and the same numbers where both disks keep them.
     bool isSameFileAs(const FileIdentity& other) const;
+    // Whether both carry the numbers of one entry on one disk; meaningful only
+    // where numbersHold.
+    bool hasNumbersOf(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };

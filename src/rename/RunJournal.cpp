@@ -88,7 +88,7 @@ bool RunJournal::isOwnFile() const
 {
     if (!_file.exists() || !_file.numbersHold) return true;
     const FileIdentity now = FileIdentity::of(_path, true);
-    return now.exists() && now.device == _file.device && now.inode == _file.inode;
+    return now.exists() && now.hasNumbersOf(_file);
 }
 
 bool RunJournal::append(const QJsonObject& record, bool durable, QString* why)

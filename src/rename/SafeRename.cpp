@@ -77,7 +77,7 @@ bool isSameFile(const QString& a, const QString& b)
     const FileIdentity first = FileIdentity::of(a);
     const FileIdentity second = FileIdentity::of(b);
     if (!first.exists() || !second.exists()) return false;
-    if (first.numbersHold && second.numbersHold) return first.device == second.device && first.inode == second.inode;
+    if (first.numbersHold && second.numbersHold) return first.hasNumbersOf(second);
     // Numbers made up on the spot tell nothing; but when the folder lists only
     // the first of two spellings, a disk that ignores case found it under both.
     const QString folder = PathTerms::directoryPart(a);
