@@ -9,6 +9,7 @@
 #include "state/ReasonText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -42,6 +43,12 @@ public:
     QString path(const QString& name) const { return dir.filePath(name); }
     // The run journal, in a data folder of this fixture's own.
     QString journal() const { return appData.filePath(u"last-run.jsonl"_qs); }
+    // What the journal holds; empty when there is none.
+    QByteArray journalText() const
+    {
+        QFile file(journal());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     // Creates the files and loads the folder, as Open Folder would.
     bool load(const QStringList& names)

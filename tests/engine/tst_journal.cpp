@@ -267,9 +267,7 @@ void TestJournal::journalComesAndGoesWithTheRun()
         = FolderReader::load({ FolderReader::Request::Kind::Directory, { other.path() } }, f.state->imageExtensions)
               .files;
     QVERIFY(f.run());
-    QFile journal(f.journal());
-    QVERIFY(journal.open(QIODevice::ReadOnly));
-    const QByteArray written = journal.readAll();
+    const QByteArray written = f.journalText();
     QVERIFY(written.contains("IMG_9.jpg"));
     QVERIFY(!written.contains("IMG_1.jpg"));
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
@@ -321,25 +319,20 @@ void TestJournal::journalOfAnotherRunIsLeftAlone()
     RunJournal otherRun(f.journal(), { UIFile(photo) });
     QString why;
     QVERIFY2(otherRun.willMove(0, other.filePath(u"Y IMG_9.jpg"_qs), u"Y"_qs, &why), qPrintable(why));
-    QFile journal(f.journal());
-    QVERIFY(journal.open(QIODevice::ReadOnly));
-    const QByteArray otherRecords = journal.readAll();
-    journal.close();
+    const QByteArray otherRecords = f.journalText();
+    QVERIFY(otherRecords.contains("IMG_9.jpg"));
 
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     for (const UIFile& file : std::as_const(f.state->files))
         QVERIFY2(!file.reason.isSet(), qPrintable(file.reason.detail));
-    QVERIFY(journal.open(QIODevice::ReadOnly));
-    QCOMPARE(journal.readAll(), otherRecords);
-    journal.close();
+    QCOMPARE(f.journalText(), otherRecords);
 
     // With every photo home, a new run of the list starts a journal of its
     // own, as a run over any other list does.
     QVERIFY(f.run());
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
-    QVERIFY(journal.open(QIODevice::ReadOnly));
-    QVERIFY(journal.readAll().contains("IMG_1.jpg"));
+    QVERIFY(f.journalText().contains("IMG_1.jpg"));
 }
 
 // Without its record a crash would lose the old name: no record, no rename.
