@@ -4,10 +4,10 @@
 // still, and the whole run's time. Two formats: one whose names never
 // collide, and "{qr}", where every photo of a card wants the same name.
 //   bench_dryrun [photos]
-#include "StateAccess.h"
 #include "UiStallMeter.h"
 
 #include "files/FolderReader.h"
+#include "state/MyHomePageState.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,7 +26,8 @@ static void dryRun(const QString& dir, const QString& format, int readAhead)
                 [path] { return ReadResult::answer(path.endsWith(u"0.JPG") ? u"Box 17"_qs : QString()); });
         },
         readAhead });
-    state.files = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir } }, state.imageExtensions).files;
+    state.engine().replaceFiles(
+        FolderReader::load({ FolderReader::Request::Kind::Directory, { dir } }, state.imageExtensions).files);
     state.dryRun = true;
     state.formatController.setText(format);
 
@@ -38,7 +39,7 @@ static void dryRun(const QString& dir, const QString& format, int readAhead)
     QElapsedTimer timer;
     stall.start();
     timer.start();
-    MyHomePageStateAccess::toggleRunning(state);
+    state.trigger(Command::ToggleRunning);
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double longestStall = stall.stop();

@@ -2,10 +2,10 @@
 // prints how long it took and how long the UI thread was held.
 //   bench_load [entries] [repetitions]
 #include "FakeDialogs.h"
-#include "StateAccess.h"
 #include "UiStallMeter.h"
 
 #include "files/FolderReader.h"
+#include "state/MyHomePageState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         const auto connection = QObject::connect(&state, &MyHomePageState::changed, &loop, [&] { loop.quit(); });
         stall.start();
         timer.start();
-        MyHomePageStateAccess::browseDirectory(state);
+        state.trigger(Command::OpenFolder);
         const double requestMs = msSince(timer);
         loop.exec();
         const double totalMs = msSince(timer);
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
             FolderReader::Result next
                 = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, extensions);
             timer.restart();
-            state.setState([&] { state.files = std::move(next.files); });
+            state.setState([&] { state.engine().replaceFiles(std::move(next.files)); });
         }
         updateMs = msSince(timer);
         std::printf("  load %d: %lld files in %.1f ms; UI thread: request %.2f ms, longest stall %.2f ms, one "

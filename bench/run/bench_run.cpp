@@ -12,7 +12,6 @@
 // Without a folder the photos are generated into a temporary one; an existing
 // folder holding IMG_*.JPG is used as it is. With a names file, the new names
 // of the read-ahead run are written there, one a line, to compare builds.
-#include "StateAccess.h"
 #include "UiStallMeter.h"
 #include "app/MyHomePage.h"
 #include "concurrency/HeapTuning.h"
@@ -155,7 +154,8 @@ static Figures runOnce(const QString& dir, int readAhead, bool withWindow = fals
         std::printf("%s\n", qPrintable(state.qrReader.loadError()));
         std::exit(1);
     }
-    state.files = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir } }, state.imageExtensions).files;
+    state.engine().replaceFiles(
+        FolderReader::load({ FolderReader::Request::Kind::Directory, { dir } }, state.imageExtensions).files);
     // A dry run: the same reads and names, and the folder stays as it is for the next mode.
     state.dryRun = true;
 
@@ -167,7 +167,7 @@ static Figures runOnce(const QString& dir, int readAhead, bool withWindow = fals
     QElapsedTimer timer;
     stall.start();
     timer.start();
-    MyHomePageStateAccess::toggleRunning(state);
+    state.trigger(Command::ToggleRunning);
     loop.exec();
     Figures figures { double(timer.nsecsElapsed()) / 1e9, stall.stop(), stall.longestBusyMs(), stall.busyMs(), {} };
     for (const UIFile& file : std::as_const(state.files))
@@ -254,8 +254,8 @@ static StopFigures stopAt(const QString& dir, std::optional<qint64> percent)
     const QMap<QString, qint64> before = filesIn(copy.path());
 
     MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0 });
-    state.files
-        = FolderReader::load({ FolderReader::Request::Kind::Directory, { copy.path() } }, state.imageExtensions).files;
+    state.engine().replaceFiles(
+        FolderReader::load({ FolderReader::Request::Kind::Directory, { copy.path() } }, state.imageExtensions).files);
     StopFigures figures;
     QElapsedTimer sinceStop;
     QEventLoop loop;
@@ -265,9 +265,9 @@ static StopFigures stopAt(const QString& dir, std::optional<qint64> percent)
             stopAsked = true;
             QTimer::singleShot(0, &loop, [&] {
                 figures.renamedAtStop = renamedIn(state).size();
-                figures.renamesOnTheirWay = !MyHomePageStateAccess::renamesSettled(state);
+                figures.renamesOnTheirWay = !state.engine().renamesSettled();
                 sinceStop.start();
-                MyHomePageStateAccess::toggleRunning(state);
+                state.trigger(Command::ToggleRunning);
             });
         }
         if ((sinceStop.isValid() || !percent) && !state.busy()) {
@@ -275,7 +275,7 @@ static StopFigures stopAt(const QString& dir, std::optional<qint64> percent)
             loop.quit();
         }
     });
-    MyHomePageStateAccess::toggleRunning(state);
+    state.trigger(Command::ToggleRunning);
     loop.exec();
     figures.renamedAtIdle = renamedIn(state).size();
 
@@ -283,7 +283,7 @@ static StopFigures stopAt(const QString& dir, std::optional<qint64> percent)
     QObject::connect(&state, &MyHomePageState::changed, &loop, [&] {
         if (!state.busy()) loop.quit();
     });
-    MyHomePageStateAccess::undo(state);
+    state.trigger(Command::Undo);
     if (state.busy()) loop.exec();
     figures.undoExact = filesIn(copy.path()) == before;
     return figures;

@@ -70,17 +70,19 @@ int main(int argc, char* argv[])
     print(out, "load (a new list: model reset)", measure(20, [&](int) {
         QList<UIFile> copy = files;
         copy.detach();
-        state.setState([&] { state.files = std::move(copy); });
+        state.engine().replaceFiles(std::move(copy));
     }));
 
-    // What a run does after each file: mark one record and move the progress.
+    // What a run does after each file: its report marks one record and
+    // moves the progress, in one state update.
     const auto markFile = [&](int i) {
-        state.setState([&] {
-            UIFile& file = state.files[i % fileCount];
-            file.processed = true;
-            file.setNewPath(QStringLiteral("/photos/shoot/Smith Wedding IMG_%1.JPG").arg(i));
-            state.progress = qint64(i) * 100 / updates;
-        });
+        HandledFile handled;
+        handled.record = { state.engine().listNumber(), i % fileCount };
+        handled.outcome.processed = true;
+        handled.outcome.newPath = QStringLiteral("/photos/shoot/Smith Wedding IMG_%1.JPG").arg(i);
+        handled.done = i % fileCount + 1;
+        handled.count = fileCount;
+        state.engine().applyReport(handled);
     };
     state.setState([&] { state.running = true; });
     print(out, "state update during a run", measure(updates, markFile));
@@ -92,10 +94,7 @@ int main(int argc, char* argv[])
 
     // The slowest test of a refresh: Undo's availability when no file is
     // handled walks the whole list.
-    state.setState([&] {
-        for (UIFile& file : state.files)
-            file.processed = false;
-    });
+    state.engine().replaceFiles(files);
     print(out, "state update, nothing handled (Undo test)",
         measure(updates, [&](int) { state.setState([&] { state.dragging = false; }); }));
     out.flush();

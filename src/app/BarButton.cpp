@@ -2,30 +2,29 @@
 
 #include "UIColors.h"
 
-BarButton::BarButton(std::function<bool()> enabled, Icons::Kind icon, std::function<void()> action,
-    const QString& label, QWidget* parent)
-    : FlatButton(parent), _enabled(std::move(enabled)), _action(std::move(action))
+#include <QAction>
+
+BarButton::BarButton(QAction* action, std::optional<Icons::Kind> glyph, QWidget* parent) : FlatButton(parent)
 {
-    setGlyph(icon);
-    setText(QStringLiteral("  ") + label);
-    setAccessibleName(label);
+    setGlyph(glyph);
     setBackground(UIColors::gray3);
-    setForeground(UIColors::disabled);
-    // The press is judged by the availability of the last refresh, not by the
-    // state at the moment of the press.
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (_available) _action();
-    });
+    setAction(action);
 }
 
-void BarButton::refresh(bool running)
+bool BarButton::isAvailable() const
 {
-    _available = !running && _enabled();
-    setForeground(_available ? UIColors::text : UIColors::disabled);
+    return action()->isEnabled();
 }
 
-BarButton* barButton(std::function<bool()> enabled, Icons::Kind icon, std::function<void()> action,
-    const QString& label, QWidget* parent)
+void BarButton::actionChanged()
 {
-    return new BarButton(std::move(enabled), icon, std::move(action), label, parent);
+    setText(QStringLiteral("  ") + action()->text());
+    setAccessibleName(action()->text());
+    if (action()->toolTip() != action()->iconText()) setToolTip(action()->toolTip());
+    setForeground(isAvailable() ? UIColors::text : UIColors::disabled);
+}
+
+BarButton* barButton(QAction* action, std::optional<Icons::Kind> glyph, QWidget* parent)
+{
+    return new BarButton(action, glyph, parent);
 }

@@ -3,8 +3,10 @@
 #include "CheckButton.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "WindowActions.h"
 #include "state/MyHomePageState.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -26,7 +28,7 @@ QString BottomBar::summaryMarkup(const SummaryLine& line)
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* parent)
+BottomBar::BottomBar(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
     _progress = textLabel(QString(), 14, this);
@@ -39,21 +41,19 @@ BottomBar::BottomBar(const MyHomePageState& state, Actions actions, QWidget* par
     // the failures link.
     _summary->setWordWrap(true);
     _summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    connect(_summary, &QLabel::linkActivated, this,
-        [showNextFailure = std::move(actions.showNextFailure)](const QString&) { showNextFailure(); });
+    // The summary's count of failed files, pressed.
+    QAction* nextFailure = actions.action(Command::ShowNextFailure);
+    connect(_summary, &QLabel::linkActivated, nextFailure, &QAction::trigger);
 
-    _maximizeAccuracy = checkButton([&state] { return state.maximizeAccuracy; }, QStringLiteral(" Maximize Accuracy"),
-        std::move(actions.toggleMaximizeAccuracy), this);
-    _dryRun = checkButton(
-        [&state] { return state.dryRun; }, QStringLiteral(" Dry Run"), std::move(actions.toggleDryrun), this);
+    _maximizeAccuracy = checkButton(actions.action(Command::ToggleMaximizeAccuracy), this);
+    _dryRun = checkButton(actions.action(Command::ToggleDryRun), this);
 
     _run = new FlatButton(this);
     _run->setFixedWidth(runButtonWidth);
     _run->setBackground(UIColors::gray3);
     _run->setForeground(UIColors::text);
     _run->setPadding(QMargins(4, 8, 4, 8));
-    connect(
-        _run, &QAbstractButton::clicked, this, [toggleRunning = std::move(actions.toggleRunning)] { toggleRunning(); });
+    _run->setAction(actions.action(Command::ToggleRunning));
 
     // The toggles sit at the style's own spacing; the Run button stands exactly
     // 10 units after them.
@@ -79,11 +79,10 @@ void BottomBar::refresh()
     const SummaryLine summary = _state.summary();
     _summary->setText(summaryMarkup(summary));
     _summary->setToolTip(summary.plainText());
-    _maximizeAccuracy->refresh(_state.running);
-    _dryRun->refresh(_state.running);
     // Stop always works; Run waits while renames are still on their way.
-    _run->setForeground(_state.running || _state.canRun() ? UIColors::text : UIColors::disabled);
+    const QAction* run = _run->action();
+    _run->setForeground(run->isEnabled() ? UIColors::text : UIColors::disabled);
     _run->setGlyph(_state.running ? Icons::Kind::Stop : Icons::Kind::Play);
-    _run->setText(_state.running ? QStringLiteral(" Stop") : QStringLiteral(" Run"));
-    _run->setAccessibleName(_state.running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+    _run->setText(u' ' + run->text());
+    _run->setAccessibleName(run->text());
 }

@@ -2,12 +2,11 @@
 
 #include "Surface.h"
 
-#include <functional>
-
 class CheckButton;
 class FlatButton;
 class MyHomePageState;
 class QLabel;
+class WindowActions;
 struct SummaryLine;
 
 // The progress of the current or last run with its summary line, the two run
@@ -18,17 +17,7 @@ class BottomBar : public Surface
 public:
     static constexpr int runButtonWidth = 70;
 
-    // What the presses go to; each decides itself whether a press counts.
-    struct Actions
-    {
-        std::function<void()> toggleMaximizeAccuracy;
-        std::function<void()> toggleDryrun;
-        std::function<void()> toggleRunning;
-        // The summary's count of failed files, pressed.
-        std::function<void()> showNextFailure;
-    };
-
-    BottomBar(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
+    BottomBar(const MyHomePageState& state, WindowActions& actions, QWidget* parent = nullptr);
 
     void refresh();
 

@@ -2,30 +2,29 @@
 
 #include "UIColors.h"
 
-CheckButton::CheckButton(
-    std::function<bool()> value, const QString& label, std::function<void()> action, QWidget* parent)
-    : FlatButton(parent), _value(std::move(value))
+#include <QAction>
+
+CheckButton::CheckButton(QAction* action, QWidget* parent) : FlatButton(parent)
 {
     // Checkable only so that assistive technology reads it as a check box.
     setCheckable(true);
-    setText(label);
-    setAccessibleName(label.trimmed());
     setGlyph(Icons::Kind::EmptyBox);
     setForeground(UIColors::text);
     setPadding(QMargins(6, 8, 6, 8));
-    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    setAction(action);
 }
 
-void CheckButton::refresh(bool running)
+void CheckButton::actionChanged()
 {
-    const bool value = _value();
+    setText(u' ' + action()->text());
+    setAccessibleName(action()->text());
+    const bool value = action()->isChecked();
     setChecked(value);
     setGlyph(value ? Icons::Kind::CheckedBox : Icons::Kind::EmptyBox);
-    setForeground(running ? UIColors::disabled : UIColors::text);
+    setForeground(action()->isEnabled() ? UIColors::text : UIColors::disabled);
 }
 
-CheckButton* checkButton(
-    std::function<bool()> value, const QString& label, std::function<void()> action, QWidget* parent)
+CheckButton* checkButton(QAction* action, QWidget* parent)
 {
-    return new CheckButton(std::move(value), label, std::move(action), parent);
+    return new CheckButton(action, parent);
 }

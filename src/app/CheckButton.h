@@ -2,27 +2,19 @@
 
 #include "FlatButton.h"
 
-#include <functional>
-
-// A toggle drawn as a box and a label. It shows the value the state holds,
-// never one of its own, and hands every press to its action, which decides
-// whether the press counts.
+// A toggle drawn as a box and a label. It shows the value of its action,
+// which follows the state, never one of its own, and hands every press to
+// the action, which decides whether the press counts.
 class CheckButton : public FlatButton
 {
     Q_OBJECT
 public:
-    CheckButton(
-        std::function<bool()> value, const QString& label, std::function<void()> action, QWidget* parent = nullptr);
-
-    void refresh(bool running);
+    explicit CheckButton(QAction* action, QWidget* parent = nullptr);
 
 protected:
-    // The box follows the state alone, so a press does not flip it by itself.
+    // The box follows the action alone, so a press does not flip it by itself.
     void nextCheckState() override { }
-
-private:
-    std::function<bool()> _value;
+    void actionChanged() override;
 };
 
-CheckButton* checkButton(
-    std::function<bool()> value, const QString& label, std::function<void()> action, QWidget* parent);
+CheckButton* checkButton(QAction* action, QWidget* parent);

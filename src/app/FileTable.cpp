@@ -3,6 +3,7 @@
 #include "FileRowDelegate.h"
 #include "FileTableModel.h"
 #include "UIColors.h"
+#include "WindowActions.h"
 #include "state/MyHomePageState.h"
 
 #include <QHeaderView>
@@ -26,9 +27,13 @@ static QString scrollBarStyle()
         .arg(UIColors::color(UIColors::gray2).name(), UIColors::color(UIColors::gray4).name());
 }
 
-FileTable::FileTable(const MyHomePageState& state, Actions actions, QWidget* parent)
-    : QTableView(parent), _state(state), _actions(std::move(actions)), _model(new FileTableModel(state.files, this))
+FileTable::FileTable(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
+    : QTableView(parent), _state(state), _actions(actions), _model(new FileTableModel(state.files, this))
 {
+    // The model follows the engine's announcements: changed rows change
+    // those cells, a new list resets it.
+    connect(&state, &MyHomePageState::listReplaced, _model, &FileTableModel::resetList);
+    connect(&state, &MyHomePageState::recordsChanged, _model, &FileTableModel::changeRows);
     setModel(_model);
     setItemDelegate(new FileRowDelegate(this));
     setAccessibleName(tr("Loaded files"));
@@ -62,7 +67,7 @@ FileTable::FileTable(const MyHomePageState& state, Actions actions, QWidget* par
     verticalScrollBar()->setStyleSheet(scrollBarStyle());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FileTable::onScrolled);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) _actions.openViewer();
+        if (index.isValid()) _actions.trigger(Command::OpenViewer);
     });
 
     QPalette colors = palette();
@@ -105,14 +110,14 @@ bool FileTable::isRowVisible(qsizetype row) const
 
 void FileTable::onScrolled()
 {
-    if (!_refreshing && _state.running) _actions.userScrolled(isRowVisible(_state.rowInHand));
+    if (!_refreshing && _state.running) _actions.trigger(Command::UserScrolled, isRowVisible(_state.rowInHand));
 }
 
 void FileTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
     // The table's own changes (a new list, a row set from the state) are not the user's.
-    if (!_refreshing && current.isValid()) _actions.selectRow(current.row());
+    if (!_refreshing && current.isValid()) _actions.trigger(Command::SelectRow, qsizetype(current.row()));
 }
 
 void FileTable::keyPressEvent(QKeyEvent* event)
@@ -122,7 +127,7 @@ void FileTable::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            _actions.openViewer();
+            _actions.trigger(Command::OpenViewer);
             event->accept();
             return;
         }

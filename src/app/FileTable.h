@@ -2,10 +2,9 @@
 
 #include <QTableView>
 
-#include <functional>
-
 class FileTableModel;
 class MyHomePageState;
+class WindowActions;
 
 // One row per loaded file, without a header. Rows have one fixed height, so
 // long lists scroll without measuring any row. The row the user is on and
@@ -18,15 +17,7 @@ public:
     static constexpr int checkColumnWidth = 36;
     static constexpr int fixedRowHeight = 36;
 
-    struct Actions
-    {
-        std::function<void(qsizetype row)> selectRow;
-        std::function<void()> openViewer;
-        // The user scrolled during a run; whether the row in hand is still in view.
-        std::function<void(bool rowInHandVisible)> userScrolled;
-    };
-
-    FileTable(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
+    FileTable(const MyHomePageState& state, WindowActions& actions, QWidget* parent = nullptr);
 
     FileTableModel* fileModel() const { return _model; }
     void refresh();
@@ -50,7 +41,7 @@ private:
     void onScrolled();
 
     const MyHomePageState& _state;
-    Actions _actions;
+    WindowActions& _actions;
     FileTableModel* _model;
     // Set while the table moves itself, so that only the user's scrolling counts.
     bool _refreshing = false;

@@ -3,22 +3,24 @@
 #include "UIColors.h"
 #include "files/PathTerms.h"
 #include "files/UIFile.h"
-#include "state/ReasonText.h"
 #include "state/RowRules.h"
+#include "words/ReasonText.h"
 
 #include <QFont>
+
+#include <algorithm>
 
 namespace {
 
 // Only files a run renamed on disk get the green mark.
 bool renamedOnDisk(const UIFile& file)
 {
-    return file.processed && !file.wasDryRun;
+    return file.outcome.processed && !file.outcome.wasDryRun;
 }
 
 QString reasonText(const UIFile& file)
 {
-    return ReasonText::of(file.reason, file.wasDryRun);
+    return ReasonText::of(file.outcome.reason, file.outcome.wasDryRun);
 }
 
 // The whole story of a row, for the names' tooltip: the names in full (the
@@ -29,14 +31,14 @@ QString rowToolTip(const UIFile& file)
     QStringList lines { PathTerms::baseName(file.path()) };
     if (!file.newPath().isEmpty()) {
         const QString name = file.newName();
-        lines.append(
-            file.wasDryRun ? QStringLiteral("Would become: %1").arg(name) : QStringLiteral("Renamed to: %1").arg(name));
+        lines.append(file.outcome.wasDryRun ? QStringLiteral("Would become: %1").arg(name)
+                                            : QStringLiteral("Renamed to: %1").arg(name));
     }
-    if (file.codeFound)
-        lines.append(QStringLiteral("Card: its code reads \u201C%1\u201D").arg(file.qr));
-    else if (!file.source.isEmpty() && !file.newPath().isEmpty())
-        lines.append(QStringLiteral("Named after the code in %1").arg(file.source));
-    if (file.reason.isSet()) lines.append(reasonText(file));
+    if (file.outcome.codeFound)
+        lines.append(QStringLiteral("Card: its code reads \u201C%1\u201D").arg(file.outcome.qr));
+    else if (!file.outcome.source.isEmpty() && !file.newPath().isEmpty())
+        lines.append(QStringLiteral("Named after the code in %1").arg(file.outcome.source));
+    if (file.outcome.reason.isSet()) lines.append(reasonText(file));
     return lines.join(u'\n');
 }
 
@@ -46,7 +48,6 @@ FileTableModel::FileTableModel(const QList<UIFile>& files, QObject* parent)
     : QAbstractTableModel(parent)
     , _files(files)
     , _rowCount(int(files.size()))
-    , _listData(files.constData())
     , _groups(RowRules::valueGroups(files))
     , _pendingIcon(Icons::icon(Icons::Kind::CheckCircle, UIColors::color(UIColors::gray3)))
     , _renamedIcon(Icons::icon(Icons::Kind::CheckCircle, UIColors::color(UIColors::green2)))
@@ -94,12 +95,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case CheckColumn:
         switch (role) {
         case Qt::DecorationRole:
-            if (file.reason.isFailure()) return _failedIcon;
+            if (file.outcome.reason.isFailure()) return _failedIcon;
             return renamedOnDisk(file) ? _renamedIcon : _pendingIcon;
         case Qt::ToolTipRole:
-            return file.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
+            return file.outcome.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
         case Qt::AccessibleTextRole:
-            if (file.reason.isFailure()) return reasonText(file);
+            if (file.outcome.reason.isFailure()) return reasonText(file);
             return renamedOnDisk(file) ? tr("Renamed") : tr("Not renamed");
         }
         return {};
@@ -108,7 +109,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
             return PathTerms::baseName(file.path());
         case Qt::DecorationRole:
-            return file.codeFound ? QVariant(_cardIcon) : QVariant();
+            return file.outcome.codeFound ? QVariant(_cardIcon) : QVariant();
         case Qt::ForegroundRole:
             return UIColors::color(UIColors::text);
         case Qt::ToolTipRole:
@@ -124,13 +125,13 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
             return UIColors::color(hasNewName ? UIColors::text : UIColors::disabled);
         case Qt::FontRole: {
             // A name that a dry run only proposes is set apart from a real one.
-            if (!hasNewName || !file.wasDryRun) return {};
+            if (!hasNewName || !file.outcome.wasDryRun) return {};
             QFont italic;
             italic.setItalic(true);
             return italic;
         }
         case ReasonRole:
-            return file.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
+            return file.outcome.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
         case Qt::ToolTipRole:
             return rowToolTip(file);
         }
@@ -140,18 +141,48 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+void FileTableModel::resetList()
+{
+    beginResetModel();
+    _rowCount = int(_files.size());
+    _groups = RowRules::valueGroups(_files);
+    endResetModel();
+}
+
+void FileTableModel::changeSpan(qsizetype first, qsizetype last)
+{
+    if (first > last || first < 0 || last >= _rowCount) return;
+    Q_EMIT dataChanged(index(int(first), 0), index(int(last), ColumnCount - 1));
+}
+
+void FileTableModel::changeRows(const QList<qsizetype>& rows)
+{
+    // A list of another length is a new list, whatever was said.
+    if (int(_files.size()) != _rowCount) return resetList();
+    if (rows.isEmpty()) return;
+    // One span: a run reports one row, Undo all of them.
+    const auto [first, last] = std::minmax_element(rows.cbegin(), rows.cend());
+    changeSpan(*first, *last);
+}
+
 void FileTableModel::refresh(qsizetype rowInHand)
 {
+    if (int(_files.size()) != _rowCount) return resetList();
+    const qsizetype oldInHand = _rowInHand;
     _rowInHand = rowInHand;
-    _groups = RowRules::valueGroups(_files);
-    // Loading and closing put a new list in place (or change its length); a run
-    // and Undo only change records inside the same list.
-    if (int(_files.size()) != _rowCount || _files.constData() != _listData) {
-        beginResetModel();
-        _rowCount = int(_files.size());
-        _listData = _files.constData();
-        endResetModel();
-        return;
+    if (oldInHand != rowInHand) {
+        changeSpan(oldInHand, oldInHand);
+        changeSpan(rowInHand, rowInHand);
     }
-    if (_rowCount > 0) Q_EMIT dataChanged(index(0, 0), index(_rowCount - 1, ColumnCount - 1));
+    // A value that changes may join or split the bands of the rows after it.
+    QList<int> groups = RowRules::valueGroups(_files);
+    if (groups == _groups) return;
+    qsizetype first = 0;
+    while (first < groups.size() && first < _groups.size() && groups[first] == _groups[first])
+        ++first;
+    qsizetype last = groups.size() - 1;
+    while (last > first && last < _groups.size() && groups[last] == _groups[last])
+        --last;
+    _groups = std::move(groups);
+    changeSpan(first, last);
 }

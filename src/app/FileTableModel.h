@@ -10,8 +10,9 @@ class UIFile;
 
 // The loaded files as three columns: the check mark (or the mark of a file
 // that failed), the name the file had when loaded (with the QR glyph when the
-// photo is a card), and its new name or why it has none. It reads the state's
-// list in place and keeps no copy of it.
+// photo is a card), and its new name or why it has none. It reads the
+// engine's list in place and keeps no copy of it; the engine says which rows
+// changed and when the list was replaced.
 class FileTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,17 +32,20 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The list was replaced: a reset.
+    void resetList();
+    // These records changed in place: their rows change, nothing else.
+    void changeRows(const QList<qsizetype>& rows);
     // Call after every state update, with the row the run has in hand (-1 for
-    // none). Marks alone change the visible cells; a list of another length
-    // or a new list resets the model.
+    // none): the rows whose band or hand mark moved change.
     void refresh(qsizetype rowInHand = -1);
 
 private:
     QVariant background(int row) const;
+    void changeSpan(qsizetype first, qsizetype last);
 
     const QList<UIFile>& _files;
     int _rowCount = 0;
-    const UIFile* _listData = nullptr;
     qsizetype _rowInHand = -1;
     // For each row, its group of rows named after one value (RowRules).
     QList<int> _groups;

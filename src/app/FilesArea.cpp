@@ -2,13 +2,12 @@
 
 #include "state/MyHomePageState.h"
 
-FilesArea::FilesArea(const MyHomePageState& state, OpenFilesBox::Actions boxActions, FileTable::Actions tableActions,
-    PhotoViewer::Actions viewerActions, QWidget* parent)
+FilesArea::FilesArea(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
     : QStackedWidget(parent)
     , _state(state)
-    , _openFilesBox(new OpenFilesBox(state, std::move(boxActions), this))
-    , _fileTable(new FileTable(state, std::move(tableActions), this))
-    , _photoViewer(new PhotoViewer(state, std::move(viewerActions), this))
+    , _openFilesBox(new OpenFilesBox(state, actions, this))
+    , _fileTable(new FileTable(state, actions, this))
+    , _photoViewer(new PhotoViewer(state, actions, this))
 {
     addWidget(_openFilesBox);
     addWidget(_fileTable);

@@ -14,8 +14,7 @@ class FilesArea : public QStackedWidget
 {
     Q_OBJECT
 public:
-    FilesArea(const MyHomePageState& state, OpenFilesBox::Actions boxActions, FileTable::Actions tableActions,
-        PhotoViewer::Actions viewerActions, QWidget* parent = nullptr);
+    FilesArea(const MyHomePageState& state, WindowActions& actions, QWidget* parent = nullptr);
 
     void refresh();
 

@@ -1,5 +1,6 @@
 #include "FlatButton.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +13,15 @@ FlatButton::FlatButton(QWidget* parent) : QAbstractButton(parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void FlatButton::setAction(QAction* action)
+{
+    _action = action;
+    // The action decides whether a press counts: a disabled one ignores it.
+    connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, this, &FlatButton::actionChanged);
+    actionChanged();
 }
 
 void FlatButton::setGlyph(std::optional<Icons::Kind> glyph)

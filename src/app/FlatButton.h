@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QAction;
+
 // A button that paints itself in the window's palette: an optional glyph and
 // its label in one foreground colour, over an optional background. It never
 // greys itself out; whether a press does anything is up to its owner.
@@ -30,10 +32,17 @@ public:
     void setFontPixelSize(int pixelSize);
     void setPadding(const QMargins& padding);
 
+    // Shows action: a press triggers it, and the button follows its changes
+    // (actionChanged), so that the button, the keys and any menu do one thing.
+    void setAction(QAction* action);
+    QAction* action() const { return _action; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // The action's words, availability or value changed.
+    virtual void actionChanged() { }
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -47,4 +56,5 @@ private:
     qreal _cornerRadius = 0;
     int _fontPixelSize = 14;
     QMargins _padding { 10, 8, 12, 8 };
+    QAction* _action = nullptr;
 };

@@ -4,14 +4,13 @@
 
 #include <QList>
 
-#include <functional>
-
 class FlatButton;
+class QAction;
+class WindowActions;
 
 // One formatter button: the same look at all times, and a press that appends
-// its formatter to the format, during a run too.
-FlatButton* formatButton(const QString& label, const QString& formatter,
-    const std::function<void(const QString&)>& insertFormatter, QWidget* parent);
+// its token to the format, during a run too.
+FlatButton* formatButton(QAction* insertToken, QWidget* parent);
 
 // How far each formatter button stands in from the left of its place; only
 // Windows has the inset.
@@ -24,13 +23,13 @@ constexpr int formatButtonInset()
 #endif
 }
 
-// The row of formatter buttons under the format bar: QR Data, File Name and
-// File Number, each appending its formatter to the format.
+// The row of formatter buttons under the format bar, one per token of the
+// format (QR Data, File Name, File Number), each appending its token.
 class FormatGenerators : public Surface
 {
     Q_OBJECT
 public:
-    explicit FormatGenerators(const std::function<void(const QString&)>& insertFormatter, QWidget* parent = nullptr);
+    explicit FormatGenerators(const WindowActions& actions, QWidget* parent = nullptr);
 
     const QList<FlatButton*>& buttons() const { return _buttons; }
 

@@ -2,8 +2,8 @@
 
 #include "TextLabel.h"
 #include "UIColors.h"
-#include "state/FormatHint.h"
 #include "state/TextController.h"
+#include "words/FormatHint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -243,3 +243,22 @@ QIcon Icons::icon(Kind kind, const QColor& color)
 {
     return QIcon(new PathIconEngine(kind, color));
 }
+
+std::optional<Icons::Kind> Icons::named(QStringView name)
+{
+    static const std::pair<QStringView, Kind> names[] = {
+        { u"close", Kind::Close },
+        { u"undo", Kind::Undo },
+        { u"image", Kind::Image },
+        { u"folder", Kind::Folder },
+        { u"play", Kind::Play },
+        { u"stop", Kind::Stop },
+        { u"qr-code", Kind::QrCode },
+        { u"roster", Kind::Roster },
+        { u"report", Kind::Report },
+    };
+    for (const auto& [text, kind] : names) {
+        if (text == name) return kind;
+    }
+    return std::nullopt;
+}

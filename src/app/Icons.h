@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QIcon>
 #include <QRectF>
+#include <QStringView>
+
+#include <optional>
 
 class QPainter;
 
@@ -28,6 +31,10 @@ enum class Kind {
     // A page with lines: the report.
     Report,
 };
+
+// The icon of a command's glyph name ("undo", "qr-code"); none for a name
+// that has no icon.
+std::optional<Kind> named(QStringView name);
 
 // Paints the icon centred in rect, as large as the smaller side allows.
 void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);

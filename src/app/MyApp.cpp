@@ -1,7 +1,7 @@
 #include "MyApp.h"
 
 #include "MyHomePage.h"
-#include "state/Preferences.h"
+#include "engine/Preferences.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -9,6 +9,7 @@
 #include "QtToolDialogs.h"
 #include "RosterPanel.h"
 #include "TopBar.h"
+#include "WindowActions.h"
 #include "cards/CardSheetWriter.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 MyHomePage::MyHomePage(QWidget* parent) : MyHomePage(MyHomePageState::Services {}, parent) { }
@@ -51,50 +51,14 @@ MyHomePage::~MyHomePage()
 
 void MyHomePage::buildSections()
 {
-    // The page is this state's friend; the sections receive only the
-    // operations their buttons call.
-    MyHomePageState& state = *_state;
-    _topBar = new TopBar(state,
-        TopBar::Actions {
-            [&state] { state._closeFiles(); },
-            [&state] { state._undo(); },
-            [&state] { state._makeCardSheet(); },
-            [&state] { state._loadRoster(); },
-            [&state] { state._saveReport(); },
-        },
-        this);
-    _formatBar = new FormatBar(state.formatController, this);
-    _formatHintBar = new FormatHintBar(state.formatController, this);
-    _formatGenerators
-        = new FormatGenerators([&state](const QString& formatter) { state._insertFormatter(formatter); }, this);
-    _filesArea = new FilesArea(state,
-        OpenFilesBox::Actions {
-            [&state] { state._browseFiles(); },
-            [&state] { state._browseDirectory(); },
-            [&state](const QList<QUrl>& items) { state._handleFileDrop(items); },
-            [&state] { state._dragEntered(); },
-            [&state] { state._dragExited(); },
-        },
-        FileTable::Actions {
-            [&state](qsizetype row) { state._selectRow(row); },
-            [&state] { state._openViewer(); },
-            [&state](bool rowInHandVisible) { state._userScrolled(rowInHandVisible); },
-        },
-        PhotoViewer::Actions {
-            [&state](int step) { state._stepViewer(step); },
-            [&state] { state._closeViewer(); },
-        },
-        this);
-    _rosterPanel = new RosterPanel(
-        state, [&state] { state._closeRoster(); }, this);
-    _bottomBar = new BottomBar(state,
-        BottomBar::Actions {
-            [&state] { state._toggleMaximizeAccuracy(); },
-            [&state] { state._toggleDryrun(); },
-            [&state] { state._toggleRunning(); },
-            [&state] { state._showNextFailure(); },
-        },
-        this);
+    _actions = new WindowActions(*_state, this);
+    _topBar = new TopBar(*_state, *_actions, this);
+    _formatBar = new FormatBar(_state->formatController, this);
+    _formatHintBar = new FormatHintBar(_state->formatController, this);
+    _formatGenerators = new FormatGenerators(*_actions, this);
+    _filesArea = new FilesArea(*_state, *_actions, this);
+    _rosterPanel = new RosterPanel(*_state, *_actions, this);
+    _bottomBar = new BottomBar(*_state, *_actions, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,31 +76,12 @@ void MyHomePage::buildSections()
 
     // Typing goes to the format first; Tab leads on through the buttons.
     _formatBar->field()->setFocus();
-    addShortcuts();
     connect(_state, &MyHomePageState::changed, this, &MyHomePage::refresh);
 }
 
-// Each key goes to the operation its control calls, which decides by the
-// same availability rule whether the press counts.
-void MyHomePage::addShortcuts()
+QAction* MyHomePage::action(Command command) const
 {
-    MyHomePageState& state = *_state;
-    const auto bind = [this](QKeySequence keys, std::function<void()> action) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, std::move(action));
-    };
-    bind(QKeySequence(Qt::CTRL | Qt::Key_O), [&state] {
-        if (state.canOpen()) state._browseFiles();
-    });
-    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [&state] {
-        if (state.canOpen()) state._browseDirectory();
-    });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Return), [&state] { state._toggleRunning(); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), [&state] { state._toggleRunning(); });
-    bind(QKeySequence(Qt::Key_Escape), [&state] { state._escape(); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Z), [&state] { state._undo(); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_W), [&state] { state._closeFiles(); });
+    return _actions ? _actions->action(command) : nullptr;
 }
 
 void MyHomePage::fitTo(const QSize& available)
@@ -161,6 +106,8 @@ void MyHomePage::showLoadError()
 
 void MyHomePage::refresh()
 {
+    // The actions first: the buttons show them.
+    _actions->update();
     _topBar->refresh();
     _filesArea->refresh();
     _rosterPanel->refresh();

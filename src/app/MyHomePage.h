@@ -7,6 +7,7 @@
 #include <memory>
 
 class BottomBar;
+class QAction;
 class FilesArea;
 class FormatBar;
 class FormatGenerators;
@@ -15,6 +16,7 @@ class QtFileDialogs;
 class QtToolDialogs;
 class RosterPanel;
 class TopBar;
+class WindowActions;
 
 // The one window. It owns the state and shows it: five sections from top to
 // bottom, each updated in place from the state after every state update.
@@ -28,6 +30,9 @@ public:
     ~MyHomePage() override;
 
     MyHomePageState& state() { return *_state; }
+    // The action of a command, as the buttons and keys show it; null when
+    // the QR reader is missing and the window shows only why.
+    QAction* action(Command command) const;
 
     // The sections; null when the QR reader is missing and the window shows
     // only why.
@@ -50,13 +55,13 @@ public:
 
 private:
     void buildSections();
-    void addShortcuts();
     void showLoadError();
     void refresh();
 
     std::unique_ptr<QtFileDialogs> _dialogs;
     std::unique_ptr<QtToolDialogs> _toolDialogs;
     MyHomePageState* _state;
+    WindowActions* _actions = nullptr;
     TopBar* _topBar = nullptr;
     FormatBar* _formatBar = nullptr;
     FormatHintBar* _formatHintBar = nullptr;

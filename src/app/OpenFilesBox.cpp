@@ -3,6 +3,7 @@
 #include "BarButton.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "WindowActions.h"
 #include "state/MyHomePageState.h"
 
 #include <QDragEnterEvent>
@@ -12,14 +13,12 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-OpenFilesBox::OpenFilesBox(const MyHomePageState& state, Actions actions, QWidget* parent)
-    : Surface(UIColors::gray2, parent), _state(state), _actions(std::move(actions))
+OpenFilesBox::OpenFilesBox(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
+    : Surface(UIColors::gray2, parent), _state(state), _actions(actions)
 {
     setAcceptDrops(true);
-    const auto canLoad = [&state] { return state.canLoad(); };
-    _openFiles = barButton(canLoad, Icons::Kind::Image, _actions.browseFiles, QStringLiteral("Open Files"), this);
-    _openFolder
-        = barButton(canLoad, Icons::Kind::Folder, _actions.browseDirectory, QStringLiteral("Open Folder"), this);
+    _openFiles = barButton(actions.action(Command::OpenFiles), WindowActions::glyph(Command::OpenFiles), this);
+    _openFolder = barButton(actions.action(Command::OpenFolder), WindowActions::glyph(Command::OpenFolder), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -52,8 +51,6 @@ OpenFilesBox::OpenFilesBox(const MyHomePageState& state, Actions actions, QWidge
 void OpenFilesBox::refresh()
 {
     setColor(_state.dragging ? UIColors::green1 : UIColors::gray2);
-    _openFiles->refresh(_state.running);
-    _openFolder->refresh(_state.running);
     _loadError->setText(_state.loadError);
     _loadError->setVisible(!_state.loadError.isEmpty());
 }
@@ -68,13 +65,13 @@ void OpenFilesBox::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     event->acceptProposedAction();
-    _actions.dragEntered();
+    _actions.trigger(Command::DragEntered);
 }
 
 void OpenFilesBox::dragLeaveEvent(QDragLeaveEvent* event)
 {
     event->accept();
-    _actions.dragExited();
+    _actions.trigger(Command::DragExited);
 }
 
 void OpenFilesBox::dropEvent(QDropEvent* event)
@@ -86,6 +83,6 @@ void OpenFilesBox::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // The drag is over before the items are handed on, so the box is back in
     // its resting colour whatever the drop loads.
-    _actions.dragExited();
-    _actions.handleFileDrop(event->mimeData()->urls());
+    _actions.trigger(Command::DragExited);
+    _actions.trigger(Command::DropFiles, QVariant::fromValue(event->mimeData()->urls()));
 }

@@ -2,14 +2,10 @@
 
 #include "Surface.h"
 
-#include <QList>
-#include <QUrl>
-
-#include <functional>
-
 class BarButton;
 class MyHomePageState;
 class QLabel;
+class WindowActions;
 
 // What the files area shows while no file is loaded: an invitation to drop
 // files or folders, and the two dialogs. It is the window's only drop target.
@@ -17,16 +13,7 @@ class OpenFilesBox : public Surface
 {
     Q_OBJECT
 public:
-    struct Actions
-    {
-        std::function<void()> browseFiles;
-        std::function<void()> browseDirectory;
-        std::function<void(const QList<QUrl>&)> handleFileDrop;
-        std::function<void()> dragEntered;
-        std::function<void()> dragExited;
-    };
-
-    OpenFilesBox(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
+    OpenFilesBox(const MyHomePageState& state, WindowActions& actions, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -42,7 +29,7 @@ protected:
 
 private:
     const MyHomePageState& _state;
-    Actions _actions;
+    WindowActions& _actions;
     BarButton* _openFiles;
     BarButton* _openFolder;
     QLabel* _loadError;

@@ -1,7 +1,7 @@
 #include "PhotoDecoder.h"
 
 #include "EmbeddedJpeg.h"
-#include "files/PathTerms.h"
+#include "files/ImageFormats.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,13 +10,12 @@
 
 namespace PhotoDecoder {
 
-bool isCameraRaw(const QString& path)
+ImageFormats::ViewerDecoder decoderFor(const QString& path)
 {
-    static const QStringList pictures { QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
-        QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".tga"), QStringLiteral(".tif"),
-        QStringLiteral(".tiff"), QStringLiteral(".webp") };
-    const QString extension = PathTerms::extension(PathTerms::baseName(path)).toLower();
-    return !extension.isEmpty() && !pictures.contains(extension);
+    const ImageFormats::Format* format = ImageFormats::ofPath(path);
+    // A file of another extension (one dropped by hand) is read by its
+    // content: Qt's readers first, then a camera's preview.
+    return format ? format->viewer : ImageFormats::ViewerDecoder::QtImage;
 }
 
 static QImage read(QImageReader& reader, const QSize& fit)
@@ -33,19 +32,29 @@ static QImage read(QImageReader& reader, const QSize& fit)
     return reader.read();
 }
 
+static QImage readPreview(const QString& path, const QSize& fit)
+{
+    QByteArray preview = EmbeddedJpeg::largestInFile(path);
+    if (preview.isEmpty()) return {};
+    QBuffer buffer(&preview);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return read(reader, fit);
+}
+
 QImage decode(const QString& path, const QSize& fit)
 {
-    if (isCameraRaw(path)) {
-        QByteArray preview = EmbeddedJpeg::largestInFile(path);
-        if (preview.isEmpty()) return {};
-        QBuffer buffer(&preview);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        return read(reader, fit);
+    switch (decoderFor(path)) {
+    case ImageFormats::ViewerDecoder::EmbeddedJpeg:
+        return readPreview(path, fit);
+    case ImageFormats::ViewerDecoder::QtImage:
+        break;
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return read(reader, fit);
+    const QImage image = read(reader, fit);
+    if (!image.isNull() || ImageFormats::ofPath(path)) return image;
+    return readPreview(path, fit);
 }
 
 QFuture<QImage> decodeLater(const QString& path, const QSize& fit)

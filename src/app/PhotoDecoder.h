@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/ImageFormats.h"
+
 #include <QFuture>
 #include <QImage>
 #include <QSize>
@@ -8,9 +10,8 @@
 // The picture of a photo for the viewer, no larger than the screen needs.
 namespace PhotoDecoder {
 
-// Whether the file is a camera RAW file, by its extension: its picture comes
-// from the preview it carries.
-bool isCameraRaw(const QString& path);
+// How the picture of the file is decoded, by its extension (ImageFormats).
+ImageFormats::ViewerDecoder decoderFor(const QString& path);
 
 // Decodes at most fit (keeping the aspect, turned as the camera says); a null
 // image when the file cannot be shown. Blocks: call it off the UI thread.

@@ -4,9 +4,9 @@
 #include "PhotoDecoder.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "WindowActions.h"
 #include "state/MyHomePageState.h"
-#include "state/RowRules.h"
-#include "state/ViewerText.h"
+#include "words/ViewerText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-PhotoViewer::PhotoViewer(const MyHomePageState& state, Actions actions, QWidget* parent)
-    : Surface(UIColors::gray2, parent), _state(state), _actions(std::move(actions))
+PhotoViewer::PhotoViewer(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
+    : Surface(UIColors::gray2, parent), _state(state), _actions(actions)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Photo"));
@@ -62,7 +62,7 @@ void PhotoViewer::refresh()
     _names->setToolTip(text.names);
     _value->setText(text.value);
     // A run or Undo may have moved the file since: follow it to where it is.
-    const QString path = RowRules::pathOnDisk(file);
+    const QString path = file.pathOnDisk();
     if (path != _path) decode(path);
 }
 
@@ -112,14 +112,14 @@ void PhotoViewer::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        _actions.step(-1);
+        _actions.trigger(Command::PreviousPhoto);
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        _actions.step(1);
+        _actions.trigger(Command::NextPhoto);
         break;
     case Qt::Key_Space:
-        _actions.close();
+        _actions.trigger(Command::CloseViewer);
         break;
     default:
         Surface::keyPressEvent(event);

@@ -2,11 +2,10 @@
 
 #include "Surface.h"
 
-#include <functional>
-
 class MyHomePageState;
 class PhotoCanvas;
 class QLabel;
+class WindowActions;
 
 // A look at one photo inside the window: the picture fitted to the area,
 // decoded on a worker at the size shown, with the file's names and the value
@@ -16,13 +15,7 @@ class PhotoViewer : public Surface
 {
     Q_OBJECT
 public:
-    struct Actions
-    {
-        std::function<void(int step)> step;
-        std::function<void()> close;
-    };
-
-    PhotoViewer(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
+    PhotoViewer(const MyHomePageState& state, WindowActions& actions, QWidget* parent = nullptr);
 
     // Shows the state's current row, and decodes its photo when it is another.
     void refresh();
@@ -43,7 +36,7 @@ private:
     QSize fitSize() const;
 
     const MyHomePageState& _state;
-    Actions _actions;
+    WindowActions& _actions;
     QLabel* _title;
     QLabel* _position;
     QLabel* _names;

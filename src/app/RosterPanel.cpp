@@ -3,9 +3,11 @@
 #include "FlatButton.h"
 #include "TextLabel.h"
 #include "UIColors.h"
+#include "WindowActions.h"
 #include "state/MyHomePageState.h"
-#include "state/RosterText.h"
+#include "words/RosterText.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-RosterPanel::RosterPanel(const MyHomePageState& state, std::function<void()> closeRoster, QWidget* parent)
+RosterPanel::RosterPanel(const MyHomePageState& state, const WindowActions& actions, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
     setFixedWidth(panelWidth);
@@ -26,9 +28,9 @@ RosterPanel::RosterPanel(const MyHomePageState& state, std::function<void()> clo
     _close->setGlyph(Icons::Kind::Close);
     _close->setForeground(UIColors::text);
     _close->setPadding(QMargins(4, 4, 4, 4));
-    _close->setAccessibleName(QStringLiteral("Close Roster"));
-    _close->setToolTip(QStringLiteral("Close the roster"));
-    connect(_close, &QAbstractButton::clicked, this, [closeRoster = std::move(closeRoster)] { closeRoster(); });
+    _close->setAction(actions.action(Command::CloseRoster));
+    _close->setAccessibleName(_close->action()->text());
+    _close->setToolTip(_close->action()->toolTip());
 
     _entries = new QTreeWidget(this);
     _entries->setColumnCount(2);

@@ -4,13 +4,13 @@
 
 #include "tools/RosterCheck.h"
 
-#include <functional>
 #include <optional>
 
 class FlatButton;
 class MyHomePageState;
 class QLabel;
 class QTreeWidget;
+class WindowActions;
 
 // Beside the files while a roster is loaded: which entries got no photos and
 // which codes read are not on the roster, with the photos of each, after a
@@ -21,7 +21,7 @@ class RosterPanel : public Surface
 public:
     static constexpr int panelWidth = 260;
 
-    RosterPanel(const MyHomePageState& state, std::function<void()> closeRoster, QWidget* parent = nullptr);
+    RosterPanel(const MyHomePageState& state, const WindowActions& actions, QWidget* parent = nullptr);
 
     void refresh();
 

@@ -3,6 +3,7 @@
 #include "BarButton.h"
 #include "ElidedLabel.h"
 #include "UIColors.h"
+#include "WindowActions.h"
 #include "state/MyHomePageState.h"
 
 #include <QHBoxLayout>
@@ -10,22 +11,16 @@
 
 static constexpr int noticeMarkSide = 16;
 
-TopBar::TopBar(const MyHomePageState& state, Actions actions, QWidget* parent)
+TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidget* parent)
     : Surface(UIColors::gray2, parent), _state(state)
 {
-    _closeFiles = barButton([&state] { return state.canCloseFiles(); }, Icons::Kind::Close,
-        std::move(actions.closeFiles), QStringLiteral("Close Files"), this);
-    _undo = barButton(
-        [&state] { return state.canUndo(); }, Icons::Kind::Undo, std::move(actions.undo), QStringLiteral("Undo"), this);
-    _cardSheet = barButton([&state] { return state.canMakeCardSheet(); }, Icons::Kind::QrCode,
-        std::move(actions.makeCardSheet), QStringLiteral("Cards\u2026"), this);
-    _cardSheet->setToolTip(QStringLiteral("Make a PDF of QR cards from a list"));
-    _roster = barButton([&state] { return state.canLoadRoster(); }, Icons::Kind::Roster, std::move(actions.loadRoster),
-        QStringLiteral("Roster\u2026"), this);
-    _roster->setToolTip(QStringLiteral("Check the codes read against a list"));
-    _saveReport = barButton([&state] { return state.canSaveReport(); }, Icons::Kind::Report,
-        std::move(actions.saveReport), QStringLiteral("Save Report\u2026"), this);
-    _saveReport->setToolTip(QStringLiteral("Save what the last run did as a CSV file"));
+    const auto button
+        = [&](Command command) { return barButton(actions.action(command), WindowActions::glyph(command), this); };
+    _closeFiles = button(Command::CloseFiles);
+    _undo = button(Command::Undo);
+    _cardSheet = button(Command::MakeCardSheet);
+    _roster = button(Command::LoadRoster);
+    _saveReport = button(Command::SaveReport);
 
     _noticeMark = new QLabel(this);
     _noticeMark->setFixedSize(noticeMarkSide, noticeMarkSide);
@@ -54,8 +49,6 @@ TopBar::TopBar(const MyHomePageState& state, Actions actions, QWidget* parent)
 
 void TopBar::refresh()
 {
-    for (BarButton* button : { _closeFiles, _undo, _cardSheet, _roster, _saveReport })
-        button->refresh(_state.running);
     const MyHomePageState::ToolNotice& notice = _state.toolNotice;
     if (_notice->text() != notice.text) {
         _notice->setText(notice.text);

@@ -2,11 +2,10 @@
 
 #include "Surface.h"
 
-#include <functional>
-
 class BarButton;
 class MyHomePageState;
 class QLabel;
+class WindowActions;
 
 // Close Files and Undo, then the shoot's tools (card sheets, the roster, the
 // report), on the top edge of the window; what the tools last told sits at
@@ -15,17 +14,7 @@ class TopBar : public Surface
 {
     Q_OBJECT
 public:
-    // What the presses go to; each decides itself whether a press counts.
-    struct Actions
-    {
-        std::function<void()> closeFiles;
-        std::function<void()> undo;
-        std::function<void()> makeCardSheet;
-        std::function<void()> loadRoster;
-        std::function<void()> saveReport;
-    };
-
-    TopBar(const MyHomePageState& state, Actions actions, QWidget* parent = nullptr);
+    TopBar(const MyHomePageState& state, const WindowActions& actions, QWidget* parent = nullptr);
 
     void refresh();
 

@@ -1,6 +1,6 @@
 #include "FileLine.h"
 
-#include "state/FileStatus.h"
+#include "words/FileStatus.h"
 
 #include <QDir>
 
@@ -36,7 +36,8 @@ QString of(const UIFile& file)
     const FileStatus status = statusOf(file);
     const bool named = status == FileStatus::Renamed || status == FileStatus::WouldBeRenamed;
     return QStringList { field(QDir::toNativeSeparators(file.path())),
-        field(named ? QDir::toNativeSeparators(file.newPath()) : QString()), field(file.qr), statusWord(status) }
+        field(named ? QDir::toNativeSeparators(file.newPath()) : QString()), field(file.outcome.qr),
+        statusWord(status) }
         .join(u'\t');
 }
 

@@ -8,8 +8,8 @@
 #include "StopSignal.h"
 #include "Usage.h"
 
+#include "engine/Preferences.h"
 #include "rename/RunJournal.h"
-#include "state/Preferences.h"
 #include "tools/EntryList.h"
 #include "tools/OutputPath.h"
 

@@ -3,18 +3,12 @@
 #include "ExitCode.h"
 #include "FileLine.h"
 
-#include "files/FileLoader.h"
-#include "rename/RecordUpdate.h"
-#include "rename/RenameQueue.h"
-#include "rename/RenameRun.h"
-#include "rename/RunJournal.h"
-#include "state/FileStatus.h"
-#include "state/MyHomePageState.h"
-#include "state/ReasonText.h"
-#include "state/RenameReport.h"
-#include "state/RosterText.h"
-#include "state/RunSummary.h"
 #include "tools/RosterCheck.h"
+#include "words/FileStatus.h"
+#include "words/ReasonText.h"
+#include "words/RenameReport.h"
+#include "words/RosterText.h"
+#include "words/RunSummary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,9 +17,16 @@ RenameSession::RenameSession(RenameSettings settings, Console& console, QObject*
     : QObject(parent)
     , _settings(std::move(settings))
     , _console(console)
-    , _loader(new FileLoader(this))
-    , _queue(new RenameQueue({}, this))
+    , _engine({ [this](const QString& path, qint64 limit) { return _reader.read_qr(path, limit); }, 0, nullptr,
+          _settings.journalPath })
 {
+    connect(&_engine, &Engine::loadFailed, this, [this](const QString& error) {
+        _console.error(error);
+        end(ExitCode::usage);
+    });
+    connect(&_engine, &Engine::listReplaced, this, &RenameSession::startRun);
+    connect(&_engine, &Engine::fileHandled, this, &RenameSession::onHandled);
+    connect(&_engine, &Engine::runFinished, this, &RenameSession::onRunFinished);
 }
 
 RenameSession::~RenameSession() = default;
@@ -42,15 +43,8 @@ void RenameSession::start()
         _console.error(_reader.loadError());
         return end(ExitCode::failed);
     }
-    // The window's extensions, so that a folder loads the same files here as there.
-    _loader->load({ FolderReader::Request::Kind::Drop, _settings.paths }, MyHomePageState::supportedImageExtensions(),
-        [this](FolderReader::Result loaded) {
-            if (!loaded.ok()) {
-                _console.error(loaded.error);
-                return end(ExitCode::usage);
-            }
-            startRun(std::move(loaded.files));
-        });
+    // Loaded as the window loads a drop, by the same image formats.
+    _engine.load({ FolderReader::Request::Kind::Drop, _settings.paths });
 }
 
 void RenameSession::stop()
@@ -58,78 +52,67 @@ void RenameSession::stop()
     if (_ended || _stopped) return;
     _stopped = true;
     _console.error(QStringLiteral("stopping: the renames already started finish first"));
-    if (_run) {
-        _run->stop();
+    if (_running) {
+        _engine.stopRun();
         return;
     }
-    _loader->cancel();
+    _engine.cancelLoad();
     end(ExitCode::stopped);
 }
 
-void RenameSession::startRun(QList<UIFile> files)
+void RenameSession::startRun()
 {
-    _files = std::move(files);
+    if (_ended) return;
     RunOptions options;
     options.format = _settings.format;
     options.dryRun = _settings.dryRun;
     if (_settings.maximizeAccuracy) options.qrLimit = 0;
+    _console.progress(0, _engine.files().size());
     // A real run keeps the window's journal, so that `velmora-cli undo`, or
-    // Undo in the window after its next start, takes it back.
-    std::shared_ptr<RunJournal> journal
-        = _settings.dryRun ? nullptr : std::make_shared<RunJournal>(_settings.journalPath, _files);
-    _run = new RenameRun(
-        _files, 1, options, [this](const QString& path, qint64 limit) { return _reader.read_qr(path, limit); },
-        [this, journal](RenameJob job, RenameQueue::Done done) {
-            job.journal = journal;
-            _queue->enqueue(std::move(job), std::move(done));
-        },
-        this);
-    connect(_run, &RenameRun::fileHandled, this, &RenameSession::onHandled);
-    connect(_run, &RenameRun::finished, this, &RenameSession::onRunFinished);
-    _console.progress(0, _files.size());
-    _run->start();
+    // Undo in the window after its next start, takes it back. A run over
+    // nothing ends within the call.
+    _running = true;
+    _engine.startRun(options);
 }
 
-void RenameSession::onHandled(const HandledFile& handled)
+void RenameSession::printUpTo(qsizetype end)
 {
-    const qsizetype row = handled.record.row;
-    if (row < 0 || row >= _files.size()) return;
-    RecordUpdate::apply(_files[row], handled);
+    for (; _printed < end; ++_printed)
+        _console.out(FileLine::of(_engine.files()[_printed]));
+}
+
+void RenameSession::onHandled(qsizetype row)
+{
     // Files done by an earlier run come with no report; a run here has
     // none, so every row is reported, in order.
-    for (; _printed <= row; ++_printed)
-        _console.out(FileLine::of(_files[_printed]));
-    _done = handled.done;
-    _console.progress(handled.done, handled.count);
+    printUpTo(row + 1);
+    _console.progress(_engine.lastRun().done, _engine.lastRun().count);
 }
 
 void RenameSession::onRunFinished(RunEnd end)
 {
-    _run->deleteLater();
-    _run = nullptr;
+    _running = false;
     _console.endProgress();
+    const QList<UIFile>& files = _engine.files();
     // After a stop, the files the run never came to.
-    for (; _printed < _files.size(); ++_printed)
-        _console.out(FileLine::of(_files[_printed]));
+    printUpTo(files.size());
 
     const bool completed = end == RunEnd::Completed;
-    const RunFacts facts { completed ? RunFacts::Phase::Completed : RunFacts::Phase::Stopped, _settings.dryRun, _done,
-        _files.size() };
     std::optional<RosterCheck> check;
-    if (_settings.roster && completed) check = Roster::check(*_settings.roster, Roster::photoValuesOf(_files));
+    if (_settings.roster && completed) check = Roster::check(*_settings.roster, Roster::photoValuesOf(files));
     _console.out(QString());
-    _console.out(summaryOf(_files, facts, -1, check ? &*check : nullptr).plainText());
+    _console.out(summaryOf(files, _engine.lastRun(), -1, check ? &*check : nullptr).plainText());
     if (check) printRoster(*check);
 
     int code = completed ? ExitCode::ok : ExitCode::stopped;
-    for (const UIFile& file : std::as_const(_files)) {
+    for (const UIFile& file : files) {
         if (statusOf(file) != FileStatus::Failed) continue;
         _console.error(QStringLiteral("%1: %2").arg(
-            QDir::toNativeSeparators(file.path()), ReasonText::of(file.reason, file.wasDryRun)));
+            QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
     if (!_settings.reportPath.isEmpty()) {
-        if (const QString failed = RenameReport::write(_settings.reportPath, _files); !failed.isEmpty()) {
+        if (const QString failed = RenameReport::write(_settings.reportPath, files); !failed.isEmpty()) {
             _console.error(failed);
             if (code == ExitCode::ok) code = ExitCode::failed;
         }

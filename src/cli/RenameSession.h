@@ -2,21 +2,15 @@
 
 #include "Console.h"
 
-#include "files/UIFile.h"
+#include "engine/Engine.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 
-#include <QList>
 #include <QObject>
 #include <QStringList>
 
 #include <optional>
 
-class FileLoader;
-class RenameQueue;
-class RenameRun;
-struct HandledFile;
 struct RosterCheck;
-enum class RunEnd;
 
 // What `velmora-cli rename` was asked for.
 struct RenameSettings
@@ -33,9 +27,9 @@ struct RenameSettings
     QString journalPath;
 };
 
-// One rename over the command line's files and folders: loads them as the
-// window does, runs the window's engine over them, prints a line a file as
-// its outcome comes in, then the summary, the roster check and the report.
+// One rename over the command line's files and folders: the window's engine
+// loads them and runs over them; the session prints a line a file as its
+// outcome comes in, then the summary, the roster check and the report.
 class RenameSession : public QObject
 {
     Q_OBJECT
@@ -52,23 +46,20 @@ Q_SIGNALS:
     void finished(int exitCode);
 
 private:
-    void startRun(QList<UIFile> files);
-    void onHandled(const HandledFile& handled);
+    void startRun();
+    void onHandled(qsizetype row);
     void onRunFinished(RunEnd end);
+    void printUpTo(qsizetype end);
     void printRoster(const RosterCheck& check);
     void end(int exitCode);
 
     const RenameSettings _settings;
     Console& _console;
     QRReaderFFI _reader;
-    FileLoader* _loader;
-    RenameQueue* _queue;
-    RenameRun* _run = nullptr;
-    QList<UIFile> _files;
+    Engine _engine;
     // The rows printed so far: reports come in list order.
     qsizetype _printed = 0;
-    // Files handled or skipped, as the last report counted them.
-    qsizetype _done = 0;
+    bool _running = false;
     bool _stopped = false;
     bool _ended = false;
 };

@@ -7,8 +7,8 @@
 #include "UndoSession.h"
 #include "Usage.h"
 
+#include "engine/Preferences.h"
 #include "rename/RunJournal.h"
-#include "state/Preferences.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

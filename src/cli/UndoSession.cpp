@@ -3,29 +3,28 @@
 #include "ExitCode.h"
 #include "FileLine.h"
 
-#include "rename/RenameQueue.h"
-#include "rename/RunJournal.h"
-#include "rename/RunJournalRestore.h"
-#include "rename/Undo.h"
-#include "state/ReasonText.h"
+#include "rename/RenameJob.h"
+#include "words/ReasonText.h"
 
 #include <QDir>
 
-#include <memory>
+// Undo reads no photo: the engine needs no reader.
+static Engine::Services undoServices(QString journalPath)
+{
+    return { {}, 0, nullptr, std::move(journalPath) };
+}
 
 UndoSession::UndoSession(QString journalPath, Console& console, QObject* parent)
-    : QObject(parent), _journalPath(std::move(journalPath)), _console(console), _queue(new RenameQueue({}, this))
+    : QObject(parent), _console(console), _engine(undoServices(std::move(journalPath)))
 {
+    connect(&_engine, &Engine::renamedBack, this, &UndoSession::onRenamedBack);
 }
 
 UndoSession::~UndoSession() = default;
 
 void UndoSession::start()
 {
-    // Read back in turn with the renames, on the rename thread, as the window does.
-    auto restored = std::make_shared<RunJournalRestore::Restored>();
-    _queue->enqueueWork([path = _journalPath, restored] { *restored = RunJournalRestore::restore(path); },
-        [this, restored] { undo(std::move(*restored)); });
+    _engine.reopenLastRun([this](bool reopened) { undo(reopened); });
 }
 
 static QString line(const QString& from, const QString& to, const QString& qr, const QString& status)
@@ -35,42 +34,45 @@ static QString line(const QString& from, const QString& to, const QString& qr, c
         .join(u'\t');
 }
 
-void UndoSession::undo(RunJournalRestore::Restored restored)
+void UndoSession::undo(bool reopened)
 {
-    _files = std::move(restored.files);
-    if (_files.isEmpty()) {
+    if (!reopened) {
         _console.error(QStringLiteral("undo: no run to take back"));
         return Q_EMIT finished(ExitCode::ok);
     }
-    for (const UIFile& file : std::as_const(_files)) {
-        if (file.reason.kind != Reason::Kind::ChangedSinceRenamed) continue;
-        _console.out(line(file.reason.detail, {}, file.qr, QStringLiteral("left alone")));
+    // What Undo takes back: the photos still where the run put them, and the
+    // folders it made.
+    QStringList folders;
+    for (const UIFile& file : _engine.files()) {
+        const FileOutcome& outcome = file.outcome;
+        if (outcome.isDone() && !file.newPath().isEmpty()) {
+            ++_planned;
+            folders += outcome.foldersMade;
+        }
+        if (outcome.reason.kind != Reason::Kind::ChangedSinceRenamed) continue;
+        _console.out(line(outcome.reason.detail, {}, outcome.qr, QStringLiteral("left alone")));
         _failures.append(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.path()), ReasonText::of(file.reason, false)));
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.path()), ReasonText::of(outcome.reason, false)));
     }
-    auto journal = std::make_shared<RunJournal>(RunJournal::continuing(_journalPath, _files, std::move(restored.away)));
-    const QList<RenameJob> renames = Undo::plan(_files, 1);
-    _planned = renames.size();
-    for (RenameJob back : renames) {
-        _foldersPlanned += back.foldersToRemove.size();
-        back.journal = journal;
-        _queue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { onOutcome(outcome); });
-    }
-    _queue->whenIdle([this] { end(); });
+    folders.removeDuplicates();
+    _foldersPlanned = folders.size();
+    _engine.undo();
+    _engine.whenIdle([this] { end(); });
 }
 
-void UndoSession::onOutcome(const RenameOutcome& outcome)
+void UndoSession::onRenamedBack(const RenameOutcome& outcome)
 {
+    const QList<UIFile>& files = _engine.files();
     const qsizetype row = outcome.record.row;
-    if (row < 0 || row >= _files.size()) return;
-    const UIFile& file = _files[row];
+    if (row < 0 || row >= files.size()) return;
+    const QString& qr = files[row].outcome.qr;
     _foldersLeft += outcome.foldersLeft;
     if (outcome.ok()) {
         ++_back;
-        _console.out(line(outcome.from, outcome.used, file.qr, QStringLiteral("renamed back")));
+        _console.out(line(outcome.from, outcome.used, qr, QStringLiteral("renamed back")));
         return;
     }
-    _console.out(line(outcome.from, {}, file.qr, QStringLiteral("failed")));
+    _console.out(line(outcome.from, {}, qr, QStringLiteral("failed")));
     _failures.append(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(outcome.from), outcome.error));
 }
 

@@ -1,5 +1,8 @@
 #include "Usage.h"
 
+#include "files/ImageFormats.h"
+#include "rename/FormatTokens.h"
+
 namespace Usage {
 
 QString general()
@@ -16,6 +19,31 @@ QString general()
                           "\n"
                           "velmora-cli COMMAND --help tells more of each.\n"
                           "Exit codes: 0 nothing failed, 1 a file failed, 2 a usage error, 130 stopped by Ctrl+C.\n");
+}
+
+// The tokens of the format, one a line, from the token table.
+static QString tokenLines()
+{
+    QString lines;
+    for (const FormatTokens::Token& token : FormatTokens::all())
+        lines += QStringLiteral("  %1 %2\n").arg(token.text, -22).arg(token.description);
+    return lines;
+}
+
+// The image files a folder gives, from the format table, wrapped.
+static QString imageExtensionLines()
+{
+    QString lines = QStringLiteral(" ");
+    qsizetype width = 1;
+    for (const QString& extension : ImageFormats::extensions()) {
+        if (width + extension.size() + 1 > 78) {
+            lines += QStringLiteral("\n ");
+            width = 1;
+        }
+        lines += u' ' + extension;
+        width += extension.size() + 1;
+    }
+    return lines + u'\n';
 }
 
 QString rename()
@@ -37,17 +65,23 @@ QString rename()
                           "  --report FILE.csv      write a CSV report of the run to FILE.csv\n"
                           "  -h, --help             this help\n"
                           "\n"
-                          "Prints one line a file, OLD<TAB>NEW<TAB>QR<TAB>STATUS (NEW empty when the\n"
-                          "file keeps its name; a tab, line break or backslash inside a field written\n"
-                          "\\t, \\n, \\r or \\\\), then an empty line and the summary. STATUS is one of\n"
-                          "renamed, would be renamed, unchanged, failed, not handled. Progress goes to\n"
-                          "standard error when it is a terminal; Ctrl+C stops reading and lets the\n"
-                          "renames already started finish. A run that renames is kept in the journal\n"
-                          "the window keeps: velmora-cli undo takes it back, and so does the window's\n"
-                          "Undo after its next start.\n"
-                          "\n"
-                          "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
-                          "written), 2 a usage error or a path that is not there, 130 stopped.\n");
+                          "Tokens of the format:\n")
+        + tokenLines()
+        + QStringLiteral("\n"
+                         "A folder gives its files with these extensions, in any case:\n")
+        + imageExtensionLines()
+        + QStringLiteral("\n"
+                         "Prints one line a file, OLD<TAB>NEW<TAB>QR<TAB>STATUS (NEW empty when the\n"
+                         "file keeps its name; a tab, line break or backslash inside a field written\n"
+                         "\\t, \\n, \\r or \\\\), then an empty line and the summary. STATUS is one of\n"
+                         "renamed, would be renamed, unchanged, failed, not handled. Progress goes to\n"
+                         "standard error when it is a terminal; Ctrl+C stops reading and lets the\n"
+                         "renames already started finish. A run that renames is kept in the journal\n"
+                         "the window keeps: velmora-cli undo takes it back, and so does the window's\n"
+                         "Undo after its next start.\n"
+                         "\n"
+                         "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
+                         "written), 2 a usage error or a path that is not there, 130 stopped.\n");
 }
 
 QString undo()

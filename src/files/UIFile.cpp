@@ -11,8 +11,15 @@ QString UIFile::newName() const
 {
     const QString folder = PathTerms::directoryPart(_path);
     const QString inside = PathTerms::join(folder, QString());
-    if (_newPath.startsWith(inside) && _newPath.size() > inside.size()) return _newPath.mid(inside.size());
-    return PathTerms::baseName(_newPath);
+    const QString& to = newPath();
+    if (to.startsWith(inside) && to.size() > inside.size()) return to.mid(inside.size());
+    return PathTerms::baseName(to);
+}
+
+QString UIFile::pathOnDisk() const
+{
+    const bool movedThere = outcome.isDone() && !newPath().isEmpty();
+    return movedThere ? newPath() : _path;
 }
 
 static bool isAsciiDigit(QChar c)

@@ -1,47 +1,39 @@
 #pragma once
 
 #include "FileIdentity.h"
-#include "Reason.h"
+#include "FileOutcome.h"
 
 #include <QString>
-#include <QStringList>
 
-// The record of one loaded image file: where it is, the values derived from
-// its name, and what the last rename run did with it.
+// The record of one loaded image file: what loading found (where it is, the
+// values derived from its name, the file itself) and, apart from that, what
+// the last rename run did with it.
 class UIFile
 {
 public:
     explicit UIFile(const QString& path);
 
     const QString& path() const { return _path; }
-    const QString& newPath() const { return _newPath; }
-    void setNewPath(const QString& newPath) { _newPath = newPath; }
-    // newPath as seen from the file's own folder: "Anna IMG_1.jpg", or
-    // "Anna/IMG_1.jpg" when a format put it in a folder; empty with newPath.
-    QString newName() const;
-
     // Base name of path, extension included.
     QString name;
     // Last run of ASCII digits in the base name without extension, as
     // written. Ordering reads it as a number of any length
     // (compareFileNumbers), so no digit run is too long to load.
     QString fileNumberText;
-    // The QR value that applied when a run last handled the file.
-    QString qr;
-    bool wasDryRun = false;
-    bool processed = false;
-    // Why the file was left as it is when a run or Undo last handled it; none
-    // when it got its new name.
-    Reason reason;
-    // This photo gave a code when a run last read it: it is a card.
-    bool codeFound = false;
-    // The name of the photo whose code gave qr; empty when qr is.
-    QString source;
-    // The folders a run made for the file's new name, top first; Undo
-    // removes them once they are empty.
-    QStringList foldersMade;
-    // The file as it was loaded: a run or Undo moves only this very file.
+    // The file as it was loaded, or as its last move left it: a run or Undo
+    // moves only this very file.
     FileIdentity identity;
+
+    FileOutcome outcome;
+
+    const QString& newPath() const { return outcome.newPath; }
+    void setNewPath(const QString& newPath) { outcome.newPath = newPath; }
+    // newPath as seen from the file's own folder: "Anna IMG_1.jpg", or
+    // "Anna/IMG_1.jpg" when a format put it in a folder; empty with newPath.
+    QString newName() const;
+    // Where the file is on disk now: under its new name once a run renamed
+    // it there (and Undo has not taken it back), else where it was loaded.
+    QString pathOnDisk() const;
 
     static QString _extractFileNumber(const QString& path);
 
@@ -49,7 +41,6 @@ private:
     void setPath(const QString& path);
 
     QString _path;
-    QString _newPath;
 };
 
 // Orders two file numbers given as digit texts by their value, whatever their

@@ -91,7 +91,8 @@ static QString folderStepRefusal(const QString& nameInFolder)
 QString NamePlanner::refusalOf(const NewName& newName, const QString& path, RenameDisk& disk)
 {
     // The format is refused before a run; a value or a file name can still
-    // make a ".." of ".{file-number}." with no number.
+    // make a ".." of a format such as ".{qr}." with an empty value, or of a
+    // token around a file name without a number.
     const QString nameInFolder = newName.nameInFolder(1);
     if (FolderFormat::exitOf(nameInFolder) != FolderFormat::Exit::None)
         return QStringLiteral("The new name leads out of the photo's folder.");

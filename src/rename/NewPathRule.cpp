@@ -1,5 +1,6 @@
 #include "NewPathRule.h"
 
+#include "FormatTokens.h"
 #include "PlatformName.h"
 
 #include "files/PathTerms.h"
@@ -16,10 +17,7 @@ QString newName(const QString& format, const QString& qr, const QString& name, c
     const QString extension = PathTerms::extension(name);
     const QString stem = name.left(name.size() - extension.size());
 
-    QString result = format;
-    result.replace(u"{qr}"_qs, qr);
-    result.replace(u"{file-name}"_qs, stem);
-    result.replace(u"{file-number}"_qs, fileNumberText);
+    QString result = FormatTokens::filled(format, { qr, stem, fileNumberText });
     if (!result.toLower().endsWith(extension.toLower())) result += extension;
     return result;
 }

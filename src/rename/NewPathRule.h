@@ -7,8 +7,8 @@ class UIFile;
 // How the rename format becomes a new name for one file.
 namespace NewPathRule {
 
-// The rule itself: "{qr}", then "{file-name}", then "{file-number}" replaced
-// in that order, each step working on the text of the one before; then the
+// The rule itself: the tokens filled in the order of their table
+// (FormatTokens), each step working on the text of the one before; then the
 // file's extension appended unless the name already ends with it, ignoring
 // case. A name without extension (also ".hidden") gets none.
 QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText);

@@ -20,27 +20,38 @@ struct RecordId
     qsizetype row = -1;
 };
 
-// One rename on disk, as a value that travels to the rename thread.
-struct RenameJob
+// The file a rename moves, as a value that travels to the rename thread.
+struct FileMove
 {
     RecordId record;
     QString from;
-    // The file as it was loaded: nothing else found at from is moved.
+    // The file as it was loaded, or as its last move left it: nothing else
+    // found at from is moved.
     FileIdentity identity;
-    // Undo: the path to go back to, exactly.
-    QString to;
-    // A run: the name the format gives the file. The run's planner chooses
-    // the copy that is free when the job's turn comes, and renames the file
-    // there unless the run is a dry run.
-    NewName newName;
-    std::shared_ptr<NamePlanner> planner;
-    // Undo: folders that runs made, removed after the move, whatever its
-    // outcome, each only when it is empty; deepest first.
-    QStringList foldersToRemove;
     // A real run and its Undo: where the moves are recorded, and the value
     // the file is named after, which the record keeps.
     std::shared_ptr<RunJournal> journal;
     QString qr;
+};
+
+// A run's rename: the name the format gives the file. The run's planner
+// chooses the copy that is free when the job's turn comes, and renames the
+// file there unless the run is a dry run.
+struct RunRename
+{
+    FileMove file;
+    NewName newName;
+    std::shared_ptr<NamePlanner> planner;
+};
+
+// Undo's rename: back to the path the file was loaded from, exactly.
+struct UndoRename
+{
+    FileMove file;
+    QString to;
+    // Folders that runs made, removed after the move, whatever its outcome,
+    // each only when it is empty; deepest first.
+    QStringList foldersToRemove;
 };
 
 struct RenameOutcome

@@ -26,7 +26,8 @@ public:
     // Finishes the renames already asked for; their outcomes go nowhere.
     ~RenameQueue() override;
 
-    void enqueue(RenameJob job, Done done);
+    void enqueue(RunRename job, Done done);
+    void enqueue(UndoRename job, Done done);
     // Runs work on the rename thread in its turn, then done on this object's
     // thread: for disk work that must not cross a rename, such as reading
     // back the run journal.
@@ -39,7 +40,8 @@ public:
     void whenIdle(std::function<void()> then);
 
     // The work of one job; runs on the rename thread.
-    static RenameOutcome perform(const RenameJob& job, RenameDisk& disk);
+    static RenameOutcome perform(const RunRename& job, RenameDisk& disk);
+    static RenameOutcome perform(const UndoRename& job, RenameDisk& disk);
 
 Q_SIGNALS:
     // The queue has become idle: the last outcome asked for is delivered,
@@ -47,6 +49,7 @@ Q_SIGNALS:
     void settled();
 
 private:
+    template <typename Job> void enqueueJob(Job job, Done done);
     void runWhileIdle();
 
     std::shared_ptr<RenameDisk> _disk;

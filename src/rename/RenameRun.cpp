@@ -1,6 +1,7 @@
 #include "RenameRun.h"
 
 #include "FolderFormat.h"
+#include "FormatTokens.h"
 #include "NamePlanner.h"
 #include "PlatformName.h"
 #include "QrText.h"
@@ -27,12 +28,6 @@ static int defaultReadAhead(qint64 qrLimit)
     return MemoryBudget::tasksWithin(cores, MemoryBudget::forReads(), peakMemoryOfRead(qrLimit));
 }
 
-// Handled by an earlier run with Dry Run off: skipped, never read again.
-static bool isDone(const UIFile& file)
-{
-    return file.processed && !file.wasDryRun;
-}
-
 // The result a finished read carries; a read that threw or was cancelled
 // becomes a failed one.
 static ReadResult resultOf(QFuture<ReadResult> future)
@@ -55,7 +50,7 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _options(std::move(options))
     , _readQr(std::move(readQr))
     , _renameSink(std::move(renameSink))
-    , _formatHasQr(_options.format.contains(u"{qr}"))
+    , _formatHasQr(_options.format.contains(FormatTokens::value().text))
     , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
     , _formatMakesFolders(FolderFormat::makesFolders(_options.format))
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
@@ -97,10 +92,10 @@ void RenameRun::walkOn()
         // Renames may lag behind the reads, but not far: Stop waits for them.
         if (qsizetype(_reports.size()) >= renamesAhead) return;
         const UIFile& file = _files[_position];
-        if (isDone(file)) {
+        if (file.outcome.isDone()) {
             // A file done in an earlier run is not read again; the value it
             // was named after carries on, an empty one too.
-            carry(file.qr, file.source);
+            carry(file.outcome.qr, file.outcome.source);
             _afterUnreadable = {};
             ++_doneCount;
             ++_position;
@@ -126,7 +121,7 @@ void RenameRun::readAhead()
     while (_decoding < _window && qsizetype(_reads.size()) < answersKept && _nextToRead < _files.size()) {
         const qsizetype row = _nextToRead++;
         const UIFile& file = _files[row];
-        if (isDone(file)) continue;
+        if (file.outcome.isDone()) continue;
         auto* watcher = new QFutureWatcher<ReadResult>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });
         _reads.push_back({ row, watcher, false, {} });
@@ -157,7 +152,8 @@ void RenameRun::carry(const QString& value, const QString& source)
 }
 
 // Why the file gets no new name; none when it gets one. The format comes
-// first: without {qr} no file of the run would get a name, whatever it shows.
+// first: without the value's token no file of the run would get a name,
+// whatever it shows.
 Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
@@ -189,10 +185,11 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
 {
     HandledFile report;
     report.record = { _list, _position };
-    report.dryRun = _options.dryRun;
+    report.outcome.wasDryRun = _options.dryRun;
     report.done = ++_doneCount;
     report.count = _files.size();
     ++_position;
+    FileOutcome& outcome = report.outcome;
 
     if (!read.ok()) {
         // Whatever this photo shows, the value before it may not be its
@@ -200,32 +197,31 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
         carry({}, {});
         const bool codeSeen = read.status == ReadStatus::CodeUnreadable;
         _afterUnreadable = { codeSeen ? Reason::Kind::AfterUnreadableCode : Reason::Kind::AfterUnreadable, file.name };
-        report.processed = false;
-        report.reason = { codeSeen ? Reason::Kind::CodeUnreadable : Reason::Kind::Unreadable, read.error };
+        outcome.reason = { codeSeen ? Reason::Kind::CodeUnreadable : Reason::Kind::Unreadable, read.error };
         return queueReport(std::move(report), true);
     }
     const QString value = QrText::trimmed(read.text);
     if (!value.isEmpty()) {
         carry(value, file.name);
         _afterUnreadable = {};
-        report.codeFound = true;
+        outcome.codeFound = true;
     }
-    report.qr = _currentQr;
-    report.source = _source;
+    outcome.qr = _currentQr;
+    outcome.source = _source;
     if (_afterUnreadable.isSet()) {
-        report.processed = false;
-        report.reason = _afterUnreadable;
+        outcome.reason = _afterUnreadable;
         return queueReport(std::move(report), true);
     }
-    report.reason = reasonForNoName(file);
-    if (report.reason.isSet()) return queueReport(std::move(report), true);
+    outcome.processed = true;
+    outcome.reason = reasonForNoName(file);
+    if (outcome.reason.isSet()) return queueReport(std::move(report), true);
 
-    RenameJob job;
-    job.record = report.record;
-    job.from = file.path();
-    job.identity = file.identity;
+    RunRename job;
+    job.file.record = report.record;
+    job.file.from = file.path();
+    job.file.identity = file.identity;
+    job.file.qr = _currentQr;
     job.newName = NewName(_options.format, _cleanQr, file);
-    job.qr = _currentQr;
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only
@@ -247,13 +243,14 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
     const auto waiting = std::find_if(_reports.begin(), _reports.end(),
         [&](const PendingReport& pending) { return pending.report.record.row == outcome.record.row; });
     if (waiting == _reports.end()) return;
-    waiting->report.newPath = outcome.used;
-    waiting->report.foldersMade = outcome.foldersMade;
+    FileOutcome& done = waiting->report.outcome;
+    done.newPath = outcome.used;
+    done.foldersMade = outcome.foldersMade;
     waiting->report.moved = outcome.moved;
     if (outcome.changedOnDisk)
-        waiting->report.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
+        done.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
     else if (!outcome.ok())
-        waiting->report.reason = { Reason::Kind::RenameFailed, outcome.error };
+        done.reason = { Reason::Kind::RenameFailed, outcome.error };
     waiting->ready = true;
     sendReadyReports();
     walk();

@@ -12,7 +12,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 
 // What a run is told when it starts.
 struct RunOptions
@@ -31,30 +30,13 @@ struct RunOptions
 struct HandledFile
 {
     RecordId record;
-    // The value that applied to the file; empty before the first code and
-    // after a file that could not be read.
-    QString qr;
-    bool dryRun = false;
-    // Whether the file counts as handled. A file that could not be read, and
-    // the files after it until the next code, do not: a later run reads them
-    // again.
-    bool processed = true;
-    // The path the file got (or would get, in a dry run), when the run gave
-    // it one, or where a failed rename left it; empty when it stayed where it
-    // was. Unset when the run gave it none. Either way the record shows this
-    // run's name, not one of an earlier dry run.
-    std::optional<QString> newPath;
-    // The file as it is at newPath when the run moved it there; missing when
-    // it moved nothing (RenameOutcome::moved).
+    // The record's new outcome. A file that could not be read, and the files
+    // after it until the next code, are not processed: a later run reads
+    // them again. Its newPath is this run's, never one of an earlier dry run.
+    FileOutcome outcome;
+    // The file as it is at its new path when the run moved it there; missing
+    // when it moved nothing (RenameOutcome::moved).
     FileIdentity moved {};
-    // Why the file was left as it is, or why its rename failed.
-    Reason reason;
-    // The photo itself gave a code: it is a card.
-    bool codeFound = false;
-    // The name of the photo whose code gave qr; empty when qr is.
-    QString source;
-    // The folders made for the file's new name, top first.
-    QStringList foldersMade;
     // Files handled or skipped so far, and in the whole run.
     qsizetype done = 0;
     qsizetype count = 0;
@@ -74,7 +56,7 @@ class RenameRun : public QObject
 public:
     // Has a job done (planned, and renamed unless in a dry run) and calls
     // back with its outcome on this thread.
-    using RenameSink = std::function<void(RenameJob job, std::function<void(const RenameOutcome&)> done)>;
+    using RenameSink = std::function<void(RunRename job, std::function<void(const RenameOutcome&)> done)>;
 
     // files: the list to walk, whose rows belong to the loaded list number list.
     RenameRun(QList<UIFile> files, quint64 list, RunOptions options, ReadQrFunction readQr, RenameSink renameSink,

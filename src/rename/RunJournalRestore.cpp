@@ -138,11 +138,11 @@ Restored restore(const QString& path)
                 ++unreachable;
             } else if (FileIdentity::of(row.at).isSameFileAs(row.file.identity)) {
                 row.file.setNewPath(row.at);
-                row.file.processed = true;
-                row.file.qr = row.qr;
+                row.file.outcome.processed = true;
+                row.file.outcome.qr = row.qr;
                 restored.away.insert(index, row.at);
             } else {
-                row.file.reason = { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(row.at) };
+                row.file.outcome.reason = { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(row.at) };
             }
         }
         restored.files.append(std::move(row.file));
@@ -150,7 +150,7 @@ Restored restore(const QString& path)
     if (!restored.away.isEmpty()) {
         // Undo gathers the folders of every file it takes back: one file is enough.
         const qsizetype firstAway = *std::min_element(restored.away.keyBegin(), restored.away.keyEnd());
-        restored.files[firstAway].foldersMade = folders;
+        restored.files[firstAway].outcome.foldersMade = folders;
         return restored;
     }
     // Nothing to take back: unless the folders are only out of reach for now.

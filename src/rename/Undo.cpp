@@ -6,20 +6,20 @@
 
 namespace Undo {
 
-QList<RenameJob> plan(const QList<UIFile>& files, quint64 list)
+QList<UndoRename> plan(const QList<UIFile>& files, quint64 list)
 {
-    QList<RenameJob> renames;
+    QList<UndoRename> renames;
     QStringList folders;
     for (qsizetype row = files.size(); row-- > 0;) {
         const UIFile& file = files[row];
-        if (file.newPath().isEmpty() || !file.processed || file.wasDryRun) continue;
-        RenameJob back;
-        back.record = { list, row };
-        back.from = file.newPath();
-        back.identity = file.identity;
+        if (file.newPath().isEmpty() || !file.outcome.isDone()) continue;
+        UndoRename back;
+        back.file.record = { list, row };
+        back.file.from = file.newPath();
+        back.file.identity = file.identity;
         back.to = file.path();
         renames.append(std::move(back));
-        folders += file.foldersMade;
+        folders += file.outcome.foldersMade;
     }
     // The folders go once every photo has moved back, which empties them:
     // with the last rename back, deepest first, since a folder inside

@@ -14,6 +14,6 @@ namespace Undo {
 // the last of them, the folders the runs made for new names go, each once it
 // is empty. The marks decide; the disk is not looked at. list: the loaded list's number,
 // for the records the renames belong to.
-QList<RenameJob> plan(const QList<UIFile>& files, quint64 list);
+QList<UndoRename> plan(const QList<UIFile>& files, quint64 list);
 
 } // namespace Undo

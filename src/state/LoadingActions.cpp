@@ -1,11 +1,8 @@
 // The state's loading operations: each asks the platform what to load and
-// hands the work to the loader, which replaces files whole in one update.
+// hands the work to the engine, which replaces the list whole.
 #include "MyHomePageState.h"
 
 #include "files/FileDialogs.h"
-#include "files/FileLoader.h"
-#include "files/PathTerms.h"
-#include "rename/RenameQueue.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -15,38 +12,20 @@ Q_DECLARE_LOGGING_CATEGORY(lcLoading)
 
 void MyHomePageState::_startLoad(FolderReader::Request request)
 {
-    // The run walks files in place, so nothing replaces them while it goes on.
-    if (!canLoad()) return;
-    const QString chosenFolder
-        = request.kind == FolderReader::Request::Kind::Directory ? request.paths.value(0) : QString();
-    _loader->load(std::move(request), imageExtensions, [this, chosenFolder](FolderReader::Result loaded) {
-        if (!loaded.ok()) {
-            setState([&] { loadError = loaded.error; });
-            return;
-        }
-        // The next dialog opens where the photos came from.
-        QString folder = chosenFolder;
-        if (folder.isEmpty() && !loaded.files.isEmpty()) folder = PathTerms::directoryPart(loaded.files.first().path());
-        _replaceFiles(std::move(loaded.files), _loader->generation(), folder);
-    });
+    // The run walks the list, so nothing replaces it while it goes on.
+    if (canLoad()) _engine->load(std::move(request));
 }
 
-void MyHomePageState::_replaceFiles(QList<UIFile> list, quint64 generation, const QString& folder)
+void MyHomePageState::onListReplaced()
 {
-    // Renames still in flight, and an Undo waiting for them, belong to the
-    // records now shown: the new list takes their place only after them.
-    _renameQueue->whenIdle([this, list, generation, folder]() mutable {
-        if (running || generation != _loader->generation()) return;
-        setState([&] {
-            files = std::move(list);
-            ++_list;
-            loadError.clear();
-            if (!folder.isEmpty()) lastFolder = folder;
-            // What the summary and the viewer told was about the list now gone.
-            lastRun = {};
-            currentRow = -1;
-            viewing = false;
-        });
+    Q_EMIT listReplaced();
+    setState([this] {
+        loadError.clear();
+        // The next dialog opens where the photos came from.
+        if (!_engine->listFolder().isEmpty()) lastFolder = _engine->listFolder();
+        // What the viewer told was about the list now gone.
+        currentRow = -1;
+        viewing = false;
     });
 }
 
@@ -95,7 +74,5 @@ void MyHomePageState::_dragExited()
 
 void MyHomePageState::_closeFiles()
 {
-    if (!canCloseFiles()) return;
-    _loader->cancel();
-    _replaceFiles({}, _loader->generation());
+    if (canCloseFiles()) _engine->closeFiles();
 }

@@ -1,71 +1,74 @@
 #include "MyHomePageState.h"
 
-#include "files/FileLoader.h"
-#include "rename/RenameQueue.h"
+#include "files/ImageFormats.h"
 
 #include <QTimer>
 
-#include <algorithm>
+static Engine::Services engineServices(const MyHomePageState::Services& services)
+{
+    return { services.readQr, services.readAhead, services.disk, services.journal };
+}
 
 MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {}, parent) { }
 
 MyHomePageState::MyHomePageState(Services services, QObject* parent)
     : QObject(parent)
-    , imageExtensions(supportedImageExtensions())
+    , _engine(new Engine(engineServices(services), this))
+    , files(_engine->files())
+    , imageExtensions(ImageFormats::extensions())
+    , lastRun(_engine->lastRun())
     , _services(std::move(services))
-    , _loader(new FileLoader(this))
-    , _renameQueue(new RenameQueue(_services.disk, this))
 {
-    if (!_services.readQr) {
-        _services.readQr = [this](const QString& path, qint64 qrLimit) { return qrReader.read_qr(path, qrLimit); };
-    }
-    // The last outcome of a stopped run or of Undo ends a busy spell that no
-    // other update shows.
-    connect(_renameQueue, &RenameQueue::settled, this, [this] {
-        if (!running) setState([] {});
-    });
+    followEngine();
     formatController.setText(Preferences::defaultFormat());
     // The store arrives after construction, on the event loop, like any
     // asynchronous source: a stored format then replaces the default.
     QTimer::singleShot(0, this, &MyHomePageState::loadPreferences);
-    restoreJournal();
+    // The last run's list opens again while it has photos to take back.
+    _engine->reopenLastRun();
 }
 
 MyHomePageState::~MyHomePageState() = default;
 
-QStringList MyHomePageState::supportedImageExtensions()
+void MyHomePageState::followEngine()
 {
-    return { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("bmp"),
-        QStringLiteral("gif"), QStringLiteral("tga"), QStringLiteral("tiff"), QStringLiteral("webp"),
-        QStringLiteral("mrw"), QStringLiteral("arw"), QStringLiteral("srf"), QStringLiteral("sr2"),
-        QStringLiteral("mef"), QStringLiteral("orf"), QStringLiteral("srw"), QStringLiteral("erf"),
-        QStringLiteral("kdc"), QStringLiteral("dcs"), QStringLiteral("rw2"), QStringLiteral("raf"),
-        QStringLiteral("dcr"), QStringLiteral("pef"), QStringLiteral("crw"), QStringLiteral("iiq"),
-        QStringLiteral("3fr"), QStringLiteral("nrw"), QStringLiteral("nef"), QStringLiteral("mos"),
-        QStringLiteral("cr2"), QStringLiteral("ari") };
+    connect(_engine, &Engine::listReplaced, this, &MyHomePageState::onListReplaced);
+    connect(_engine, &Engine::loadFailed, this, [this](const QString& error) { setState([&] { loadError = error; }); });
+    connect(_engine, &Engine::fileHandled, this, &MyHomePageState::onFileHandled);
+    // Views of single records change those rows; the update shows the rest.
+    connect(_engine, &Engine::recordsChanged, this, [this](const QList<qsizetype>& rows) {
+        Q_EMIT recordsChanged(rows);
+        setState([] {});
+    });
+    connect(_engine, &Engine::runStarted, this, &MyHomePageState::onRunStarted);
+    connect(_engine, &Engine::runFinished, this, &MyHomePageState::onRunFinished);
+    // The last outcome of a stopped run or of Undo ends a busy spell that no
+    // other update shows, and so does the journal's read-back.
+    connect(_engine, &Engine::settled, this, [this] {
+        if (!running) setState([] {});
+    });
+    connect(_engine, &Engine::busyStarted, this, [this] { setState([] {}); });
 }
 
 void MyHomePageState::setState(const std::function<void()>& change)
 {
+    // An update made while another is being applied (the engine announces
+    // what an operation did) is shown by that one.
+    if (_updating) return change();
+    _updating = true;
     change();
+    _updating = false;
     Q_EMIT changed();
 }
 
 bool MyHomePageState::busy() const
 {
-    return running || _run || !_renameQueue->isIdle();
+    return running || _engine->busy();
 }
 
 bool MyHomePageState::canUndo() const
 {
-    // Stops at the first handled file, so the test stays cheap on long lists.
-    return !busy() && std::any_of(files.cbegin(), files.cend(), [](const UIFile& file) { return file.processed; });
-}
-
-UIFile* MyHomePageState::recordFor(RecordId id)
-{
-    if (id.list != _list || id.row < 0 || id.row >= files.size()) return nullptr;
-    return &files[id.row];
+    return !busy() && _engine->hasHandledFiles();
 }
 
 void MyHomePageState::loadPreferences()

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Preferences.h"
-#include "RunSummary.h"
+#include "Commands.h"
 #include "TextController.h"
-#include "files/FolderReader.h"
-#include "files/UIFile.h"
+
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
-#include "rename/RenameJob.h"
 #include "tools/CardSheetRequest.h"
 #include "tools/RosterCheck.h"
+#include "words/RunSummary.h"
 
 #include <QList>
 #include <QObject>
@@ -16,24 +16,18 @@
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class FileDialogs;
-class FileLoader;
 class ToolDialogs;
 class RenameDisk;
-class RenameQueue;
-class RenameRun;
-class RunJournal;
-struct HandledFile;
 struct RunOptions;
-enum class RunEnd;
 
-// Everything the application knows while it runs, and every operation that
+// Everything the window knows while it runs, and every operation that
 // changes it. It lives on the UI thread; views read its fields and refresh
-// themselves whenever changed() fires, and hand every press to one of its
-// operations.
+// themselves whenever changed() fires, and hand every press to trigger().
+// The loaded list, the run, Undo and the journal belong to the engine,
+// which the command line drives too; the state drives it and shows it.
 class MyHomePageState : public QObject
 {
     Q_OBJECT
@@ -78,6 +72,13 @@ public:
     // Applies change, then has every view refreshed from the state.
     void setState(const std::function<void()>& change);
 
+    // Every command, one row each, in the order the window lays them out.
+    static const QList<CommandInfo>& commands();
+    static const CommandInfo& commandInfo(Command command);
+    // Carries a command out if it is available; argument as the command says.
+    void trigger(Command command, const QVariant& argument = {});
+    bool isAvailable(Command command) const;
+
     // Whether a run is in progress, or renames of a stopped run or of Undo
     // are still on their way: files may still move, so nothing may read,
     // rename or replace them.
@@ -103,11 +104,18 @@ public:
     bool canLoadRoster() const;
     bool canSaveReport() const;
 
-    // The extensions of the files a folder loads, lower case; the command
-    // line loads by the same list.
-    static QStringList supportedImageExtensions();
+    // The engine that holds the list; the state's own fields say what the
+    // window shows of it.
+    Engine& engine() { return *_engine; }
+    const Engine& engine() const { return *_engine; }
 
-    QList<UIFile> files;
+private:
+    // Made first: the list below is the engine's.
+    Engine* const _engine;
+
+public:
+    // The loaded files, in display order; the engine's list.
+    const QList<UIFile>& files;
     const QStringList imageExtensions;
     bool running = false;
     bool dryRun = false;
@@ -121,8 +129,8 @@ public:
     // Why the last load failed, which folder and why; empty when it did not.
     QString loadError;
 
-    // The current or last run, as the summary line tells it.
-    RunFacts lastRun;
+    // The current or last run, as the summary line tells it; the engine's.
+    const RunFacts& lastRun;
     // The row the run has in hand: the first it has not reported yet; -1
     // while no run goes on.
     qsizetype rowInHand = -1;
@@ -157,12 +165,14 @@ public:
 Q_SIGNALS:
     // Emitted after every state update.
     void changed();
+    // The engine's announcements, for views that show single records: they
+    // come before the state update that shows them.
+    void listReplaced();
+    void recordsChanged(const QList<qsizetype>& rows);
 
 private:
-    friend class MyHomePage;
-    friend struct MyHomePageStateAccess; // tests
-
     void loadPreferences();
+    void followEngine();
 
     // Loading
     void _browseFiles();
@@ -172,8 +182,7 @@ private:
     void _dragExited();
     void _closeFiles();
     void _startLoad(FolderReader::Request request);
-    // folder: where the list came from; empty to keep lastFolder.
-    void _replaceFiles(QList<UIFile> list, quint64 generation, const QString& folder = {});
+    void onListReplaced();
 
     // Looking at the list
     void _selectRow(qsizetype row);
@@ -182,7 +191,6 @@ private:
     void _stepViewer(int step);
     void _showNextFailure();
     void _userScrolled(bool rowInHandVisible);
-    // Esc: closes the viewer, else stops a run.
     void _escape();
 
     // The shoot's tools
@@ -201,36 +209,13 @@ private:
     void _toggleMaximizeAccuracy();
     void _rename();
     void _undo();
-    void startRun(const RunOptions& options);
     void saveFormat(const QString& format);
-    void finishRun(RenameRun* run, RunEnd end);
-    void applyHandled(const HandledFile& handled);
-    void applyUndoOutcome(const RenameOutcome& outcome);
-    void keepFoldersLeft(const QStringList& folders);
-
-    // The record a run or a rename reports on; null when its list is gone.
-    UIFile* recordFor(RecordId id);
-
-    // The run journal
-    QString journalPath() const;
-    void restoreJournal();
-    // The journal a real run over the loaded list records in, started anew
-    // for a list that has none.
-    std::shared_ptr<RunJournal> journalForRun();
-    // The loaded list's journal, for Undo; null when its runs kept none.
-    std::shared_ptr<RunJournal> journalOfList() const;
+    void onRunStarted();
+    void onFileHandled(qsizetype row);
+    void onRunFinished(RunEnd end);
 
     Services _services;
-    FileLoader* _loader;
-    // Every rename on disk, of runs and of Undo, goes through this one queue.
-    RenameQueue* _renameQueue;
-    // The run in progress, or the stopped one still waiting for its last rename.
-    RenameRun* _run = nullptr;
-    // The number of the loaded list: grows whenever files is replaced.
-    quint64 _list = 0;
+    bool _updating = false;
     // Grows with every roster chosen: a list read is current while it stays.
     quint64 _rosterRequest = 0;
-    // The journal of the last real run, and the number of its list.
-    std::shared_ptr<RunJournal> _journal;
-    quint64 _journalList = 0;
 };

@@ -6,7 +6,7 @@ qsizetype nextRowInHand(const QList<UIFile>& files, qsizetype after)
 {
     for (qsizetype row = after + 1; row < files.size(); ++row) {
         const UIFile& file = files.at(row);
-        if (!file.processed || file.wasDryRun) return row;
+        if (!file.outcome.isDone()) return row;
     }
     return -1;
 }
@@ -17,7 +17,7 @@ qsizetype nextFailedRow(const QList<UIFile>& files, qsizetype after)
     const qsizetype start = after < 0 || after >= count ? 0 : after + 1;
     for (qsizetype step = 0; step < count; ++step) {
         const qsizetype row = (start + step) % count;
-        if (files.at(row).reason.isFailure()) return row;
+        if (files.at(row).outcome.reason.isFailure()) return row;
     }
     return -1;
 }
@@ -29,23 +29,17 @@ QList<int> valueGroups(const QList<UIFile>& files)
     int group = -1;
     const QString* previous = nullptr;
     for (const UIFile& file : files) {
-        const bool hasValue = !file.qr.isEmpty() && (file.processed || file.reason.isSet());
+        const bool hasValue = !file.outcome.qr.isEmpty() && (file.outcome.processed || file.outcome.reason.isSet());
         if (!hasValue) {
             groups.append(-1);
             previous = nullptr;
             continue;
         }
-        if (!previous || *previous != file.qr) ++group;
+        if (!previous || *previous != file.outcome.qr) ++group;
         groups.append(group);
-        previous = &file.qr;
+        previous = &file.outcome.qr;
     }
     return groups;
-}
-
-QString pathOnDisk(const UIFile& file)
-{
-    const bool movedThere = file.processed && !file.wasDryRun && !file.newPath().isEmpty();
-    return movedThere ? file.newPath() : file.path();
 }
 
 } // namespace RowRules

@@ -21,8 +21,4 @@ qsizetype nextFailedRow(const QList<UIFile>& files, qsizetype after);
 // without a value ends it.
 QList<int> valueGroups(const QList<UIFile>& files);
 
-// Where the file is on disk now: under its new name once a run renamed it
-// there (and Undo has not taken it back), else where it was loaded.
-QString pathOnDisk(const UIFile& file);
-
 } // namespace RowRules

@@ -1,14 +1,13 @@
 // The state's operations for the shoot's tools: card sheets, the roster and
 // the report. The files they read and write are read and written on workers;
 // the state only keeps what they tell.
-#include "FileStatus.h"
 #include "MyHomePageState.h"
-#include "RenameReport.h"
 
 #include "concurrency/WhenFinished.h"
-#include "rename/RenameQueue.h"
 #include "tools/EntryList.h"
 #include "tools/ToolDialogs.h"
+#include "words/FileStatus.h"
+#include "words/RenameReport.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -126,7 +125,7 @@ void MyHomePageState::_saveReport()
             });
             // The report tells where each file is: once every rename asked
             // for has its outcome on its record.
-            self->_renameQueue->whenIdle([self, path] {
+            self->_engine->whenIdle([self, path] {
                 if (self) self->writeReport(path);
             });
         });

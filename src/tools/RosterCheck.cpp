@@ -77,7 +77,7 @@ QList<PhotoValue> photoValuesOf(const QList<UIFile>& files)
     QList<PhotoValue> photos;
     photos.reserve(files.size());
     for (const UIFile& file : files)
-        photos.append({ file.qr, file.codeFound });
+        photos.append({ file.outcome.qr, file.outcome.codeFound });
     return photos;
 }
 

@@ -1,10 +1,10 @@
 #include "FakeQrReader.h"
 #include "FolderTree.h"
-#include "StateAccess.h"
 
 #include "cards/CardLayout.h"
 #include "cards/CardSheet.h"
 #include "files/FolderReader.h"
+#include "state/MyHomePageState.h"
 #include "tools/CsvText.h"
 
 #include <QDir>
@@ -440,10 +440,10 @@ void TestCli::undoTakesBackTheWindowsRun()
         FakeQrReader reader;
         reader.answers = { { u"IMG_0001.jpg"_qs, u"Ann"_qs } };
         MyHomePageState state(MyHomePageState::Services { nullptr, reader.function(), 1, nullptr, journal() });
-        state.files
-            = FolderReader::load({ FolderReader::Request::Kind::Directory, { _shoot } }, state.imageExtensions).files;
+        state.engine().replaceFiles(
+            FolderReader::load({ FolderReader::Request::Kind::Directory, { _shoot } }, state.imageExtensions).files);
         state.formatController.setText(u"{qr}/{file-name}"_qs);
-        MyHomePageStateAccess::toggleRunning(state);
+        state.trigger(Command::ToggleRunning);
         QTRY_VERIFY(!state.running && !state.busy());
     }
     QCOMPARE(Fixture::treeOf(_shoot),

@@ -1,5 +1,5 @@
-#include "state/RenameReport.h"
 #include "tools/CsvText.h"
+#include "words/RenameReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +11,9 @@ namespace {
 UIFile handled(const QString& name, const QString& qr, const QString& source)
 {
     UIFile file(u"/shoot/"_qs + name);
-    file.processed = true;
-    file.qr = qr;
-    file.source = source;
+    file.outcome.processed = true;
+    file.outcome.qr = qr;
+    file.outcome.source = source;
     return file;
 }
 
@@ -66,14 +66,14 @@ void TestRenameReport::rows()
     if (status == u"renamed" || status == u"dry") {
         file = handled(u"IMG_2.JPG"_qs, u"Ann"_qs, u"IMG_1.JPG"_qs);
         file.setNewPath(u"/shoot/Ann IMG_2.JPG"_qs);
-        file.wasDryRun = status == u"dry";
+        file.outcome.wasDryRun = status == u"dry";
     } else if (status == u"unchanged") {
         file = handled(u"IMG_2.JPG"_qs, {}, {});
-        file.reason = { Reason::Kind::BeforeFirstCode, {} };
+        file.outcome.reason = { Reason::Kind::BeforeFirstCode, {} };
     } else if (status == u"failed") {
         file = handled(u"IMG_2.JPG"_qs, u"Ann"_qs, u"IMG_1.JPG"_qs);
-        file.wasDryRun = true;
-        file.reason = { Reason::Kind::RenameFailed, u"The file is in use."_qs };
+        file.outcome.wasDryRun = true;
+        file.outcome.reason = { Reason::Kind::RenameFailed, u"The file is in use."_qs };
     }
     QStringList expected = row;
     expected.last() = QDir::toNativeSeparators(expected.last());

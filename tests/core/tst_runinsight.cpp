@@ -1,17 +1,15 @@
 #include "FakeDialogs.h"
-#include "StateAccess.h"
 
-#include "state/FormatHint.h"
-#include "state/ReasonText.h"
+#include "state/MyHomePageState.h"
 #include "state/RowRules.h"
-#include "state/ViewerText.h"
+#include "words/FormatHint.h"
+#include "words/ReasonText.h"
+#include "words/ViewerText.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-using Access = MyHomePageStateAccess;
 
 namespace {
 
@@ -24,29 +22,29 @@ UIFile recordFrom(const QString& spec, int row)
     UIFile file(QStringLiteral("/shoot/IMG_%1.JPG").arg(row));
     const QStringList parts = spec.split(u':');
     const QString marks = parts[0];
-    file.qr = parts.value(1);
-    file.codeFound = marks.contains(u'*');
-    const QString newPath = QStringLiteral("/shoot/%1 IMG_%2.JPG").arg(file.qr).arg(row);
+    file.outcome.qr = parts.value(1);
+    file.outcome.codeFound = marks.contains(u'*');
+    const QString newPath = QStringLiteral("/shoot/%1 IMG_%2.JPG").arg(file.outcome.qr).arg(row);
     switch (marks[0].unicode()) {
     case u'r':
-        file.processed = true;
+        file.outcome.processed = true;
         file.setNewPath(newPath);
         break;
     case u'd':
-        file.processed = true;
-        file.wasDryRun = true;
+        file.outcome.processed = true;
+        file.outcome.wasDryRun = true;
         file.setNewPath(newPath);
         break;
     case u'u':
-        file.processed = true;
-        file.reason = { Reason::Kind::BeforeFirstCode, {} };
+        file.outcome.processed = true;
+        file.outcome.reason = { Reason::Kind::BeforeFirstCode, {} };
         break;
     case u'f':
-        file.processed = true;
-        file.reason = { Reason::Kind::RenameFailed, u"The file is in use."_qs };
+        file.outcome.processed = true;
+        file.outcome.reason = { Reason::Kind::RenameFailed, u"The file is in use."_qs };
         break;
     case u'a':
-        file.reason = { Reason::Kind::AfterUnreadable, u"IMG_0.JPG"_qs };
+        file.outcome.reason = { Reason::Kind::AfterUnreadable, u"IMG_0.JPG"_qs };
         break;
     default:
         break;
@@ -269,11 +267,11 @@ void TestRunInsight::followRule()
     QFETCH(QList<bool>, scrolls);
     QFETCH(int, followed);
     MyHomePageState state;
-    state.files = listFrom(u"- - - - - -"_qs);
+    state.engine().replaceFiles(listFrom(u"- - - - - -"_qs));
     state.running = running;
     state.rowInHand = running ? 4 : -1;
     for (bool rowInHandVisible : scrolls)
-        Access::userScrolled(state, rowInHandVisible);
+        state.trigger(Command::UserScrolled, rowInHandVisible);
     QCOMPARE(state.rowToFollow(), followed);
     // Scrolling outside a run changes nothing for the next one.
     if (!running) QVERIFY(state.followRun);
@@ -298,11 +296,11 @@ void TestRunInsight::escape()
     QFETCH(bool, viewingAfter);
     QFETCH(bool, runningAfter);
     MyHomePageState state;
-    state.files = listFrom(u"- -"_qs);
+    state.engine().replaceFiles(listFrom(u"- -"_qs));
     state.viewing = viewing;
     state.running = running;
     state.currentRow = 0;
-    Access::escape(state);
+    state.trigger(Command::Escape);
     QCOMPARE(state.viewing, viewingAfter);
     QCOMPARE(state.running, runningAfter);
     if (running && !runningAfter) QCOMPARE(state.lastRun.phase, RunFacts::Phase::Stopped);
@@ -312,22 +310,24 @@ void TestRunInsight::viewerSteps()
 {
     MyHomePageState state;
     QSignalSpy changed(&state, &MyHomePageState::changed);
-    Access::openViewer(state);
+    state.trigger(Command::OpenViewer);
     QVERIFY(!state.viewing); // nothing to look at
-    state.files = listFrom(u"- - -"_qs);
+    QCOMPARE(changed.size(), 0);
+    state.engine().replaceFiles(listFrom(u"- - -"_qs));
+    changed.clear();
 
-    Access::openViewer(state);
+    state.trigger(Command::OpenViewer);
     QVERIFY(state.viewing);
     QCOMPARE(state.currentRow, 0);
-    Access::stepViewer(state, -1);
+    state.trigger(Command::PreviousPhoto);
     QCOMPARE(state.currentRow, 0);
-    Access::stepViewer(state, 1);
-    Access::stepViewer(state, 1);
-    Access::stepViewer(state, 1);
+    state.trigger(Command::NextPhoto);
+    state.trigger(Command::NextPhoto);
+    state.trigger(Command::NextPhoto);
     QCOMPARE(state.currentRow, 2);
     // Opening, then two steps that moved: one update each, none for a step that could not.
     QCOMPARE(changed.size(), 3);
-    Access::closeViewer(state);
+    state.trigger(Command::CloseViewer);
     QVERIFY(!state.viewing);
     QCOMPARE(state.currentRow, 2);
 }
@@ -413,12 +413,12 @@ void TestRunInsight::dialogsOpenWhereTheLastLoadWas()
     dialogs.directory = folder.path();
     MyHomePageState state(MyHomePageState::Services { &dialogs, {} });
 
-    Access::browseDirectory(state);
+    state.trigger(Command::OpenFolder);
     QTRY_COMPARE(state.files.size(), 1);
-    Access::browseFiles(state);
-    Access::closeFiles(state);
+    state.trigger(Command::CloseFiles);
     QTRY_VERIFY(state.files.isEmpty());
-    Access::browseDirectory(state);
+    state.trigger(Command::OpenFiles);
+    state.trigger(Command::OpenFolder);
 
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     // Before any load the Pictures folder; then the folder loaded, also once

@@ -1,14 +1,13 @@
 #include "FakeDialogs.h"
-#include "StateAccess.h"
 #include "TestDisk.h"
+
+#include "state/MyHomePageState.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-using Access = MyHomePageStateAccess;
 
 // The state's own rules, without a window: what is available when, and which
 // presses count.
@@ -61,25 +60,29 @@ void TestState::availability()
 
     auto disk = std::make_shared<TestDisk>();
     MyHomePageState state(MyHomePageState::Services { nullptr, {}, 0, disk });
+    QList<UIFile> list;
     for (int i = 0; i < loaded; ++i)
-        state.files.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
+        list.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
     // The last file only: the rule must look past the first.
-    if (processed) state.files.last().processed = true;
-    state.running = running;
-    disk->hold();
-    const auto release = qScopeGuard([&] { disk->release(); });
+    if (processed) list.last().outcome.processed = true;
     QTemporaryDir dir;
     if (renamesOnTheirWay) {
-        RenameJob job;
-        job.from = dir.filePath(u"IMG_1.JPG"_qs);
-        job.to = dir.filePath(u"X.JPG"_qs);
-        QFile photo(job.from);
+        // A photo that Undo is to rename back, held on the rename thread.
+        const QString renamed = dir.filePath(u"X.JPG"_qs);
+        QFile photo(renamed);
         QVERIFY(photo.open(QIODevice::WriteOnly));
         photo.close();
-        job.identity = FileIdentity::of(job.from);
-        Access::renameQueue(state).enqueue(job, [](const RenameOutcome&) {});
+        list.last().setNewPath(renamed);
+        list.last().identity = FileIdentity::of(renamed);
+    }
+    state.engine().replaceFiles(list);
+    disk->hold();
+    const auto release = qScopeGuard([&] { disk->release(); });
+    if (renamesOnTheirWay) {
+        state.trigger(Command::Undo);
         QTRY_COMPARE(disk->waiting(), 1);
     }
+    state.running = running;
 
     QCOMPARE(state.busy(), running || renamesOnTheirWay);
     QCOMPARE(state.canRun(), !state.busy());
@@ -106,39 +109,41 @@ void TestState::pressesThatWaitForTheRun()
     dialogs.files = { u"/p/IMG_9.JPG"_qs };
     dialogs.directory = u"/p"_qs;
     MyHomePageState state(MyHomePageState::Services { &dialogs, {} });
-    state.files = { UIFile(u"/p/IMG_1.JPG"_qs) };
-    state.files[0].processed = true;
+    UIFile handled(u"/p/IMG_1.JPG"_qs);
+    handled.outcome.processed = true;
+    state.engine().replaceFiles({ handled });
     state.running = true;
 
     // Whoever calls them, these do nothing at all while a run goes on.
-    const std::function<void(MyHomePageState&)> presses[] = {
-        Access::toggleDryrun,
-        Access::toggleMaximizeAccuracy,
-        Access::closeFiles,
-        Access::undo,
-        Access::browseFiles,
-        Access::browseDirectory,
-        Access::dragEntered,
-        [](MyHomePageState& s) { Access::handleFileDrop(s, { QUrl::fromLocalFile(u"/p"_qs) }); },
+    const QVariant drop = QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(u"/p"_qs) });
+    const std::pair<Command, QVariant> presses[] = {
+        { Command::ToggleDryRun, {} },
+        { Command::ToggleMaximizeAccuracy, {} },
+        { Command::CloseFiles, {} },
+        { Command::Undo, {} },
+        { Command::OpenFiles, {} },
+        { Command::OpenFolder, {} },
+        { Command::DragEntered, {} },
+        { Command::DropFiles, drop },
     };
     QSignalSpy changed(&state, &MyHomePageState::changed);
-    presses[press](state);
+    state.trigger(presses[press].first, presses[press].second);
     QVERIFY(!changed.wait(50));
     QCOMPARE(dialogs.opened, 0);
     QVERIFY(!state.dryRun && !state.maximizeAccuracy && !state.dragging);
     QCOMPARE(state.files.size(), 1);
-    QVERIFY(state.files[0].processed);
+    QVERIFY(state.files[0].outcome.processed);
 }
 
 void TestState::optionsFlipOneUpdateAPress()
 {
     MyHomePageState state;
     QSignalSpy changed(&state, &MyHomePageState::changed);
-    Access::toggleMaximizeAccuracy(state);
+    state.trigger(Command::ToggleMaximizeAccuracy);
     QVERIFY(state.maximizeAccuracy);
-    Access::toggleMaximizeAccuracy(state);
+    state.trigger(Command::ToggleMaximizeAccuracy);
     QVERIFY(!state.maximizeAccuracy);
-    Access::toggleDryrun(state);
+    state.trigger(Command::ToggleDryRun);
     QVERIFY(state.dryRun);
     QCOMPARE(changed.size(), 3);
 }

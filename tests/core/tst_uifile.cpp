@@ -70,12 +70,12 @@ void TestUIFile::newRecordIsUnmarked()
 {
     const UIFile file(u"/no/such/dir/IMG_1.JPG"_qs);
     QVERIFY(file.newPath().isEmpty());
-    QVERIFY(file.qr.isEmpty());
-    QVERIFY(!file.processed);
-    QVERIFY(!file.wasDryRun);
-    QVERIFY(!file.reason.isSet());
-    QVERIFY(!file.codeFound);
-    QVERIFY(file.source.isEmpty());
+    QVERIFY(file.outcome.qr.isEmpty());
+    QVERIFY(!file.outcome.processed);
+    QVERIFY(!file.outcome.wasDryRun);
+    QVERIFY(!file.outcome.reason.isSet());
+    QVERIFY(!file.outcome.codeFound);
+    QVERIFY(file.outcome.source.isEmpty());
 }
 
 void TestUIFile::pathTerms_data()

@@ -2,11 +2,11 @@
 
 #include "EngineFixture.h"
 #include "FakeQrReader.h"
-#include "StateAccess.h"
 #include "TestDisk.h"
 
 #include "files/FolderReader.h"
-#include "state/ReasonText.h"
+#include "state/MyHomePageState.h"
+#include "words/ReasonText.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,26 +62,35 @@ public:
     {
         FolderReader::Result loaded
             = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, state->imageExtensions);
-        MyHomePageStateAccess::setFiles(*state, std::move(loaded.files));
+        state->engine().replaceFiles(std::move(loaded.files));
         progressShown.clear();
         lastProgress = state->progress;
         return loaded.ok();
     }
 
+    // Puts the loaded records in place as change leaves them, as earlier
+    // runs would have left them.
+    void markFiles(const std::function<void(QList<UIFile>&)>& change)
+    {
+        QList<UIFile> list = state->files;
+        change(list);
+        state->engine().replaceFiles(std::move(list));
+    }
+
     // Presses Run and waits until the run is over and its renames are done.
     bool run()
     {
-        MyHomePageStateAccess::toggleRunning(*state);
+        state->trigger(Command::ToggleRunning);
         return settle();
     }
     bool settle()
     {
-        return QTest::qWaitFor([this] { return !state->running && MyHomePageStateAccess::renamesSettled(*state); });
+        return QTest::qWaitFor([this] { return !state->running && state->engine().renamesSettled(); });
     }
     bool undo()
     {
-        MyHomePageStateAccess::undo(*state);
-        return QTest::qWaitFor([this] { return MyHomePageStateAccess::renamesSettled(*state); });
+        state->trigger(Command::Undo);
+        return QTest::qWaitFor([this] { return state->engine().renamesSettled(); });
     }
 
     // Base names of each file's newPath; empty where a file has none.
@@ -99,10 +108,11 @@ public:
     {
         QStringList result;
         for (const UIFile& file : state->files) {
-            const bool wentWrong = file.reason.isFailure() || file.reason.isAfterUnreadable();
+            const bool wentWrong = file.outcome.reason.isFailure() || file.outcome.reason.isAfterUnreadable();
             result.append(QStringLiteral("%1|%2|%3|%4")
-                              .arg(file.processed ? u"done"_qs : u"-"_qs, file.wasDryRun ? u"dry"_qs : u"real"_qs,
-                                  file.qr, wentWrong ? ReasonText::of(file.reason, file.wasDryRun) : QString()));
+                              .arg(file.outcome.processed ? u"done"_qs : u"-"_qs,
+                                  file.outcome.wasDryRun ? u"dry"_qs : u"real"_qs, file.outcome.qr,
+                                  wentWrong ? ReasonText::of(file.outcome.reason, file.outcome.wasDryRun) : QString()));
         }
         return result;
     }

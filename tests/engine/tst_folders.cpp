@@ -5,8 +5,6 @@
 
 #include <QStandardPaths>
 
-using Access = MyHomePageStateAccess;
-
 // Formats that sort photos into folders inside their own ("{qr}/{file-name}"),
 // run, previewed and taken back on a real folder.
 class TestFolders : public QObject
@@ -148,7 +146,7 @@ void TestFolders::runAndUndo()
         // The preview shows the folder part, the same in a dry run as in a real one.
         QCOMPARE(shownNames(f.state->files), shown);
         for (const UIFile& file : std::as_const(f.state->files))
-            QVERIFY2(!file.reason.isSet(), qPrintable(ReasonText::of(file.reason, dryRun)));
+            QVERIFY2(!file.outcome.reason.isSet(), qPrintable(ReasonText::of(file.outcome.reason, dryRun)));
         QCOMPARE(Fixture::treeOf(f.dir.path()), dryRun ? start : after);
 
         QVERIFY(f.undo());
@@ -184,7 +182,8 @@ void TestFolders::refusedFormats()
         QVERIFY(QDir().mkpath(inner));
         for (const QString& name : { u"card.jpg"_qs, u"photo.jpg"_qs })
             QVERIFY(Fixture::touch(inner + u'/' + name));
-        f.state->files = FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, { u"jpg"_qs }).files;
+        f.state->engine().replaceFiles(
+            FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, { u"jpg"_qs }).files);
         f.reader.answers = { { u"card.jpg"_qs, u"Anna"_qs } };
         f.state->formatController.setText(format);
         f.state->dryRun = dryRun;
@@ -196,7 +195,7 @@ void TestFolders::refusedFormats()
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed"_qs));
         QVERIFY(f.run());
         for (const UIFile& file : std::as_const(f.state->files)) {
-            QCOMPARE(file.reason, (Reason { Reason::Kind(kind), detail }));
+            QCOMPARE(file.outcome.reason, (Reason { Reason::Kind(kind), detail }));
             QVERIFY(file.newPath().isEmpty());
         }
         QCOMPARE(Fixture::treeOf(f.dir.path()), start);
@@ -213,8 +212,8 @@ void TestFolders::undoLeavesFoldersThatAreNotEmptyOrNotTheRuns()
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs }, { u"IMG_2.jpg"_qs, u"Ben"_qs } };
     f.state->formatController.setText(u"{qr}/{file-name}"_qs);
     QVERIFY(f.run());
-    QCOMPARE(f.state->files[0].foldersMade, QStringList { f.path(u"Anna"_qs) });
-    QCOMPARE(f.state->files[1].foldersMade, QStringList());
+    QCOMPARE(f.state->files[0].outcome.foldersMade, QStringList { f.path(u"Anna"_qs) });
+    QCOMPARE(f.state->files[1].outcome.foldersMade, QStringList());
     // The user's own file in a folder the run made keeps that folder.
     QVERIFY(Fixture::touch(f.path(u"Anna/notes.txt"_qs)));
 
@@ -223,7 +222,7 @@ void TestFolders::undoLeavesFoldersThatAreNotEmptyOrNotTheRuns()
         (QStringList { u"Anna/"_qs, u"Anna/notes.txt=notes.txt"_qs, u"Ben/"_qs, u"IMG_1.jpg=IMG_1.jpg"_qs,
             u"IMG_2.jpg=IMG_2.jpg"_qs }));
     for (const UIFile& file : std::as_const(f.state->files))
-        QVERIFY(file.foldersMade.isEmpty());
+        QVERIFY(file.outcome.foldersMade.isEmpty());
 }
 
 void TestFolders::undoThatCannotMoveAPhotoBackTriesItsFolderAgain()
@@ -244,7 +243,7 @@ void TestFolders::undoThatCannotMoveAPhotoBackTriesItsFolderAgain()
     QCOMPARE(Fixture::treeOf(f.dir.path()),
         (QStringList {
             u"Anna/"_qs, u"Anna/IMG_2.jpg=IMG_2.jpg"_qs, u"IMG_1.jpg=IMG_1.jpg"_qs, u"IMG_2.jpg=other"_qs }));
-    QCOMPARE(f.state->files[1].reason.kind, Reason::Kind::NotRenamedBack);
+    QCOMPARE(f.state->files[1].outcome.reason.kind, Reason::Kind::NotRenamedBack);
     QCOMPARE(f.state->files[1].newName(), u"Anna/IMG_2.jpg"_qs);
 
     // Once the way is clear, the next Undo takes the photo back and the folder away.
@@ -264,8 +263,8 @@ void TestFolders::failedRenameTakesBackItsFolder()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed"_qs));
     QVERIFY(f.run());
-    QCOMPARE(f.state->files[1].reason.kind, Reason::Kind::RenameFailed);
-    QVERIFY(f.state->files[1].foldersMade.isEmpty());
+    QCOMPARE(f.state->files[1].outcome.reason.kind, Reason::Kind::RenameFailed);
+    QVERIFY(f.state->files[1].outcome.foldersMade.isEmpty());
     QCOMPARE(Fixture::treeOf(f.dir.path()), (QStringList { u"Anna/"_qs, u"Anna/IMG_1.jpg=IMG_1.jpg"_qs }));
 }
 
@@ -278,8 +277,8 @@ void TestFolders::secondRunOverASortedFolderLeavesItAlone()
     for (const QString& name : { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs })
         QVERIFY(Fixture::touch(shoot + u'/' + name));
     const auto load = [&](const QString& folder) {
-        f.state->files
-            = FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, { u"jpg"_qs }).files;
+        f.state->engine().replaceFiles(
+            FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, { u"jpg"_qs }).files);
     };
     load(shoot);
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs } };
@@ -292,7 +291,7 @@ void TestFolders::secondRunOverASortedFolderLeavesItAlone()
     load(shoot + u"/Anna"_qs);
     QVERIFY(f.run());
     for (const UIFile& file : std::as_const(f.state->files))
-        QCOMPARE(file.reason, (Reason { Reason::Kind::NameHoldsValue, u"Anna"_qs }));
+        QCOMPARE(file.outcome.reason, (Reason { Reason::Kind::NameHoldsValue, u"Anna"_qs }));
     QCOMPARE(Fixture::treeOf(f.dir.path()),
         (QStringList { u"Anna's shoot/"_qs, u"Anna's shoot/Anna/"_qs, u"Anna's shoot/Anna/IMG_1.jpg=IMG_1.jpg"_qs,
             u"Anna's shoot/Anna/IMG_2.jpg=IMG_2.jpg"_qs }));

@@ -15,8 +15,6 @@
 #include <csignal>
 #include <unistd.h>
 
-using Access = MyHomePageStateAccess;
-
 // The journal of the last real run: a run killed halfway, and Undo killed
 // halfway, can still be taken back at the next start, with every photo under
 // its old name and with its own content.
@@ -101,11 +99,11 @@ int childMain()
     reader.answers = cards;
     MyHomePageState state(MyHomePageState::Services {
         nullptr, reader.function(), 1, disk, qEnvironmentVariable("VELMORA_CHILD_JOURNAL") });
-    state.files
-        = FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, state.imageExtensions).files;
+    state.engine().replaceFiles(
+        FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, state.imageExtensions).files);
     state.formatController.setText(u"{qr}"_qs);
     waitUntilSettled(state);
-    Access::toggleRunning(state);
+    state.trigger(Command::ToggleRunning);
     if (dieAt == u"quit") {
         // The state goes as the window's does, with renames on their way.
         QEventLoop loop;
@@ -119,7 +117,7 @@ int childMain()
     waitUntilSettled(state);
     if (undo) {
         disk->delayMs = 100;
-        Access::undo(state);
+        state.trigger(Command::Undo);
         waitUntilSettled(state);
     }
     return 0;
@@ -193,10 +191,10 @@ void TestJournal::survivesAKill()
     for (qsizetype row = 0; row < photos.size(); ++row) {
         const UIFile& file = f.state->files[row];
         QCOMPARE(file.name, photos[row]);
-        QVERIFY(!file.reason.isSet());
+        QVERIFY(!file.outcome.reason.isSet());
         // Each record says where its photo is.
-        QCOMPARE(Fixture::contentOf(file.processed ? file.newPath() : file.path()), file.name);
-        if (file.processed) QCOMPARE(file.qr, row < 4 ? u"Anna"_qs : u"Ben"_qs);
+        QCOMPARE(Fixture::contentOf(file.outcome.processed ? file.newPath() : file.path()), file.name);
+        if (file.outcome.processed) QCOMPARE(file.outcome.qr, row < 4 ? u"Anna"_qs : u"Ben"_qs);
     }
     // No photo has two names any more, no placeholder is left.
     QCOMPARE(f.onDisk().size(), photos.size());
@@ -244,11 +242,11 @@ void TestJournal::journalComesAndGoesWithTheRun()
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     QVERIFY(!QFile::exists(f.journal()));
     QVERIFY(f.undo());
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
 
     QVERIFY(f.run());
     QVERIFY(QFile::exists(f.journal()));
@@ -262,10 +260,10 @@ void TestJournal::journalComesAndGoesWithTheRun()
     QTemporaryDir other;
     QVERIFY(Fixture::touch(other.filePath(u"IMG_9.jpg"_qs)));
     f.reader.answers.insert(u"IMG_9.jpg"_qs, u"Y"_qs);
-    Access::closeFiles(*f.state);
-    f.state->files
-        = FolderReader::load({ FolderReader::Request::Kind::Directory, { other.path() } }, f.state->imageExtensions)
-              .files;
+    f.state->trigger(Command::CloseFiles);
+    f.state->engine().replaceFiles(
+        FolderReader::load({ FolderReader::Request::Kind::Directory, { other.path() } }, f.state->imageExtensions)
+            .files);
     QVERIFY(f.run());
     const QByteArray written = f.journalText();
     QVERIFY(written.contains("IMG_9.jpg"));
@@ -325,7 +323,7 @@ void TestJournal::journalOfAnotherRunIsLeftAlone()
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     for (const UIFile& file : std::as_const(f.state->files))
-        QVERIFY2(!file.reason.isSet(), qPrintable(file.reason.detail));
+        QVERIFY2(!file.outcome.reason.isSet(), qPrintable(file.outcome.reason.detail));
     QCOMPARE(f.journalText(), otherRecords);
 
     // With every photo home, a new run of the list starts a journal of its
@@ -346,9 +344,9 @@ void TestJournal::unwritableJournalRenamesNothing()
     QVERIFY(f.run());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     for (const UIFile& file : std::as_const(f.state->files)) {
-        QCOMPARE(file.reason.kind, Reason::Kind::RenameFailed);
-        QVERIFY2(file.reason.detail.startsWith(u"The journal that keeps the old names could not be written"_qs),
-            qPrintable(file.reason.detail));
+        QCOMPARE(file.outcome.reason.kind, Reason::Kind::RenameFailed);
+        QVERIFY2(file.outcome.reason.detail.startsWith(u"The journal that keeps the old names could not be written"_qs),
+            qPrintable(file.outcome.reason.detail));
         QVERIFY(file.newPath().isEmpty());
     }
 }

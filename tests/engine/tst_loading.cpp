@@ -1,17 +1,15 @@
 #include "EngineFixture.h"
 #include "FakeDialogs.h"
-#include "StateAccess.h"
 
 #include "files/FileIdentity.h"
 #include "files/FolderReader.h"
+#include "state/MyHomePageState.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
-
-using Access = MyHomePageStateAccess;
 
 class TestLoading : public QObject
 {
@@ -76,7 +74,12 @@ void TestLoading::loadDirectory(const QString& directory)
 {
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
     _dialogs.directory = directory;
-    Access::browseDirectory(*_state);
+    // The window opens a folder only while no file is loaded; over a loaded
+    // list the engine loads all the same.
+    if (_state->files.isEmpty())
+        _state->trigger(Command::OpenFolder);
+    else
+        _state->engine().load({ FolderReader::Request::Kind::Directory, { directory } });
     QVERIFY(changed.wait());
     QCOMPARE(changed.size(), 1);
 }
@@ -156,7 +159,8 @@ void TestLoading::recordsKnowTheFileTheyWereLoadedFrom()
 
     // A dropped file that is not there has no identity, so nothing matches it.
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(inDir(*_dir, u"gone_3.jpg"_qs)) });
+    _state->trigger(
+        Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(inDir(*_dir, u"gone_3.jpg"_qs)) }));
     QVERIFY(changed.wait());
     QVERIFY(!_state->files[0].identity.exists());
     QVERIFY(!_state->files[0].identity.isSameFileAs(FileIdentity {}));
@@ -166,7 +170,7 @@ void TestLoading::filesFromDialogAreNotFiltered()
 {
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
     _dialogs.files = { inDir(*_dir, u"IMG_3.JPG"_qs), inDir(*_dir, u"notes.txt"_qs), inDir(*_dir, u"IMG_1.nef"_qs) };
-    Access::browseFiles(*_state);
+    _state->trigger(Command::OpenFiles);
     QVERIFY(changed.wait());
     QCOMPARE(loadedNames(), (QStringList { u"notes.txt"_qs, u"IMG_1.nef"_qs, u"IMG_3.JPG"_qs }));
     QCOMPARE(_dialogs.filterSeen, _state->imageExtensions);
@@ -183,15 +187,16 @@ void TestLoading::dropLoadsFoldersAndFilesTogether()
     QVERIFY(Fixture::touch(other + u"/IMG_1.jpg"_qs));
 
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    Access::handleFileDrop(*_state,
-        { QUrl::fromLocalFile(inDir(*_dir, u"report 5.pdf"_qs)), QUrl::fromLocalFile(other),
-            QUrl::fromLocalFile(inDir(*_dir, u"vanished_4.jpg"_qs)), QUrl::fromLocalFile(other + u"/IMG_1.jpg"_qs) });
+    _state->trigger(Command::DropFiles,
+        QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(inDir(*_dir, u"report 5.pdf"_qs)),
+            QUrl::fromLocalFile(other), QUrl::fromLocalFile(inDir(*_dir, u"vanished_4.jpg"_qs)),
+            QUrl::fromLocalFile(other + u"/IMG_1.jpg"_qs) }));
     QVERIFY(changed.wait());
     QCOMPARE(loadedNames(),
         (QStringList { u"IMG_1.jpg"_qs, u"IMG_1.jpg"_qs, u"IMG_3.jpg"_qs, u"vanished_4.jpg"_qs, u"report 5.pdf"_qs }));
 
     // The folder that holds the pdf does not load it.
-    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(_dir->path()) });
+    _state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(_dir->path()) }));
     QVERIFY(changed.wait());
     QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
 }
@@ -205,7 +210,7 @@ void TestLoading::droppedFolderWithoutImagesEmptiesFiles()
     QTemporaryDir empty;
     QVERIFY(Fixture::touch(empty.filePath(u"notes.txt"_qs)));
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(empty.path()) });
+    _state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(empty.path()) }));
     QVERIFY(changed.wait());
     QVERIFY(_state->files.isEmpty());
 }
@@ -227,9 +232,9 @@ void TestLoading::cancelledDialogsChangeNothing()
     _dialogs.directory.clear();
     _dialogs.files.clear();
     if (folderDialog)
-        Access::browseDirectory(*_state);
+        _state->trigger(Command::OpenFolder);
     else
-        Access::browseFiles(*_state);
+        _state->trigger(Command::OpenFiles);
     QVERIFY(!changed.wait(100));
     QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
 }
@@ -249,13 +254,14 @@ void TestLoading::unreadableFolderIsNamedAndKeepsPreviousFiles()
     QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
     loadDirectory(_dir->path());
 
+    // The window offers Open Folder only while no file is loaded; the engine
+    // itself loads over a list all the same.
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    _dialogs.directory = inDir(*_dir, chosen);
+    const QString folder = inDir(*_dir, chosen);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Loading failed"_qs));
-    Access::browseDirectory(*_state);
+    _state->engine().load({ FolderReader::Request::Kind::Directory, { folder } });
     QVERIFY(changed.wait());
-    QCOMPARE(_state->loadError,
-        u"Could not open the folder %1: %2."_qs.arg(QDir::toNativeSeparators(_dialogs.directory), why));
+    QCOMPARE(_state->loadError, u"Could not open the folder %1: %2."_qs.arg(QDir::toNativeSeparators(folder), why));
     QCOMPARE(loadedNames(), QStringList { u"IMG_2.jpg"_qs });
 
     // The next load that works takes the line away.
@@ -280,8 +286,8 @@ void TestLoading::laterLoadWins()
     QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_2.jpg"_qs)));
 
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(first.path()) });
-    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(_dir->path()) });
+    _state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(first.path()) }));
+    _state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(_dir->path()) }));
     QVERIFY(changed.wait());
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(!changed.wait(100));
@@ -295,9 +301,9 @@ void TestLoading::nothingLoadsWhileRunning()
     _state->running = true;
     _dialogs.directory = _dir->path();
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    Access::browseDirectory(*_state);
-    Access::handleFileDrop(*_state, { QUrl::fromLocalFile(_dir->path()) });
-    Access::closeFiles(*_state);
+    _state->trigger(Command::OpenFolder);
+    _state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(_dir->path()) }));
+    _state->trigger(Command::CloseFiles);
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(!changed.wait(100));
     QVERIFY(_state->files.isEmpty());
@@ -310,7 +316,7 @@ void TestLoading::closeKeepsProgress()
     _state->progress = 100;
     _state->dryRun = true;
     QSignalSpy changed(_state.get(), &MyHomePageState::changed);
-    Access::closeFiles(*_state);
+    _state->trigger(Command::CloseFiles);
     QCOMPARE(changed.size(), 1);
     QVERIFY(_state->files.isEmpty());
     QCOMPARE(_state->progress, 100);

@@ -14,8 +14,6 @@
 #include <unistd.h>
 #endif
 
-using Access = MyHomePageStateAccess;
-
 // Runs and Undo against a real folder: names that are taken, renames that
 // fail, QR texts that try to leave the folder.
 class TestRenameDisk : public QObject
@@ -111,7 +109,7 @@ void TestRenameDisk::dryRunShowsTheSameCopies()
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"X (2).jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs }, { u"X (2).jpg"_qs, u"Y"_qs } };
     f.state->formatController.setText(u"{qr}"_qs);
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     const QStringList dry = f.newNames();
     // The file named "X (2).jpg" is loaded first (number 2 ties, name orders).
@@ -119,7 +117,7 @@ void TestRenameDisk::dryRunShowsTheSameCopies()
     QCOMPARE(dry, (QStringList { u"X.jpg"_qs, u"X (3).jpg"_qs, u"Y.jpg"_qs, u"Y (2).jpg"_qs }));
 
     QVERIFY(f.undo());
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), dry);
     QCOMPARE(f.onDisk(), (QStringList { u"X (3).jpg"_qs, u"X.jpg"_qs, u"Y (2).jpg"_qs, u"Y.jpg"_qs }));
@@ -147,7 +145,7 @@ void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
     const QString from = f.path(u"IMG_1.JPG"_qs);
     const QString to = f.path(u"img_1.JPG"_qs);
     QVERIFY(Fixture::touch(from));
-    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Files, { from } }, {}).files;
+    f.state->engine().replaceFiles(FolderReader::load({ FolderReader::Request::Kind::Files, { from } }, {}).files);
     // A second link looks like the same file under a name that differs in case.
     QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
     f.reader.answers = { { u"IMG_1.JPG"_qs, u"img_1"_qs } };
@@ -162,16 +160,16 @@ void TestRenameDisk::caseChangeStoppedHalfwayIsShownAndUndone()
     const UIFile& file = f.state->files[0];
     const QString left = PathTerms::baseName(file.newPath());
     QVERIFY2(left.startsWith(u"IMG_1.velmora-"_qs), qPrintable(left));
-    QCOMPARE(file.reason.kind, Reason::Kind::RenameFailed);
-    QVERIFY2(file.reason.detail.startsWith(
+    QCOMPARE(file.outcome.reason.kind, Reason::Kind::RenameFailed);
+    QVERIFY2(file.outcome.reason.detail.startsWith(
                  u"Stopped halfway through a change of case, so the file is now named %1: "_qs.arg(left)),
-        qPrintable(file.reason.detail));
-    QVERIFY(file.processed);
+        qPrintable(file.outcome.reason.detail));
+    QVERIFY(file.outcome.processed);
     QCOMPARE(Fixture::contentOf(file.newPath()), u"IMG_1.JPG"_qs);
 
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"img_1.JPG"_qs }));
-    QVERIFY(!f.state->files[0].reason.isSet());
+    QVERIFY(!f.state->files[0].outcome.reason.isSet());
 }
 #endif
 
@@ -183,7 +181,7 @@ void TestRenameDisk::nameTakenAfterPlanning()
 
     // The name is free when the run looks; someone takes it before the rename.
     f.disk->hold();
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QTRY_COMPARE(f.disk->waiting(), 1);
     QVERIFY(Fixture::touch(f.path(u"X IMG_1.jpg"_qs)));
     f.disk->release();
@@ -225,12 +223,12 @@ void TestRenameDisk::failedRenameKeepsOldName()
     QVERIFY(f.run());
     const UIFile& failed = f.state->files[1];
     QVERIFY(failed.newPath().isEmpty());
-    QCOMPARE(failed.reason, (Reason { Reason::Kind::RenameFailed, error }));
-    QVERIFY(failed.processed);
-    QVERIFY(!failed.wasDryRun);
+    QCOMPARE(failed.outcome.reason, (Reason { Reason::Kind::RenameFailed, error }));
+    QVERIFY(failed.outcome.processed);
+    QVERIFY(!failed.outcome.wasDryRun);
     if (deleteSecond) {
         QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), u"X IMG_3.jpg"_qs }));
-        QVERIFY(!f.state->files[2].reason.isSet());
+        QVERIFY(!f.state->files[2].outcome.reason.isSet());
     }
 
     // Undo renames the others back and leaves the failed one alone.
@@ -258,7 +256,7 @@ void TestRenameDisk::readOnlyFolder()
     const bool ran = f.run();
     folder.setPermissions(was);
     QVERIFY(ran);
-    QCOMPARE(f.state->files[0].reason.detail, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
+    QCOMPARE(f.state->files[0].outcome.reason.detail, u"No permission to change the folder %1."_qs.arg(f.dir.path()));
     QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 #endif
@@ -275,9 +273,10 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
         names.append(QStringLiteral("p%1.jpg").arg(i));
     for (const QString& name : names)
         QVERIFY(Fixture::touch(inner + u'/' + name));
-    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, {}).files;
+    f.state->engine().replaceFiles(FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, {}).files);
     QVERIFY(f.state->files.isEmpty()); // no extensions given: nothing loads
-    f.state->files = FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, { u"jpg"_qs }).files;
+    f.state->engine().replaceFiles(
+        FolderReader::load({ FolderReader::Request::Kind::Directory, { inner } }, { u"jpg"_qs }).files);
     f.state->formatController.setText(u"{qr}"_qs);
     f.reader.answers = { { u"p1.jpg"_qs, u"../up"_qs }, { u"p2.jpg"_qs, u"a\\b:c"_qs },
         { u"p3.jpg"_qs, u"ctl\u0001\u001F\u007F"_qs }, { u"p4.jpg"_qs, u"\u202Egpj.exe"_qs },
@@ -294,7 +293,7 @@ void TestRenameDisk::qrTextNeverLeavesTheFolder()
     QCOMPARE(Fixture::namesIn(inner), expected);
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"in"_qs });
     for (const UIFile& file : std::as_const(f.state->files))
-        QVERIFY(!file.reason.isSet());
+        QVERIFY(!file.outcome.reason.isSet());
 }
 
 // Format "{qr}" used to shorten a long value to nothing: hidden files named
@@ -308,7 +307,7 @@ void TestRenameDisk::valueThatFitsNowhereLeavesTheFile()
     f.reader.answers = { { u"IMG_2.png"_qs, QString(300, u'v') } };
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), (QStringList { QString(245, u'v') + u" IMG_2.png"_qs, QString() }));
-    QCOMPARE(f.state->files[1].reason,
+    QCOMPARE(f.state->files[1].outcome.reason,
         (Reason { Reason::Kind::RenameFailed,
             u"The new name would be too long even with only the first character of the QR value."_qs }));
     QVERIFY(f.onDisk().contains(longName));
@@ -375,7 +374,7 @@ void TestRenameDisk::movesOnlyTheFileItLoaded()
 
     QVERIFY(undo ? f.undo() : f.run());
     const UIFile& first = f.state->files[0];
-    QCOMPARE(first.reason,
+    QCOMPARE(first.outcome.reason,
         (Reason { undo ? Reason::Kind::ChangedSinceRenamed : Reason::Kind::ChangedSinceLoaded,
             QDir::toNativeSeparators(swapped) }));
     QCOMPARE(QFileInfo(swapped).isDir(), impostor == Impostor::Folder);
@@ -389,7 +388,7 @@ void TestRenameDisk::movesOnlyTheFileItLoaded()
     if (undo) {
         // Still on record where the run put it, so a later Undo can try again.
         QCOMPARE(first.newPath(), swapped);
-        QVERIFY(first.processed);
+        QVERIFY(first.outcome.processed);
     } else {
         QVERIFY(first.newPath().isEmpty());
     }
@@ -445,9 +444,10 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(f.undo());
     const UIFile& stuck = f.state->files[0];
     QCOMPARE(stuck.newPath(), f.path(u"X IMG_1.jpg"_qs));
-    QVERIFY(stuck.processed);
-    QVERIFY(!stuck.wasDryRun);
-    QCOMPARE(stuck.reason, (Reason { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs }));
+    QVERIFY(stuck.outcome.processed);
+    QVERIFY(!stuck.outcome.wasDryRun);
+    QCOMPARE(
+        stuck.outcome.reason, (Reason { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs }));
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"X IMG_1.jpg"_qs }));
     QCOMPARE(Fixture::contentOf(f.path(u"X IMG_1.jpg"_qs)), u"IMG_1.jpg"_qs);
     QVERIFY(f.state->files[1].newPath().isEmpty());
@@ -456,7 +456,7 @@ void TestRenameDisk::undoLeavesFileWhoseOldNameIsTaken()
     QVERIFY(QFile::remove(f.path(u"IMG_1.jpg"_qs)));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    QVERIFY(!f.state->files[0].reason.isSet());
+    QVERIFY(!f.state->files[0].outcome.reason.isSet());
 }
 
 // fusefat gives a renamed file the time of its rename. The photo a run moved
@@ -493,9 +493,9 @@ void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
     RunFixture f(1);
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
     f.reader.manual = true;
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     f.reader.answer(0, u"X"_qs);
-    QTRY_VERIFY(f.state->files[0].processed);
+    QTRY_VERIFY(f.state->files[0].outcome.processed);
     f.disk->hold();
     QTRY_COMPARE(f.reader.pending().size(), 1);
     f.reader.answer(1, QString());
@@ -503,10 +503,10 @@ void TestRenameDisk::undoWaitsForAStoppedRunsLastRename()
 
     // Stopped while IMG_2 is on its way to its new name: Undo does nothing
     // until that rename is in, and then takes it back too.
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QVERIFY(!f.state->running);
     QVERIFY(f.state->busy());
-    Access::undo(*f.state);
+    f.state->trigger(Command::Undo);
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, QString(), QString() }));
     f.disk->release();
     QTRY_VERIFY(!f.state->busy());
@@ -525,13 +525,13 @@ void TestRenameDisk::runAfterStopWaitsForTheLastRename()
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     f.disk->hold();
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QTRY_COMPARE(f.disk->waiting(), 1);
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     const qsizetype readsBeforeStop = f.reader.requests.size();
 
     // Run does nothing while IMG_1 may still move.
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QVERIFY(!f.state->running);
     QTest::qWait(20);
     QCOMPARE(f.reader.requests.size(), readsBeforeStop);
@@ -553,8 +553,8 @@ void TestRenameDisk::closingWaitsForUndo()
     QVERIFY(f.run());
 
     f.disk->hold();
-    Access::undo(*f.state);
-    Access::closeFiles(*f.state);
+    f.state->trigger(Command::Undo);
+    f.state->trigger(Command::CloseFiles);
     QCOMPARE(f.state->files.size(), 2);
     f.disk->release();
     QTRY_VERIFY(!f.state->busy());
@@ -562,7 +562,7 @@ void TestRenameDisk::closingWaitsForUndo()
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
 
     // Nothing on its way: the list closes at once.
-    Access::closeFiles(*f.state);
+    f.state->trigger(Command::CloseFiles);
     QVERIFY(f.state->files.isEmpty());
 }
 
@@ -596,11 +596,11 @@ void TestRenameDisk::pressesWhileRenamesAreOnTheirWay()
     if (afterUndo) QVERIFY(f.run());
     f.disk->hold();
     if (afterUndo) {
-        Access::undo(*f.state);
+        f.state->trigger(Command::Undo);
     } else {
-        Access::toggleRunning(*f.state);
+        f.state->trigger(Command::ToggleRunning);
         QTRY_COMPARE(f.disk->waiting(), 1);
-        Access::toggleRunning(*f.state);
+        f.state->trigger(Command::ToggleRunning);
     }
     QTRY_COMPARE(f.disk->waiting(), 1);
     QVERIFY(f.state->busy());
@@ -609,14 +609,15 @@ void TestRenameDisk::pressesWhileRenamesAreOnTheirWay()
     const QStringList marks = f.marks();
     const qsizetype reads = f.reader.requests.size();
     QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
-    const std::function<void(MyHomePageState&)> presses[] = {
-        Access::toggleRunning,
-        Access::undo,
-        Access::closeFiles,
-        Access::browseDirectory,
-        [&](MyHomePageState& s) { Access::handleFileDrop(s, { QUrl::fromLocalFile(f.dir.path()) }); },
+    const QVariant drop = QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(f.dir.path()) });
+    const std::pair<Command, QVariant> presses[] = {
+        { Command::ToggleRunning, {} },
+        { Command::Undo, {} },
+        { Command::CloseFiles, {} },
+        { Command::OpenFolder, {} },
+        { Command::DropFiles, drop },
     };
-    presses[press](*f.state);
+    f.state->trigger(presses[press].first, presses[press].second);
     QVERIFY(!changed.wait(50));
     QVERIFY(!f.state->running);
     QCOMPARE(dialogs.opened, 0);
@@ -643,12 +644,12 @@ void TestRenameDisk::reportsForAClosedListGoNowhere()
     RunFixture f;
     QVERIFY(Fixture::touch(f.path(u"IMG_1.jpg"_qs)));
     const auto dropFolder = [&] {
-        Access::handleFileDrop(*f.state, { QUrl::fromLocalFile(f.dir.path()) });
+        f.state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(f.dir.path()) }));
         return QTest::qWaitFor([&] { return f.state->files.size() == 1; });
     };
     QVERIFY(dropFolder());
-    const quint64 closed = Access::listNumber(*f.state);
-    Access::closeFiles(*f.state);
+    const quint64 closed = f.state->engine().listNumber();
+    f.state->trigger(Command::CloseFiles);
     QTRY_VERIFY(f.state->files.isEmpty());
     QVERIFY(dropFolder());
 
@@ -656,16 +657,17 @@ void TestRenameDisk::reportsForAClosedListGoNowhere()
     // even one with the same files, is not that list.
     HandledFile late;
     late.record = { closed, 0 };
-    late.qr = u"X"_qs;
-    late.newPath = f.path(u"X IMG_1.jpg"_qs);
+    late.outcome.processed = true;
+    late.outcome.qr = u"X"_qs;
+    late.outcome.newPath = f.path(u"X IMG_1.jpg"_qs);
     late.done = late.count = 1;
     QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
-    Access::report(*f.state, late);
+    f.state->engine().applyReport(late);
     QCOMPARE(changed.size(), 0);
     QCOMPARE(f.marks(), QStringList { u"-|real||"_qs });
 
-    late.record.list = Access::listNumber(*f.state);
-    Access::report(*f.state, late);
+    late.record.list = f.state->engine().listNumber();
+    f.state->engine().applyReport(late);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(f.newNames(), QStringList { u"X IMG_1.jpg"_qs });
 }

@@ -5,8 +5,6 @@
 
 Q_DECLARE_METATYPE(ReadResult)
 
-using Access = MyHomePageStateAccess;
-
 class TestRenameRun : public QObject
 {
     Q_OBJECT
@@ -157,9 +155,10 @@ void TestRenameRun::skippedFilesCarryTheirValue()
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"Z"_qs } };
-    UIFile& done = f.state->files[1];
-    done.processed = true;
-    done.qr = doneQr;
+    f.markFiles([&](QList<UIFile>& files) {
+        files[1].outcome.processed = true;
+        files[1].outcome.qr = doneQr;
+    });
 
     QVERIFY(f.run());
     QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_3.jpg"_qs }));
@@ -172,7 +171,7 @@ void TestRenameRun::dryRunThenRealRun()
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
 
     QVERIFY(f.run());
     const QStringList dryNames = f.newNames();
@@ -180,7 +179,7 @@ void TestRenameRun::dryRunThenRealRun()
     QCOMPARE(f.marks(), (QStringList { u"done|dry|X|"_qs, u"done|dry|X|"_qs }));
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
 
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     QCOMPARE(f.reader.requests.size(), 4);
     QCOMPARE(f.newNames(), dryNames);
@@ -203,11 +202,11 @@ void TestRenameRun::runWithoutANameClearsTheDryRunName()
     RunFixture f;
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
 
-    if (!secondDry) Access::toggleDryrun(*f.state);
+    if (!secondDry) f.state->trigger(Command::ToggleDryRun);
     f.state->formatController.setText(u"{file-name}"_qs);
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), (QStringList { QString(), QString() }));
@@ -227,8 +226,10 @@ void TestRenameRun::eightFilesEndingAtFifty()
     for (int i = 1; i <= 8; ++i)
         names.append(QStringLiteral("IMG_%1.jpg").arg(i));
     QVERIFY(f.load(names));
-    for (qsizetype i = 4; i < 8; ++i)
-        f.state->files[i].processed = true;
+    f.markFiles([](QList<UIFile>& files) {
+        for (qsizetype i = 4; i < 8; ++i)
+            files[i].outcome.processed = true;
+    });
 
     QVERIFY(f.run());
     QCOMPARE(f.reader.requests.size(), 4);
@@ -291,13 +292,13 @@ void TestRenameRun::stopWhileReadPending()
     f.reader.manual = true;
     f.state->dryRun = true;
 
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QCOMPARE(f.reader.pending().size(), readAhead);
     f.reader.answer(0, u"X"_qs);
     QTRY_COMPARE(f.state->progress, 20);
     QTRY_COMPARE(f.reader.pending().size(), readAhead);
 
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QVERIFY(!f.state->running);
     QSignalSpy changed(f.state.get(), &MyHomePageState::changed);
     const QList<qsizetype> pending = f.reader.pending();
@@ -318,9 +319,9 @@ void TestRenameRun::stoppedRunNeverComesBack()
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.manual = true;
 
-    Access::toggleRunning(*f.state); // run 1 waits on IMG_1
-    Access::toggleRunning(*f.state); // stop
-    Access::toggleRunning(*f.state); // run 2 waits on IMG_1 as well
+    f.state->trigger(Command::ToggleRunning); // run 1 waits on IMG_1
+    f.state->trigger(Command::ToggleRunning); // stop
+    f.state->trigger(Command::ToggleRunning); // run 2 waits on IMG_1 as well
     QVERIFY(f.state->running);
     QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_1.jpg"_qs }));
 
@@ -362,12 +363,14 @@ static RunTrace traceRun(int readAhead, bool answerInReverse)
     f.reader.answers = { { u"IMG_02.jpg"_qs, u"A"_qs }, { u"IMG_03.jpg"_qs, u" "_qs }, { u"IMG_06.jpg"_qs, u"B"_qs },
         { u"IMG_09.jpg"_qs, u"C"_qs }, { u"IMG_11.jpg"_qs, u"A"_qs } };
     // Done files in between, one of them ending the carried value.
-    for (qsizetype i : { 4, 7, 8 })
-        f.state->files[i].processed = true;
-    f.state->files[7].qr = u"K"_qs;
+    f.markFiles([](QList<UIFile>& files) {
+        for (qsizetype i : { 4, 7, 8 })
+            files[i].outcome.processed = true;
+        files[7].outcome.qr = u"K"_qs;
+    });
 
     qsizetype mostInFlight = 0;
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     while (f.state->running) {
         const QList<qsizetype> pending = f.reader.pending();
         mostInFlight = std::max(mostInFlight, pending.size());
@@ -414,7 +417,7 @@ void TestRenameRun::aReadDoneFreesItsCore()
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs }));
     f.reader.manual = true;
     f.state->dryRun = true;
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QCOMPARE(f.reader.requestedNames(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
 
     // IMG_1 takes long; the core that read IMG_2 goes on with IMG_3 and IMG_4,
@@ -526,16 +529,16 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     QList<UIFile> files;
     for (const char* name : { "IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg", "IMG_4.jpg" })
         files.append(UIFile(QDir::toNativeSeparators(u"/shoot/"_qs) + QString::fromLatin1(name)));
-    files[2].processed = true;
-    files[2].qr = u"K"_qs;
+    files[2].outcome.processed = true;
+    files[2].outcome.qr = u"K"_qs;
     FakeQrReader reader;
     reader.manual = true;
     reader.answers = { { u"IMG_1.jpg"_qs, u"A"_qs } };
-    QList<RenameJob> jobs;
+    QList<RunRename> jobs;
     RenameRun run(files, 5, { u"{qr}_{file-number}"_qs, 0, false, 3 }, reader.function(),
-        [&](RenameJob job, const std::function<void(const RenameOutcome&)>& done) {
+        [&](RunRename job, const std::function<void(const RenameOutcome&)>& done) {
             jobs.append(job);
-            done({ job.record, job.from, job.newName.path(), {}, {}, {} });
+            done({ job.file.record, job.file.from, job.newName.path(), {}, {}, {} });
         });
     QList<HandledFile> handled;
     QList<RunEnd> ends;
@@ -558,18 +561,18 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     QList<qsizetype> done;
     for (const HandledFile& file : std::as_const(handled)) {
         rows.append(file.record.row);
-        values.append(file.qr);
+        values.append(file.outcome.qr);
         done.append(file.done);
         QCOMPARE(file.count, 4);
-        QVERIFY(file.processed);
+        QVERIFY(file.outcome.processed);
     }
     QCOMPARE(rows, (QList<qsizetype> { 0, 1, 3 }));
     QCOMPARE(values, (QStringList { u"A"_qs, u"A"_qs, u"K"_qs }));
     QCOMPARE(done, (QList<qsizetype> { 1, 2, 4 }));
-    QCOMPARE(handled[2].newPath, std::optional<QString>(QDir::toNativeSeparators(u"/shoot/K_4.jpg"_qs)));
+    QCOMPARE(handled[2].outcome.newPath, QDir::toNativeSeparators(u"/shoot/K_4.jpg"_qs));
     QCOMPARE(jobs.size(), 3);
-    QCOMPARE(jobs[1].from, QDir::toNativeSeparators(u"/shoot/IMG_2.jpg"_qs));
-    QCOMPARE(jobs[1].record.row, 1);
+    QCOMPARE(jobs[1].file.from, QDir::toNativeSeparators(u"/shoot/IMG_2.jpg"_qs));
+    QCOMPARE(jobs[1].file.record.row, 1);
     for (const FakeQrReader::Request& request : std::as_const(reader.requests))
         QCOMPARE(request.limit, 0);
 }
@@ -591,11 +594,11 @@ void TestRenameRun::uiThreadNeverTouchesTheDisk()
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     f.state->formatController.setText(u"{qr}"_qs);
 
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     QVERIFY(f.state->canUndo());
     QVERIFY(f.undo());
-    Access::toggleDryrun(*f.state);
+    f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
     QVERIFY(f.undo());
 

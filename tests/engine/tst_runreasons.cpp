@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-using Access = MyHomePageStateAccess;
-
 // What a run reports beyond the names: which photos were cards, where each
 // value came from, why a file was left as it is, what the summary says at
 // each stage, and that a dry run meets every refusal a real run would.
@@ -41,7 +39,7 @@ static QList<Reason> reasonsOf(const QList<UIFile>& files)
 {
     QList<Reason> reasons;
     for (const UIFile& file : files)
-        reasons.append(file.reason);
+        reasons.append(file.outcome.reason);
     return reasons;
 }
 
@@ -77,8 +75,8 @@ void TestRunReasons::cardsSourcesAndReasons()
     QList<bool> cards;
     QStringList sources;
     for (const UIFile& file : std::as_const(f.state->files)) {
-        cards.append(file.codeFound);
-        sources.append(file.source);
+        cards.append(file.outcome.codeFound);
+        sources.append(file.outcome.source);
     }
     QCOMPARE(cards, (QList<bool> { false, true, false, false, false, false, true }));
     QCOMPARE(sources,
@@ -96,7 +94,7 @@ void TestRunReasons::formatWithoutQrSaysSo()
     QVERIFY(f.run());
     // The format is the reason for every file, also the one before the card.
     for (const UIFile& file : std::as_const(f.state->files))
-        QCOMPARE(file.reason.kind, Reason::Kind::FormatWithoutQr);
+        QCOMPARE(file.outcome.reason.kind, Reason::Kind::FormatWithoutQr);
     QCOMPARE(f.state->summary().plainText(), u"0 renamed · 2 unchanged · 1 card · 0 failed"_qs);
 }
 
@@ -108,11 +106,11 @@ void TestRunReasons::skippedFilesPassTheirSourceOn()
     QVERIFY(f.run());
     // A new photo after the done ones: the next run skips those and names it
     // after the card it never read.
-    f.state->files[2] = UIFile(f.path(u"IMG_3.jpg"_qs));
+    f.markFiles([&](QList<UIFile>& files) { files[2] = UIFile(f.path(u"IMG_3.jpg"_qs)); });
     QVERIFY(f.run());
     QCOMPARE(f.reader.requestedNames().mid(3), QStringList { u"IMG_3.jpg"_qs });
-    QCOMPARE(f.state->files[2].source, u"IMG_1.jpg"_qs);
-    QCOMPARE(f.state->files[2].qr, u"Anna"_qs);
+    QCOMPARE(f.state->files[2].outcome.source, u"IMG_1.jpg"_qs);
+    QCOMPARE(f.state->files[2].outcome.qr, u"Anna"_qs);
 }
 
 void TestRunReasons::summaryThroughARun()
@@ -129,7 +127,7 @@ void TestRunReasons::summaryThroughARun()
         if (inHand.isEmpty() || inHand.last() != f.state->rowInHand) inHand.append(f.state->rowInHand);
     });
 
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     for (const QString& answer : { u"Anna"_qs, QString(), u"Ben"_qs, QString() }) {
         QTRY_COMPARE(f.reader.pending().size(), 1);
         f.reader.answer(f.reader.pending().first(), answer);
@@ -151,11 +149,11 @@ void TestRunReasons::summaryAfterStop()
     RunFixture f(1);
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
     f.reader.manual = true;
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QTRY_COMPARE(f.reader.pending().size(), 1);
     f.reader.answer(0, u"Anna"_qs);
     QTRY_COMPARE(f.state->lastRun.done, 1);
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QVERIFY(f.settle());
     QCOMPARE(f.state->summary().plainText(), u"Stopped at 1 of 3"_qs);
     QCOMPARE(f.state->rowInHand, -1);
@@ -201,8 +199,8 @@ void TestRunReasons::dryRunMeetsWhatARealRunMeets()
         QCOMPARE(f.newNames(), names);
         for (const UIFile& file : std::as_const(f.state->files)) {
             const Reason expected = reason.isEmpty() ? Reason {} : Reason { Reason::Kind::RenameFailed, reason };
-            QCOMPARE(file.reason, expected);
-            seen[dryRun].append(QString::number(int(file.reason.kind)) + file.reason.detail);
+            QCOMPARE(file.outcome.reason, expected);
+            seen[dryRun].append(QString::number(int(file.outcome.reason.kind)) + file.outcome.reason.detail);
         }
         const SummaryLine summary = f.state->summary();
         QCOMPARE(summary.failedPart >= 0, !reason.isEmpty());
@@ -286,7 +284,7 @@ void TestRunReasons::unicodeFormsAreOneName()
     f.state->dryRun = dryRun;
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), (QStringList { composed + u".jpg"_qs, decomposed + u" (2).jpg"_qs, QString() }));
-    QCOMPARE(f.state->files[2].reason, (Reason { Reason::Kind::NameHoldsValue, decomposed }));
+    QCOMPARE(f.state->files[2].outcome.reason, (Reason { Reason::Kind::NameHoldsValue, decomposed }));
 }
 
 QTEST_GUILESS_MAIN(TestRunReasons)

@@ -502,17 +502,17 @@ void TestSafeRename::namesTheCause()
 #endif
 
 // A job that moves the file with identity from from to to.
-static RenameJob renameBack(const QString& from, const QString& to, const FileIdentity& identity)
+static UndoRename renameBack(const QString& from, const QString& to, const FileIdentity& identity)
 {
-    RenameJob job;
-    job.from = from;
-    job.identity = identity;
+    UndoRename job;
+    job.file.from = from;
+    job.file.identity = identity;
     job.to = to;
     return job;
 }
 
 // A job that moves the file now at from.
-static RenameJob renameBack(const QString& from, const QString& to)
+static UndoRename renameBack(const QString& from, const QString& to)
 {
     return renameBack(from, to, FileIdentity::of(from));
 }
@@ -548,17 +548,17 @@ void TestSafeRename::queuePicksNextFreeName()
     QVERIFY(Fixture::touch(_dir->filePath(u"X (2).JPG"_qs)));
 
     RenameQueue queue;
-    RenameJob job;
-    job.record = { 7, 3 };
-    job.from = _dir->filePath(u"IMG_1.JPG"_qs);
-    job.identity = FileIdentity::of(job.from);
-    job.newName = NewName(u"{qr}"_qs, u"X"_qs, UIFile(job.from));
+    RunRename job;
+    job.file.record = { 7, 3 };
+    job.file.from = _dir->filePath(u"IMG_1.JPG"_qs);
+    job.file.identity = FileIdentity::of(job.file.from);
+    job.newName = NewName(u"{qr}"_qs, u"X"_qs, UIFile(job.file.from));
     job.planner = std::make_shared<NamePlanner>(false);
     RenameOutcome got;
     queue.enqueue(job, [&](const RenameOutcome& outcome) { got = outcome; });
     // Undo's renames go to their one path or nowhere, and leave all as it was.
     RenameOutcome refused;
-    queue.enqueue(renameBack(_dir->filePath(u"X (3).JPG"_qs), _dir->filePath(u"X.JPG"_qs), job.identity),
+    queue.enqueue(renameBack(_dir->filePath(u"X (3).JPG"_qs), _dir->filePath(u"X.JPG"_qs), job.file.identity),
         [&](const RenameOutcome& outcome) { refused = outcome; });
     QTRY_VERIFY(queue.isIdle());
 

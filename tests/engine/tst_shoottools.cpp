@@ -1,18 +1,16 @@
 #include "EngineFixture.h"
 #include "FakeQrReader.h"
 #include "FakeToolDialogs.h"
-#include "StateAccess.h"
 #include "TestDisk.h"
 
 #include "files/FolderReader.h"
-#include "state/RenameReport.h"
+#include "state/MyHomePageState.h"
+#include "words/RenameReport.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
-
-using Access = MyHomePageStateAccess;
 
 namespace {
 
@@ -43,16 +41,16 @@ struct ToolsFixture
         for (const QString& name : names) {
             if (!Fixture::touch(path(name))) return false;
         }
-        state->files
-            = FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, state->imageExtensions)
-                  .files;
+        state->engine().replaceFiles(
+            FolderReader::load({ FolderReader::Request::Kind::Directory, { dir.path() } }, state->imageExtensions)
+                .files);
         return true;
     }
     bool run(bool dryRun)
     {
         state->dryRun = dryRun;
-        Access::toggleRunning(*state);
-        return QTest::qWaitFor([this] { return !state->running && Access::renamesSettled(*state); });
+        state->trigger(Command::ToggleRunning);
+        return QTest::qWaitFor([this] { return !state->running && state->engine().renamesSettled(); });
     }
     bool writeList(const QString& name, const QByteArray& bytes)
     {
@@ -118,10 +116,12 @@ void TestShootTools::availability()
     QFETCH(bool, canLoadRoster);
     QFETCH(bool, canSaveReport);
     MyHomePageState state;
+    QList<UIFile> files;
     for (int i = 0; i < 3; ++i)
-        state.files.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
+        files.append(UIFile(QStringLiteral("/p/IMG_%1.JPG").arg(i)));
     // The last file only: the rule must look past the first.
-    if (handled) state.files.last().reason = { Reason::Kind::BeforeFirstCode, {} };
+    if (handled) files.last().outcome.reason = { Reason::Kind::BeforeFirstCode, {} };
+    state.engine().replaceFiles(files);
     state.running = running;
     state.makingCardSheet = busy;
     state.savingReport = busy;
@@ -138,7 +138,7 @@ void TestShootTools::rosterMeetsTheRun()
     // Decomposed on the roster, composed on the card; a repeat and a blank line.
     QVERIFY(f.writeList(u"roster.txt"_qs, u"Zoe\u0308\nBen\n\n  Zoe\u0308 \n"_qs.toUtf8()));
     f.dialogs.list = { f.path(u"roster.txt"_qs), {} };
-    Access::loadRoster(*f.state);
+    f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->roster.has_value());
     QCOMPARE(f.state->roster->entries, (QStringList { u"Zoe\u0308"_qs, u"Ben"_qs }));
     // Before a run the roster has nothing to meet.
@@ -154,7 +154,7 @@ void TestShootTools::rosterMeetsTheRun()
         u"Preview \u00B7 4 would be renamed \u00B7 0 unchanged \u00B7 2 cards \u00B7 1 of 2 on the roster have "
         u"photos \u00B7 0 failed"_qs);
 
-    Access::closeRoster(*f.state);
+    f.state->trigger(Command::CloseRoster);
     QVERIFY(!f.state->roster);
     QVERIFY(!f.state->summary().plainText().contains(u"roster"_qs));
 }
@@ -164,12 +164,12 @@ void TestShootTools::rosterThatCannotBeRead()
     ToolsFixture f;
     QVERIFY(f.writeList(u"good.txt"_qs, "Ann\n"));
     f.dialogs.list = { f.path(u"good.txt"_qs), {} };
-    Access::loadRoster(*f.state);
+    f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->roster.has_value());
 
     QVERIFY(f.writeList(u"pupils.csv"_qs, "Name\nAnn\n"));
     f.dialogs.list = { f.path(u"pupils.csv"_qs), u"Pupil"_qs };
-    Access::loadRoster(*f.state);
+    f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->toolNotice.failed);
     QCOMPARE(f.state->toolNotice.text,
         u"No roster: "_qs + f.path(u"pupils.csv"_qs) + u": no column \u201CPupil\u201D (the columns are Name)"_qs);
@@ -185,16 +185,16 @@ void TestShootTools::reportWaitsForRenamesInFlight()
     // The run's renames wait at the gate; Stop ends the run's reading, and
     // the photo before the card is the one file handled so far.
     f.disk->hold();
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QTRY_COMPARE(f.disk->waiting(), 1);
-    Access::toggleRunning(*f.state);
+    f.state->trigger(Command::ToggleRunning);
     QVERIFY(!f.state->running);
     QVERIFY(f.state->canSaveReport());
 
     // A report asked for now tells where each file is once its rename's
     // outcome is in, not before.
     f.dialogs.savePath = f.path(u"report.csv"_qs);
-    Access::saveReport(*f.state);
+    f.state->trigger(Command::SaveReport);
     QCOMPARE(f.dialogs.extension, u"csv"_qs);
     QVERIFY(f.state->savingReport);
     QVERIFY(!f.state->canSaveReport());
@@ -220,7 +220,7 @@ void TestShootTools::reportRefused()
     QVERIFY(f.run(true));
     // A name the user typed over a photo: refused, the photo as it was.
     f.dialogs.savePath = f.path(u"IMG_0001.JPG"_qs);
-    Access::saveReport(*f.state);
+    f.state->trigger(Command::SaveReport);
     QTRY_VERIFY(f.state->toolNotice.failed);
     QCOMPARE(f.state->toolNotice.text,
         u"No report: "_qs + f.path(u"IMG_0001.JPG"_qs) + u": not a .csv file; choose a name that ends in .csv"_qs);
@@ -258,7 +258,7 @@ void TestShootTools::cardSheet()
     const QString out = outName.isEmpty() ? QString() : f.path(outName);
     f.dialogs.cardSheet = { { f.path(u"list.txt"_qs), {} }, 4, Paper::Letter, out };
     QSignalSpy changes(f.state.get(), &MyHomePageState::changed);
-    Access::makeCardSheet(*f.state);
+    f.state->trigger(Command::MakeCardSheet);
     QCOMPARE(f.dialogs.opened, 1);
     if (out.isEmpty()) {
         QTest::qWait(50);

@@ -1,6 +1,6 @@
-#include "state/RosterText.h"
-#include "state/RunSummary.h"
 #include "tools/RosterCheck.h"
+#include "words/RosterText.h"
+#include "words/RunSummary.h"
 
 #include <QTest>
 
@@ -175,11 +175,11 @@ void TestRoster::summaryTellsTheRoster()
     QFETCH(QString, text);
     QList<UIFile> files { UIFile(u"/p/IMG_1.JPG"_qs), UIFile(u"/p/IMG_2.JPG"_qs) };
     for (UIFile& file : files) {
-        file.processed = true;
-        file.qr = u"Ann"_qs;
+        file.outcome.processed = true;
+        file.outcome.qr = u"Ann"_qs;
         file.setNewPath(file.path() + u".new"_qs);
     }
-    files[0].codeFound = true;
+    files[0].outcome.codeFound = true;
     const RosterCheck check = Roster::check({ u"Ann"_qs, u"Ben"_qs }, Roster::photoValuesOf(files));
     const RunFacts run { RunFacts::Phase(phase), false, 2, 2 };
     QCOMPARE(summaryOf(files, run, 2, &check).plainText(), text);

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void cells_data();
     void cells();
     void marksChangeDataButLoadingResets();
+    void aRunsCopyOfTheListChangesNoMoreThanItsRows();
     void passesTheModelTester();
     void cardsPreviewsAndSources();
     void groupsAndTheRowInHand();
@@ -31,9 +32,9 @@ UIFile file(const QString& path, const QString& newPath = {}, bool processed = f
 {
     UIFile record(path);
     record.setNewPath(newPath);
-    record.processed = processed;
-    record.wasDryRun = wasDryRun;
-    record.reason = reason;
+    record.outcome.processed = processed;
+    record.outcome.wasDryRun = wasDryRun;
+    record.outcome.reason = reason;
     return record;
 }
 
@@ -122,8 +123,9 @@ void TestFileTableModel::marksChangeDataButLoadingResets()
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
     // A run marks a record in place.
-    files[1].processed = true;
+    files[1].outcome.processed = true;
     files[1].setNewPath(u"/p/X a2.jpg"_qs);
+    model.changeRows({ 1 });
     model.refresh();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(reset.size(), 0);
@@ -131,11 +133,13 @@ void TestFileTableModel::marksChangeDataButLoadingResets()
 
     // A load of another list of the same length is a new list.
     files = { file(u"/q/b1.jpg"_qs), file(u"/q/b2.jpg"_qs) };
+    model.resetList();
     model.refresh();
     QCOMPARE(reset.size(), 1);
     QCOMPARE(model.data(model.index(0, 1)).toString(), u"b1.jpg"_qs);
 
     files.clear();
+    model.resetList();
     model.refresh();
     QCOMPARE(reset.size(), 2);
     QCOMPARE(model.rowCount(), 0);
@@ -145,6 +149,29 @@ void TestFileTableModel::marksChangeDataButLoadingResets()
     QCOMPARE(changed.size(), 1);
 }
 
+void TestFileTableModel::aRunsCopyOfTheListChangesNoMoreThanItsRows()
+{
+    // A run walks a copy of the list, so the first record it marks moves the
+    // list to new storage: still the same list, and no reset.
+    QList<UIFile> files { file(u"/p/a1.jpg"_qs), file(u"/p/a2.jpg"_qs), file(u"/p/a3.jpg"_qs) };
+    FileTableModel model(files);
+    const QList<UIFile> runsCopy = files;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    files[1].outcome.processed = true;
+    files[1].setNewPath(u"/p/X a2.jpg"_qs);
+    QVERIFY(files.constData() != runsCopy.constData());
+    model.changeRows({ 1 });
+    model.refresh();
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(changed.size(), 1);
+    const QList<QVariant> span = changed.first();
+    QCOMPARE(span[0].toModelIndex().row(), 1);
+    QCOMPARE(span[1].toModelIndex().row(), 1);
+    QCOMPARE(model.data(model.index(1, 2)).toString(), u"X a2.jpg"_qs);
+}
+
 void TestFileTableModel::passesTheModelTester()
 {
     QList<UIFile> files;
@@ -152,12 +179,15 @@ void TestFileTableModel::passesTheModelTester()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     files = { file(u"/p/1.jpg"_qs), file(u"/p/2.jpg"_qs), file(u"/p/3.jpg"_qs) };
+    model.resetList();
     model.refresh();
-    files[0].processed = true;
-    files[0].reason = { Reason::Kind::RenameFailed, u"No space left on device"_qs };
+    files[0].outcome.processed = true;
+    files[0].outcome.reason = { Reason::Kind::RenameFailed, u"No space left on device"_qs };
+    model.changeRows({ 0 });
+    model.refresh(0);
     model.refresh();
     files.removeLast();
-    model.refresh();
+    model.resetList();
     files.clear();
     model.refresh();
     QCOMPARE(model.rowCount(), 0);
@@ -167,9 +197,9 @@ void TestFileTableModel::cardsPreviewsAndSources()
 {
     QList<UIFile> files { file(u"/p/IMG_1.JPG"_qs, u"/p/Smith IMG_1.JPG"_qs, true, true),
         file(u"/p/IMG_2.JPG"_qs, u"/p/Smith IMG_2.JPG"_qs, true, false) };
-    files[0].codeFound = true;
-    files[0].qr = files[1].qr = u"Smith"_qs;
-    files[0].source = files[1].source = u"IMG_1.JPG"_qs;
+    files[0].outcome.codeFound = true;
+    files[0].outcome.qr = files[1].outcome.qr = u"Smith"_qs;
+    files[0].outcome.source = files[1].outcome.source = u"IMG_1.JPG"_qs;
     FileTableModel model(files);
     const auto at = [&](int row, int column, int role) { return model.data(model.index(row, column), role); };
 
@@ -193,7 +223,7 @@ void TestFileTableModel::groupsAndTheRowInHand()
     QList<UIFile> files;
     for (const QString& value : { u"A"_qs, u"A"_qs, u"B"_qs, u"B"_qs, u"C"_qs, QString() }) {
         files.append(file(u"/p/IMG_%1.JPG"_qs.arg(files.size()), {}, !value.isEmpty()));
-        files.last().qr = value;
+        files.last().outcome.qr = value;
     }
     FileTableModel model(files);
     model.refresh(5);
@@ -218,7 +248,8 @@ void TestFileTableModel::staysCheapOnLongLists()
     FileTableModel model(files);
     QCOMPARE(model.rowCount(), 100000);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    files[99999].processed = true;
+    files[99999].outcome.processed = true;
+    model.changeRows({ 99999 });
     model.refresh();
     QCOMPARE(reset.size(), 0);
     QVERIFY(isIcon(model.data(model.index(99999, 0), Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));

@@ -44,8 +44,8 @@ public:
 UIFile record(const QString& path, bool processed = false, bool wasDryRun = false, const QString& newPath = {})
 {
     UIFile file(path);
-    file.processed = processed;
-    file.wasDryRun = wasDryRun;
+    file.outcome.processed = processed;
+    file.outcome.wasDryRun = wasDryRun;
     file.setNewPath(newPath);
     return file;
 }
@@ -100,7 +100,7 @@ private:
     MyHomePageState& state() { return _page->state(); }
     void load(const QList<UIFile>& files)
     {
-        state().setState([&] { state().files = files; });
+        state().setState([&] { state().engine().replaceFiles(files); });
     }
     void setRunning(bool running)
     {
@@ -172,8 +172,10 @@ void TestHomePage::barButtons_data()
     const QList<UIFile> loaded { record(u"/p/a1.jpg"_qs), record(u"/p/a2.jpg"_qs) };
     const QList<UIFile> dryRun { record(u"/p/a1.jpg"_qs, true, true, u"/p/X a1.jpg"_qs), record(u"/p/a2.jpg"_qs) };
     QTest::newRow("idle, nothing loaded") << QList<UIFile>() << false << false << false << true;
-    QTest::newRow("files loaded") << loaded << false << true << false << true;
-    QTest::newRow("after a dry run") << dryRun << false << true << true << true;
+    // Open Files and Open Folder, like their keys, only while no file is
+    // loaded: the drop box that shows them is gone then.
+    QTest::newRow("files loaded") << loaded << false << true << false << false;
+    QTest::newRow("after a dry run") << dryRun << false << true << true << false;
     QTest::newRow("running") << dryRun << true << false << false << false;
     QTest::newRow("running, nothing loaded") << QList<UIFile>() << true << false << false << false;
 }
@@ -187,7 +189,7 @@ void TestHomePage::barButtons()
     QFETCH(bool, openButtons);
 
     state().setState([&] {
-        state().files = files;
+        state().engine().replaceFiles(files);
         state().running = running;
     });
     const QList<bool> expected { closeFiles, undo, openButtons, openButtons };
@@ -243,7 +245,7 @@ void TestHomePage::unavailableBarButtonsIgnorePresses()
     press(allBarButtons()[button]);
     QCOMPARE(updates.size(), 0);
     QCOMPARE(state().files.size(), 1);
-    QCOMPARE(state().files[0].processed, processed);
+    QCOMPARE(state().files[0].outcome.processed, processed);
     QCOMPARE(state().files[0].newPath(), u"/p/X a1.jpg"_qs);
     QCOMPARE(state().running, running);
 }
@@ -340,7 +342,7 @@ void TestHomePage::runButton()
     QFETCH(bool, filesLoaded);
 
     state().setState([&] {
-        if (filesLoaded) state().files = { record(u"/p/a1.jpg"_qs) };
+        if (filesLoaded) state().engine().replaceFiles({ record(u"/p/a1.jpg"_qs) });
         state().running = running;
     });
     FlatButton* run = _page->bottomBar()->runButton();
@@ -496,14 +498,15 @@ void TestHomePage::tableFollowsTheRecords()
     QCOMPARE(model->data(model->index(1, 2)).toString(), u"unchanged"_qs);
 
     // A run marks the records in place; the table shows the marks at once.
-    state().setState([&] {
-        state().files[0].processed = true;
-        state().files[0].setNewPath(u"/p/X a1.jpg"_qs);
-    });
+    HandledFile handled;
+    handled.record = { state().engine().listNumber(), 0 };
+    handled.outcome.processed = true;
+    handled.outcome.newPath = u"/p/X a1.jpg"_qs;
+    state().engine().applyReport(handled);
     QCOMPARE(model->data(model->index(0, 2)).toString(), u"X a1.jpg"_qs);
     QVERIFY(isIcon(model->data(model->index(0, 0), Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));
 
-    state().setState([&] { state().files.clear(); });
+    state().engine().replaceFiles({});
     QCOMPARE(area->currentWidget(), area->openFilesBox());
     QCOMPARE(model->rowCount(), 0);
 }
@@ -545,9 +548,12 @@ void TestHomePage::updatesNeverRebuildWidgets()
     const QList<QWidget*> before = _page->findChildren<QWidget*>();
     load({ record(u"/p/a1.jpg"_qs) });
     setRunning(true);
-    state().setState([&] { state().files[0].processed = true; });
+    HandledFile handled;
+    handled.record = { state().engine().listNumber(), 0 };
+    handled.outcome.processed = true;
+    state().engine().applyReport(handled);
     setRunning(false);
-    state().setState([&] { state().files.clear(); });
+    state().engine().replaceFiles({});
     QCOMPARE(_page->findChildren<QWidget*>(), before);
 }
 

@@ -1,6 +1,5 @@
 #include "FakeDialogs.h"
 #include "FakeQrReader.h"
-#include "StateAccess.h"
 
 #include "app/BottomBar.h"
 #include "app/EmbeddedJpeg.h"
@@ -24,8 +23,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-using Access = MyHomePageStateAccess;
 
 namespace {
 
@@ -108,7 +105,7 @@ void TestLooking::init()
 
 void TestLooking::cleanup()
 {
-    if (_page) QTRY_VERIFY(Access::renamesSettled(state()));
+    if (_page) QTRY_VERIFY(state().engine().renamesSettled());
     _page.reset();
     _dir.reset();
     _appData.reset();
@@ -121,14 +118,14 @@ bool TestLooking::loadFolder(const QStringList& names)
         if (!file.exists() && !file.open(QIODevice::WriteOnly)) return false;
     }
     _dialogs.directory = _dir->path();
-    Access::browseDirectory(state());
+    state().trigger(Command::OpenFolder);
     return QTest::qWaitFor([&] { return state().files.size() == names.size(); });
 }
 
 bool TestLooking::runToTheEnd()
 {
-    Access::toggleRunning(state());
-    return QTest::qWaitFor([&] { return !state().running && Access::renamesSettled(state()); });
+    state().trigger(Command::ToggleRunning);
+    return QTest::qWaitFor([&] { return !state().running && state().engine().renamesSettled(); });
 }
 
 void TestLooking::shortcuts_data()
@@ -160,7 +157,7 @@ void TestLooking::shortcuts()
         // With files loaded, as with the drop box hidden, nothing opens: a
         // list with renames to take back is never replaced by a stray key.
         QCOMPARE(_dialogs.opened, dialogsBefore);
-        Access::closeFiles(state());
+        state().trigger(Command::CloseFiles);
         QTRY_VERIFY(state().files.isEmpty());
         QTest::keySequence(_page.get(), keys);
         QCOMPARE(_dialogs.opened, dialogsBefore + 1);
@@ -173,7 +170,7 @@ void TestLooking::shortcuts()
     // During a run they follow the same rules as the buttons: only Stop counts.
     if (effect == u"run" || effect == u"close") return;
     _reader.manual = true;
-    Access::toggleRunning(state());
+    state().trigger(Command::ToggleRunning);
     QTest::keySequence(_page.get(), keys);
     QVERIFY(state().running);
     QTest::keyClick(_page.get(), Qt::Key_Escape);
@@ -216,7 +213,7 @@ void TestLooking::tableFollowsTheRunUntilScrolledAway()
         names.append(QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')));
     QVERIFY(loadFolder(names));
     _reader.manual = true;
-    Access::toggleRunning(state());
+    state().trigger(Command::ToggleRunning);
     const auto answerUpTo = [&](qsizetype row) {
         while (state().rowInHand >= 0 && state().rowInHand < row) {
             if (!QTest::qWaitFor([&] { return !_reader.pending().isEmpty(); })) return false;
@@ -244,7 +241,7 @@ void TestLooking::tableFollowsTheRunUntilScrolledAway()
     QVERIFY(answerUpTo(70));
     QVERIFY(table()->isRowVisible(70));
 
-    Access::toggleRunning(state());
+    state().trigger(Command::ToggleRunning);
     for (qsizetype i : _reader.pending())
         _reader.answer(i);
 }
@@ -307,8 +304,8 @@ void TestLooking::viewerShowsARawFilesPreview()
     QVERIFY(raw.open(QIODevice::WriteOnly));
     raw.write(rawFileWith(jpegOf(QSize(160, 120), Qt::blue), preview));
     raw.close();
-    QVERIFY(PhotoDecoder::isCameraRaw(raw.fileName()));
-    QVERIFY(!PhotoDecoder::isCameraRaw(u"/p/IMG_1.jpeg"_qs));
+    QCOMPARE(PhotoDecoder::decoderFor(raw.fileName()), ImageFormats::ViewerDecoder::EmbeddedJpeg);
+    QCOMPARE(PhotoDecoder::decoderFor(u"/p/IMG_1.jpeg"_qs), ImageFormats::ViewerDecoder::QtImage);
 
     const QImage shown = PhotoDecoder::decodeLater(raw.fileName(), QSize(320, 320)).result();
     QCOMPARE(shown.size(), QSize(320, 240));

@@ -1,7 +1,6 @@
 #include "FakeDialogs.h"
 #include "FakeQrReader.h"
 #include "IconProbe.h"
-#include "StateAccess.h"
 #include "TestDisk.h"
 
 #include "app/BarButton.h"
@@ -14,7 +13,7 @@
 #include "app/MyHomePage.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
-#include "state/ReasonText.h"
+#include "words/ReasonText.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +116,7 @@ void TestWindowRuns::init()
 void TestWindowRuns::cleanup()
 {
     _disk->release();
-    if (_page) QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
+    if (_page) QTRY_VERIFY(state().engine().renamesSettled());
     _page.reset();
     _dir.reset();
 }
@@ -148,7 +147,7 @@ bool TestWindowRuns::loadFolder(const QStringList& extra)
 bool TestWindowRuns::runToTheEnd()
 {
     press(_page->bottomBar()->runButton());
-    return QTest::qWaitFor([&] { return !state().running && MyHomePageStateAccess::renamesSettled(state()); });
+    return QTest::qWaitFor([&] { return !state().running && state().engine().renamesSettled(); });
 }
 
 void TestWindowRuns::dropLoads_data()
@@ -290,8 +289,8 @@ void TestWindowRuns::failedRenameShowsItsReason()
     QVERIFY(isIcon(cell(1, 0, Qt::DecorationRole), Icons::Kind::ErrorCircle, UIColors::text));
     const QString reason = cell(1, 0, Qt::ToolTipRole).toString();
     QVERIFY(!reason.isEmpty());
-    QCOMPARE(reason, ReasonText::of(state().files[1].reason, false));
-    QCOMPARE(state().files[1].reason.kind, Reason::Kind::RenameFailed);
+    QCOMPARE(reason, ReasonText::of(state().files[1].outcome.reason, false));
+    QCOMPARE(state().files[1].outcome.reason.kind, Reason::Kind::RenameFailed);
     QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
     // Its neighbours were renamed as usual.
     QVERIFY(isIcon(cell(0, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::green2));
@@ -305,7 +304,7 @@ void TestWindowRuns::undoClearsTheTable()
     QCOMPARE(_page->bottomBar()->progressLabel()->text(), u"100%"_qs);
 
     press(_page->topBar()->undoButton());
-    QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
+    QTRY_VERIFY(state().engine().renamesSettled());
     for (int row = 0; row < 4; ++row) {
         QCOMPARE(cell(row, 2).toString(), u"unchanged"_qs);
         QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::gray3));

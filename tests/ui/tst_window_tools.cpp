@@ -1,7 +1,6 @@
 #include "FakeDialogs.h"
 #include "FakeQrReader.h"
 #include "FakeToolDialogs.h"
-#include "StateAccess.h"
 
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
@@ -12,7 +11,7 @@
 #include "app/RosterPanel.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
-#include "state/RenameReport.h"
+#include "words/RenameReport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -110,7 +109,7 @@ void TestWindowTools::init()
 
 void TestWindowTools::cleanup()
 {
-    if (_page) QTRY_VERIFY(MyHomePageStateAccess::renamesSettled(state()));
+    if (_page) QTRY_VERIFY(state().engine().renamesSettled());
     _page.reset();
     _dir.reset();
 }
@@ -125,7 +124,7 @@ bool TestWindowTools::loadAndRun(bool dryRun)
     if (!QTest::qWaitFor([&] { return state().files.size() == 4; })) return false;
     if (dryRun) press(_page->bottomBar()->dryRunButton());
     press(_page->bottomBar()->runButton());
-    return QTest::qWaitFor([&] { return !state().running && MyHomePageStateAccess::renamesSettled(state()); });
+    return QTest::qWaitFor([&] { return !state().running && state().engine().renamesSettled(); });
 }
 
 void TestWindowTools::buttonsAfterUndo()
@@ -172,7 +171,7 @@ void TestWindowTools::availabilityFollowsTheState()
     _reader.manual = false;
     for (const qsizetype request : _reader.pending())
         _reader.answer(request);
-    QTRY_VERIFY(!state().running && MyHomePageStateAccess::renamesSettled(state()));
+    QTRY_VERIFY(!state().running && state().engine().renamesSettled());
     QTRY_VERIFY(bar()->saveReportButton()->isAvailable());
     QVERIFY(bar()->cardSheetButton()->isAvailable());
     QCOMPARE(bar()->saveReportButton()->foreground(), UIColors::text);

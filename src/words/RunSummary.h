@@ -1,22 +1,11 @@
 #pragma once
 
+#include "engine/RunFacts.h"
 #include "files/UIFile.h"
 #include "tools/RosterCheck.h"
 
 #include <QList>
 #include <QStringList>
-
-// What the state keeps of the current or last run for the summary line.
-struct RunFacts
-{
-    enum class Phase { None, Running, Completed, Stopped };
-
-    Phase phase = Phase::None;
-    bool dryRun = false;
-    // Files handled or skipped so far, and in the whole run.
-    qsizetype done = 0;
-    qsizetype count = 0;
-};
 
 // The summary line in parts, to be joined with " · "; one part may be the
 // link to the failed rows.

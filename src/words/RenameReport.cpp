@@ -22,8 +22,9 @@ QStringList rowOf(const UIFile& file)
 {
     const FileStatus status = statusOf(file);
     const bool named = status == FileStatus::Renamed || status == FileStatus::WouldBeRenamed;
-    return { file.name, named ? file.newName() : QString(), file.qr, file.source, statusWord(status),
-        ReasonText::of(file.reason, file.wasDryRun), QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
+    return { file.name, named ? file.newName() : QString(), file.outcome.qr, file.outcome.source, statusWord(status),
+        ReasonText::of(file.outcome.reason, file.outcome.wasDryRun),
+        QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
 }
 
 static QString recordOf(const QStringList& cells)

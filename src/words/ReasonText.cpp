@@ -1,5 +1,7 @@
 #include "ReasonText.h"
 
+#include "rename/FormatTokens.h"
+
 namespace ReasonText {
 
 QString of(const Reason& reason, bool dryRun)
@@ -10,7 +12,7 @@ QString of(const Reason& reason, bool dryRun)
     case Reason::Kind::BeforeFirstCode:
         return QStringLiteral("Before the first code");
     case Reason::Kind::FormatWithoutQr:
-        return QStringLiteral("The format has no {qr}");
+        return QStringLiteral("The format has no %1").arg(FormatTokens::value().text);
     case Reason::Kind::FormatLeavesFolder:
         return QStringLiteral("The format leads out of the photo's folder");
     case Reason::Kind::NameHoldsValue:

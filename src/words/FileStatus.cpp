@@ -2,9 +2,9 @@
 
 FileStatus statusOf(const UIFile& file)
 {
-    if (file.reason.isFailure()) return FileStatus::Failed;
-    if (!file.newPath().isEmpty()) return file.wasDryRun ? FileStatus::WouldBeRenamed : FileStatus::Renamed;
-    if (file.processed || file.reason.isSet()) return FileStatus::Unchanged;
+    if (file.outcome.reason.isFailure()) return FileStatus::Failed;
+    if (!file.newPath().isEmpty()) return file.outcome.wasDryRun ? FileStatus::WouldBeRenamed : FileStatus::Renamed;
+    if (file.outcome.processed || file.outcome.reason.isSet()) return FileStatus::Unchanged;
     return FileStatus::NotHandled;
 }
 

@@ -19,7 +19,7 @@ Counts countsOf(const QList<UIFile>& files, qsizetype rows)
     Counts counts;
     for (qsizetype row = 0; row < rows; ++row) {
         const UIFile& file = files.at(row);
-        if (file.codeFound) ++counts.cards;
+        if (file.outcome.codeFound) ++counts.cards;
         switch (statusOf(file)) {
         case FileStatus::Renamed:
             ++counts.renamed;

@@ -1,27 +1,21 @@
 #include "FormatHint.h"
 
 #include "rename/FolderFormat.h"
+#include "rename/FormatTokens.h"
 
 #include <QStringList>
 
 namespace FormatHint {
 
-// The text the user typed, without the formatters, which stand for values
-// (a QR value with such a character is cleaned before it becomes a name).
-static QString typedText(const QString& format)
-{
-    QString text = format;
-    for (const QString& formatter : { u"{qr}"_qs, u"{file-name}"_qs, u"{file-number}"_qs })
-        text.remove(formatter);
-    return text;
-}
-
 QString of(const QString& format, PlatformName::Platform platform)
 {
     QStringList hints;
     // The run's own test: the formatter as written, case and all.
-    if (!format.contains(u"{qr}"))
-        hints.append(QStringLiteral("No {qr} in the format: a run will rename no file. Press QR Data to add it."));
+    const FormatTokens::Token& value = FormatTokens::value();
+    if (!format.contains(value.text)) {
+        hints.append(QStringLiteral("No %1 in the format: a run will rename no file. Press %2 to add it.")
+                         .arg(value.text, value.label));
+    }
     switch (FolderFormat::exitOf(format, platform)) {
     case FolderFormat::Exit::None:
         break;
@@ -34,7 +28,10 @@ QString of(const QString& format, PlatformName::Platform platform)
                                     "files would stay unchanged."));
         break;
     }
-    if (const std::optional<QChar> refused = PlatformName::refusedCharacter(typedText(format), platform)) {
+    // Only the text the user typed: the tokens stand for values, and a QR
+    // value with such a character is cleaned before it becomes a name.
+    const QString typed = FormatTokens::withoutTokens(format);
+    if (const std::optional<QChar> refused = PlatformName::refusedCharacter(typed, platform)) {
         hints.append(QStringLiteral("%1 cannot stand in a file name here: files would stay unchanged.")
                          .arg(PlatformName::shown(*refused)));
     }

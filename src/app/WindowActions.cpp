@@ -1,0 +1,59 @@
+#include "WindowActions.h"
+
+#include "rename/FormatTokens.h"
+#include "state/MyHomePageState.h"
+
+#include <QAction>
+#include <QWidget>
+
+WindowActions::WindowActions(MyHomePageState& state, QWidget* window) : QObject(window), _state(state)
+{
+    for (const CommandInfo& info : MyHomePageState::commands()) {
+        if (info.text.isEmpty()) continue;
+        auto* action = new QAction(info.text, this);
+        action->setObjectName(info.name);
+        if (!info.toolTip.isEmpty()) action->setToolTip(info.toolTip);
+        QList<QKeySequence> keys;
+        for (const QString& shortcut : info.shortcuts)
+            keys.append(QKeySequence(shortcut, QKeySequence::PortableText));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(info.checked != nullptr);
+        const Command command = info.command;
+        connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
+        window->addAction(action);
+        _actions.insert(command, action);
+    }
+    for (const FormatTokens::Token& token : FormatTokens::all()) {
+        auto* action = new QAction(token.label, this);
+        action->setObjectName(QStringLiteral("insert-token:") + token.text);
+        action->setData(token.text);
+        action->setToolTip(QStringLiteral("Insert %1: %2").arg(token.text, token.description));
+        connect(
+            action, &QAction::triggered, this, [this, token = token.text] { trigger(Command::InsertToken, token); });
+        _tokenActions.append(action);
+    }
+    update();
+}
+
+std::optional<Icons::Kind> WindowActions::glyph(Command command)
+{
+    return Icons::named(MyHomePageState::commandInfo(command).icon);
+}
+
+void WindowActions::trigger(Command command, const QVariant& argument)
+{
+    _state.trigger(command, argument);
+}
+
+void WindowActions::update()
+{
+    for (auto it = _actions.cbegin(); it != _actions.cend(); ++it) {
+        const CommandInfo& info = MyHomePageState::commandInfo(it.key());
+        QAction* action = it.value();
+        action->setEnabled(info.available(_state));
+        if (info.checked) action->setChecked(info.checked(_state));
+    }
+    // The one action whose words follow the state: Run becomes Stop.
+    _actions.value(Command::ToggleRunning)->setText(_state.running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+}

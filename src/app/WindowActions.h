@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Icons.h"
+#include "state/Commands.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+class MyHomePageState;
+class QAction;
+class QWidget;
+
+// The window's actions: one QAction for each command of the state's table
+// that has words, and one for each token of the format. Buttons and keys
+// show them, and update() sets what each shows from the state in one place.
+// Views hand the state what is no action (a drop, a click on a row, a
+// scroll) through trigger().
+class WindowActions : public QObject
+{
+    Q_OBJECT
+public:
+    // The actions' shortcuts work anywhere in window.
+    WindowActions(MyHomePageState& state, QWidget* window);
+
+    // The action of command; null for a command that is no control.
+    QAction* action(Command command) const { return _actions.value(command); }
+    // The glyph its controls draw; none when it has none.
+    static std::optional<Icons::Kind> glyph(Command command);
+    // One action per format token, in the tokens' order; each appends its token.
+    const QList<QAction*>& tokenActions() const { return _tokenActions; }
+
+    void trigger(Command command, const QVariant& argument = {});
+    // Availability, values and words, from the state.
+    void update();
+
+private:
+    MyHomePageState& _state;
+    QHash<Command, QAction*> _actions;
+    QList<QAction*> _tokenActions;
+};

@@ -1,0 +1,270 @@
+#include "Engine.h"
+
+#include "concurrency/WhenFinished.h"
+#include "files/FileLoader.h"
+#include "files/ImageFormats.h"
+#include "files/PathTerms.h"
+#include "rename/RenameQueue.h"
+#include "rename/RunJournal.h"
+#include "rename/RunJournalRestore.h"
+#include "rename/Undo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+Engine::Engine(Services services, QObject* parent)
+    : QObject(parent)
+    , _services(std::move(services))
+    , _loader(new FileLoader(this))
+    , _renameQueue(new RenameQueue(_services.disk, this))
+{
+    connect(_renameQueue, &RenameQueue::settled, this, &Engine::settled);
+}
+
+Engine::~Engine() = default;
+
+bool Engine::busy() const
+{
+    return _run || !_renameQueue->isIdle();
+}
+
+bool Engine::hasHandledFiles() const
+{
+    // Stops at the first handled file, so the test stays cheap on long lists.
+    return std::any_of(_files.cbegin(), _files.cend(), [](const UIFile& file) { return file.outcome.processed; });
+}
+
+bool Engine::renamesSettled() const
+{
+    return _renameQueue->isIdle();
+}
+
+void Engine::whenIdle(std::function<void()> then)
+{
+    _renameQueue->whenIdle(std::move(then));
+}
+
+UIFile* Engine::recordFor(RecordId id)
+{
+    if (id.list != _list || id.row < 0 || id.row >= _files.size()) return nullptr;
+    return &_files[id.row];
+}
+
+// Loading
+
+void Engine::load(FolderReader::Request request)
+{
+    const QString chosenFolder
+        = request.kind == FolderReader::Request::Kind::Directory ? request.paths.value(0) : QString();
+    _loader->load(std::move(request), ImageFormats::extensions(), [this, chosenFolder](FolderReader::Result loaded) {
+        if (!loaded.ok()) {
+            Q_EMIT loadFailed(loaded.error);
+            return;
+        }
+        // The next dialog opens where the photos came from.
+        QString folder = chosenFolder;
+        if (folder.isEmpty() && !loaded.files.isEmpty()) folder = PathTerms::directoryPart(loaded.files.first().path());
+        // Renames still in flight, and an Undo waiting for them, belong to
+        // the records now shown: the new list takes their place only after them.
+        const quint64 generation = _loader->generation();
+        _renameQueue->whenIdle([this, list = std::move(loaded.files), generation, folder]() mutable {
+            if (_run || generation != _loader->generation()) return;
+            replaceFiles(std::move(list), folder);
+        });
+    });
+}
+
+void Engine::cancelLoad()
+{
+    _loader->cancel();
+}
+
+void Engine::closeFiles()
+{
+    _loader->cancel();
+    const quint64 generation = _loader->generation();
+    _renameQueue->whenIdle([this, generation] {
+        if (_run || generation != _loader->generation()) return;
+        replaceFiles({});
+    });
+}
+
+void Engine::replaceFiles(QList<UIFile> list, const QString& folder)
+{
+    _files = std::move(list);
+    ++_list;
+    _listFolder = folder;
+    // What the last run told was about the list now gone.
+    _lastRun = {};
+    Q_EMIT listReplaced(_list);
+}
+
+// The run
+
+bool Engine::startRun(const RunOptions& options)
+{
+    // A run never reads a file that a stopped run or Undo is still moving.
+    if (busy()) return false;
+    std::shared_ptr<RunJournal> journal = options.dryRun ? nullptr : journalForRun();
+    auto* run = new RenameRun(
+        _files, _list, options, _services.readQr,
+        [this, journal](RunRename job, RenameQueue::Done done) {
+            job.file.journal = journal;
+            _renameQueue->enqueue(std::move(job), std::move(done));
+        },
+        this);
+    connect(run, &RenameRun::fileHandled, this, &Engine::applyReport);
+    connect(run, &RenameRun::finished, this, [this, run](RunEnd end) { finishRun(run, end); });
+    _run = run;
+    _lastRun = { RunFacts::Phase::Running, options.dryRun, 0, _files.size() };
+    Q_EMIT runStarted();
+    run->start();
+    return true;
+}
+
+void Engine::stopRun()
+{
+    _lastRun.phase = RunFacts::Phase::Stopped;
+    // A run that has no rename left to wait for finishes within stop().
+    if (_run) _run->stop();
+}
+
+void Engine::finishRun(RenameRun* run, RunEnd end)
+{
+    run->deleteLater();
+    if (run != _run) return;
+    _run = nullptr;
+    if (end == RunEnd::Completed) _lastRun.phase = RunFacts::Phase::Completed;
+    Q_EMIT runFinished(end);
+}
+
+void Engine::applyReport(const HandledFile& handled)
+{
+    UIFile* file = recordFor(handled.record);
+    if (!file) return;
+    file->outcome = handled.outcome;
+    // The next move checks the file against what it is now: a disk may give
+    // a renamed file a new time.
+    if (handled.moved.exists()) file->identity = handled.moved;
+    _lastRun.done = handled.done;
+    Q_EMIT fileHandled(handled.record.row);
+    Q_EMIT recordsChanged({ handled.record.row });
+}
+
+// Undo
+
+bool Engine::undo()
+{
+    // The marks tell Undo which renames worked only once every outcome is in.
+    if (busy() || !hasHandledFiles()) return false;
+    const std::shared_ptr<RunJournal> journal = journalOfList();
+    for (UndoRename back : Undo::plan(_files, _list)) {
+        back.file.journal = journal;
+        _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
+    }
+    QList<qsizetype> rows;
+    rows.reserve(_files.size());
+    for (qsizetype row = 0; row < _files.size(); ++row) {
+        _files[row].outcome = _files[row].outcome.undone();
+        rows.append(row);
+    }
+    _lastRun = {};
+    Q_EMIT recordsChanged(rows);
+    return true;
+}
+
+void Engine::applyUndoOutcome(const RenameOutcome& outcome)
+{
+    Q_EMIT renamedBack(outcome);
+    UIFile* file = recordFor(outcome.record);
+    if (!file) return;
+    // The next run checks the file against what it is now.
+    if (outcome.moved.exists()) file->identity = outcome.moved;
+    // Only a record as Undo left it: nothing has handled it since.
+    if (!outcome.ok() && !file->outcome.processed && file->newPath().isEmpty()) {
+        // The file is still under its new name, or wherever a rename stopped
+        // halfway left it: show it there, and keep it done so that a run
+        // skips it and Undo can try again.
+        file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
+        file->outcome.processed = true;
+        file->outcome.wasDryRun = false;
+        file->outcome.reason = outcome.changedOnDisk
+            ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
+            : Reason { Reason::Kind::NotRenamedBack, outcome.error };
+        Q_EMIT recordsChanged({ outcome.record.row });
+    }
+    keepFoldersLeft(outcome.foldersLeft);
+}
+
+void Engine::keepFoldersLeft(const QStringList& folders)
+{
+    if (folders.isEmpty()) return;
+    // A folder still holds a photo Undo could not move back: the next Undo
+    // tries again, with that photo. One that holds only the user's own files
+    // is theirs now.
+    const auto away = std::find_if(_files.begin(), _files.end(),
+        [](const UIFile& file) { return file.outcome.isDone() && !file.newPath().isEmpty(); });
+    if (away == _files.end()) return;
+    away->outcome.foldersMade += folders;
+    Q_EMIT recordsChanged({ qsizetype(away - _files.begin()) });
+}
+
+// The run journal
+
+QString Engine::journalPath() const
+{
+    if (!_services.journal.isEmpty()) return _services.journal;
+    return RunJournal::defaultPath();
+}
+
+std::shared_ptr<RunJournal> Engine::journalForRun()
+{
+    if (!_journal || _journalList != _list) {
+        _journal = std::make_shared<RunJournal>(journalPath(), _files);
+        _journalList = _list;
+    }
+    return _journal;
+}
+
+std::shared_ptr<RunJournal> Engine::journalOfList() const
+{
+    return _journalList == _list ? _journal : nullptr;
+}
+
+void Engine::reopenLastRun(std::function<void(bool reopened)> then)
+{
+    const QString path = journalPath();
+    const quint64 generation = _loader->generation();
+    const quint64 list = _list;
+    // Whatever the user did meanwhile wins; the journal waits for the next
+    // start, or for the next real run to replace it.
+    const auto stillWanted
+        = [this, generation, list] { return generation == _loader->generation() && list == _list && _files.isEmpty(); };
+    // Whether there is a journal at all is a look at the disk too: off this
+    // thread, like the rest.
+    const QFuture<bool> found = QtConcurrent::run([path] { return QFileInfo::exists(path); });
+    whenFinished(found, this, [this, path, stillWanted, then](QFuture<bool> exists) {
+        if (!exists.result() || busy() || !stillWanted()) {
+            if (then) then(false);
+            return;
+        }
+        auto restored = std::make_shared<RunJournalRestore::Restored>();
+        _renameQueue->enqueueWork([path, restored] { *restored = RunJournalRestore::restore(path); },
+            [this, path, stillWanted, then, restored] {
+                const bool reopened = !restored->files.isEmpty() && stillWanted();
+                if (reopened) {
+                    replaceFiles(std::move(restored->files));
+                    _journal
+                        = std::make_shared<RunJournal>(RunJournal::continuing(path, _files, std::move(restored->away)));
+                    _journalList = _list;
+                }
+                // Once the read-back is done, so that Undo can follow at once.
+                if (then) _renameQueue->whenIdle([then, reopened] { then(reopened); });
+            });
+        // Busy from now until the list is back.
+        Q_EMIT busyStarted();
+    });
+}
