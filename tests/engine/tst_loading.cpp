@@ -3,6 +3,7 @@
 
 #include "files/FileIdentity.h"
 #include "files/FolderReader.h"
+#include "files/ImageFormats.h"
 #include "state/MyHomePageState.h"
 
 #include <QRegularExpression>
@@ -174,7 +175,7 @@ void TestLoading::filesFromDialogAreNotFiltered()
     QVERIFY(changed.wait());
     QCOMPARE(loadedNames(), (QStringList { u"notes.txt"_qs, u"IMG_1.nef"_qs, u"IMG_3.JPG"_qs }));
     QCOMPARE(_dialogs.filterSeen, _state->imageExtensions);
-    QCOMPARE(_state->imageExtensions.size(), 30);
+    QCOMPARE(_state->imageExtensions, ImageFormats::extensions());
 }
 
 void TestLoading::dropLoadsFoldersAndFilesTogether()

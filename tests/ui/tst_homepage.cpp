@@ -13,7 +13,11 @@
 #include "app/TopBar.h"
 #include "app/UIColors.h"
 #include "files/FileDialogs.h"
+#include "files/ImageFormats.h"
+#include "rename/FormatTokens.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -94,6 +98,7 @@ private Q_SLOTS:
     void keyboardPressesButtons_data();
     void keyboardPressesButtons();
     void iconButtonsHaveAccessibleNames();
+    void actionsFollowTheCommandTable();
     void filterShowsUpperCaseNames();
 
 private:
@@ -588,14 +593,65 @@ void TestHomePage::keyboardPressesButtons()
 
 void TestHomePage::iconButtonsHaveAccessibleNames()
 {
-    // The shoot's tools add three bar buttons and the roster panel's close.
+    // Every painted button shows an action: one per token of the format,
+    // the others one command each.
     const QList<FlatButton*> buttons = _page->findChildren<FlatButton*>();
-    QCOMPARE(buttons.size(), 14);
+    qsizetype tokenButtons = 0;
+    QSet<QAction*> shown;
+    for (FlatButton* button : buttons) {
+        QVERIFY2(button->action(), qPrintable(button->text()));
+        shown.insert(button->action());
+        const QString token = button->action()->data().toString();
+        if (token.isEmpty()) continue;
+        QVERIFY(std::any_of(FormatTokens::all().cbegin(), FormatTokens::all().cend(),
+            [&](const FormatTokens::Token& row) { return row.text == token; }));
+        ++tokenButtons;
+    }
+    QCOMPARE(tokenButtons, FormatTokens::all().size());
+    QCOMPARE(shown.size(), buttons.size());
     for (FlatButton* button : buttons) {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
         QCOMPARE(button->accessibleName(), button->accessibleName().trimmed());
         QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        // Assistive technology reads a painted button as a button, a toggle as a check box.
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), button->accessibleName());
+        QCOMPARE(accessible->role(), button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button);
     }
+}
+
+void TestHomePage::actionsFollowTheCommandTable()
+{
+    // One action per command that is a control, named after it, with its keys.
+    for (const CommandInfo& info : MyHomePageState::commands()) {
+        QAction* action = _page->findChild<QAction*>(info.name);
+        QCOMPARE(action != nullptr, !info.text.isEmpty());
+        if (!action) continue;
+        QCOMPARE(action, _page->action(info.command));
+        QCOMPARE(action->shortcuts().size(), info.shortcuts.size());
+        QCOMPARE(action->isCheckable(), info.checked != nullptr);
+        QCOMPARE(action->isEnabled(), state().isAvailable(info.command));
+    }
+
+    // Triggered by name, an action does what its button does, once it is available.
+    QAction* dryRun = _page->findChild<QAction*>(u"dry-run"_qs);
+    dryRun->trigger();
+    QVERIFY(state().dryRun);
+    QVERIFY(dryRun->isChecked());
+    QAction* close = _page->findChild<QAction*>(u"close-files"_qs);
+    QVERIFY(!close->isEnabled());
+    load({ record(u"/p/a1.jpg"_qs) });
+    QVERIFY(close->isEnabled());
+    close->trigger();
+    QTRY_VERIFY(state().files.isEmpty());
+    QVERIFY(!close->isEnabled());
+    // While a run goes on, the options keep their values.
+    setRunning(true);
+    QVERIFY(!dryRun->isEnabled());
+    dryRun->trigger();
+    QVERIFY(state().dryRun);
+    setRunning(false);
 }
 
 void TestHomePage::filterShowsUpperCaseNames()
@@ -607,7 +663,8 @@ void TestHomePage::filterShowsUpperCaseNames()
         QVERIFY2(filter.contains(pattern + u' ') || filter.contains(pattern + u')'), qPrintable(pattern));
     }
     QVERIFY(!filter.contains(u"*.tif "_qs));
-    QCOMPARE(filter.count(u"*."_qs), 60);
+    // Each extension of the format table, in lower and upper case.
+    QCOMPARE(filter.count(u"*."_qs), 2 * ImageFormats::all().size());
 }
 
 QTEST_MAIN(TestHomePage)

@@ -11,6 +11,7 @@
 #include "app/FilesArea.h"
 #include "app/FormatGenerators.h"
 #include "app/MyHomePage.h"
+#include "app/PhotoViewer.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
 #include "words/ReasonText.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void undoClearsTheTable();
     void windowDuringARun();
     void windowWhileUndoIsOnItsWay();
+    void tableKeepsItsPlaceThroughRunsAndUndo();
 
 private:
     MyHomePageState& state() { return _page->state(); }
@@ -379,6 +382,54 @@ void TestWindowRuns::windowWhileUndoIsOnItsWay()
     QCOMPARE(_page->topBar()->closeFilesButton()->foreground(), UIColors::text);
     QCOMPARE(namesIn(_dir->path()),
         (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
+}
+
+void TestWindowRuns::tableKeepsItsPlaceThroughRunsAndUndo()
+{
+    QStringList more;
+    for (int i = 0; i < 60; ++i)
+        more.append(QStringLiteral("IMG_%1.JPG").arg(2000 + i));
+    QVERIFY(loadFolder(more));
+    FileTable* table = _page->filesArea()->fileTable();
+    PhotoViewer* viewer = _page->filesArea()->photoViewer();
+    // The runs mark records of the list they walk a copy of: rows change,
+    // the list is the same one.
+    QSignalSpy resets(model(), &QAbstractItemModel::modelReset);
+
+    // The user picks a photo far down and looks at it.
+    table->setFocus();
+    table->setCurrentIndex(model()->index(50, FileTableModel::OldNameColumn));
+    QCOMPARE(state().currentRow, 50);
+    QTest::keyClick(table, Qt::Key_Space);
+    QVERIFY(state().viewing);
+    const QString looking = viewer->shownPath();
+
+    _page->action(Command::ToggleDryRun)->trigger();
+    QVERIFY(runToTheEnd());
+    QCOMPARE(resets.size(), 0);
+    QVERIFY(state().viewing);
+    QCOMPARE(state().currentRow, 50);
+    QCOMPARE(viewer->shownPath(), looking);
+    QTest::keyClick(viewer, Qt::Key_Space);
+    QVERIFY(!state().viewing);
+    QCOMPARE(table->currentIndex().row(), 50);
+
+    _page->action(Command::ToggleDryRun)->trigger();
+    QVERIFY(runToTheEnd());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(table->currentIndex().row(), 50);
+    QCOMPARE(state().currentRow, 50);
+
+    // Undo follows no row: the table stays where the user left it.
+    table->scrollTo(model()->index(50, FileTableModel::OldNameColumn), QAbstractItemView::PositionAtCenter);
+    const int scrolled = table->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    _page->action(Command::Undo)->trigger();
+    QTRY_VERIFY(state().engine().renamesSettled() && !state().busy());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(table->currentIndex().row(), 50);
+    QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(namesIn(_dir->path()).size(), 64);
 }
 
 QTEST_MAIN(TestWindowRuns)
