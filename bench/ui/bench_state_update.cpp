@@ -94,7 +94,11 @@ int main(int argc, char* argv[])
 
     // The slowest test of a refresh: Undo's availability when no file is
     // handled walks the whole list.
-    state.engine().replaceFiles(files);
+    // Every record as the run above left it, but none handled.
+    QList<UIFile> unhandled = state.files;
+    for (UIFile& file : unhandled)
+        file.outcome.processed = false;
+    state.engine().replaceFiles(std::move(unhandled));
     print(out, "state update, nothing handled (Undo test)",
         measure(updates, [&](int) { state.setState([&] { state.dragging = false; }); }));
     out.flush();

@@ -146,6 +146,7 @@ void FileTableModel::resetList()
     beginResetModel();
     _rowCount = int(_files.size());
     _groups = RowRules::valueGroups(_files);
+    _recordsChanged = false;
     endResetModel();
 }
 
@@ -163,6 +164,7 @@ void FileTableModel::changeRows(const QList<qsizetype>& rows)
     // One span: a run reports one row, Undo all of them.
     const auto [first, last] = std::minmax_element(rows.cbegin(), rows.cend());
     changeSpan(*first, *last);
+    _recordsChanged = true;
 }
 
 void FileTableModel::refresh(qsizetype rowInHand)
@@ -174,7 +176,10 @@ void FileTableModel::refresh(qsizetype rowInHand)
         changeSpan(oldInHand, oldInHand);
         changeSpan(rowInHand, rowInHand);
     }
-    // A value that changes may join or split the bands of the rows after it.
+    // A value that changes may join or split the bands of the rows after it;
+    // with no record changed, none moved.
+    if (!_recordsChanged) return;
+    _recordsChanged = false;
     QList<int> groups = RowRules::valueGroups(_files);
     if (groups == _groups) return;
     qsizetype first = 0;

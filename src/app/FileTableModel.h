@@ -49,6 +49,8 @@ private:
     qsizetype _rowInHand = -1;
     // For each row, its group of rows named after one value (RowRules).
     QList<int> _groups;
+    // A record changed since the groups were worked out.
+    bool _recordsChanged = false;
     QIcon _pendingIcon;
     QIcon _renamedIcon;
     QIcon _failedIcon;

@@ -49,7 +49,8 @@ const QList<CommandInfo>& MyHomePageState::commands()
             [](State& state, const QVariant&) { state._toggleDryrun(); },
             [](const State& state) { return state.dryRun; } },
         { Command::ShowNextFailure, u"next-failure"_qs, u"Next Failure"_qs, u"Go to the next file that failed"_qs, {},
-            {}, [](const State& state) { return RowRules::nextFailedRow(state.files, state.currentRow) >= 0; },
+            // Cheap at every update: the press looks for the row itself.
+            {}, [](const State& state) { return !state.files.isEmpty(); },
             [](State& state, const QVariant&) { state._showNextFailure(); } },
         { Command::OpenViewer, u"open-viewer"_qs, u"View Photo"_qs, {}, {}, {},
             [](const State& state) { return !state.files.isEmpty() && !state.viewing; },
