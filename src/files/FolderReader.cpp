@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,6 +15,17 @@ static bool hasImageExtension(const QString& path, const QStringList& imageExten
 {
     const QString extension = PathTerms::extension(PathTerms::baseName(path));
     return !extension.isEmpty() && imageExtensions.contains(extension.mid(1).toLower());
+}
+
+// The resource fork macOS writes beside each file it copies to a disk that
+// has no place for one ("._IMG_0001.jpg" beside "IMG_0001.jpg"): no picture,
+// though its name ends like one. Known by its name and its magic number.
+static bool isAppleDouble(const QString& path)
+{
+    if (!PathTerms::baseName(path).startsWith(u"._")) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return file.read(4) == QByteArrayView("\x00\x05\x16\x07", 4);
 }
 
 // The record of path, with the identity the file has now.
@@ -47,7 +59,7 @@ Result readDir(const QString& directory, const QStringList& imageExtensions)
     QDirIterator entries(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         const QString path = QDir::toNativeSeparators(entries.next());
-        if (hasImageExtension(path, imageExtensions)) candidates.append(path);
+        if (hasImageExtension(path, imageExtensions) && !isAppleDouble(path)) candidates.append(path);
     }
 
     Result result;

@@ -32,7 +32,9 @@ struct Result
 
 // The image files directly inside directory (not recursive, links followed),
 // in listing order. Only files whose extension, lower-cased, is one of
-// imageExtensions count. Fails when the folder cannot be listed.
+// imageExtensions count, but for the "._" files macOS leaves beside each
+// photo it copies (AppleDouble), which are no pictures. Fails when the folder
+// cannot be listed.
 Result readDir(const QString& directory, const QStringList& imageExtensions);
 
 // Orders by file number as a number of any length, then by name compared by

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void init();
 
     void folderKeepsImagesOnlyInNumberOrder();
+    void macOsCompanionsAreNoPhotos();
     void sortsByNumberThenName_data();
     void sortsByNumberThenName();
     void recordsKnowTheFileTheyWereLoadedFrom();
@@ -100,6 +101,27 @@ void TestLoading::folderKeepsImagesOnlyInNumberOrder()
     QCOMPARE(loadedNames(), (QStringList { u"notes.png"_qs, u"IMG_9.JPG"_qs, u"IMG_10.jpg"_qs, u"link_11.jpeg"_qs }));
     QCOMPARE(_state->files.first().path(), QDir::toNativeSeparators(inDir(*_dir, u"notes.png"_qs)));
     QCOMPARE(_dialogs.opened, 1);
+}
+
+void TestLoading::macOsCompanionsAreNoPhotos()
+{
+    // A card copied from a Mac: beside each photo its "._" companion.
+    QVERIFY(Fixture::touch(inDir(*_dir, u"IMG_0001.JPG"_qs)));
+    QFile companion(inDir(*_dir, u"._IMG_0001.JPG"_qs));
+    QVERIFY(companion.open(QIODevice::WriteOnly));
+    companion.write(QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24));
+    companion.close();
+    // A photo that only happens to be named so is a photo.
+    QVERIFY(Fixture::touch(inDir(*_dir, u"._IMG_0002.JPG"_qs)));
+
+    loadDirectory(_dir->path());
+    QCOMPARE(loadedNames(), (QStringList { u"IMG_0001.JPG"_qs, u"._IMG_0002.JPG"_qs }));
+
+    // Dropped by hand, a file is taken as it is.
+    _state->trigger(Command::CloseFiles);
+    QTRY_VERIFY(_state->files.isEmpty());
+    _state->trigger(Command::DropFiles, QVariant::fromValue(QList<QUrl> { QUrl::fromLocalFile(companion.fileName()) }));
+    QTRY_COMPARE(loadedNames(), QStringList { u"._IMG_0001.JPG"_qs });
 }
 
 void TestLoading::sortsByNumberThenName_data()
