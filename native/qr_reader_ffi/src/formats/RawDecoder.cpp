@@ -4,7 +4,11 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
+#include "EmbeddedJpeg.h"
+#include "IsoBoxes.h"
 #include "PictureBuilder.h"
+#include "QrReader.h"
+#include "TiffJpegs.h"
 #include "TiffReader.h"
 
 #include <libraw/libraw.h>
@@ -26,7 +30,8 @@ constexpr unsigned kMaxRawMemoryMbReduced = 128;
 
 // Most RAW formats (NEF, CR2, ARW, DNG, PEF, ...) are TIFF files whose
 // first directory gives them away; a plain TIFF picture shows none of this.
-bool looksLikeRawTiff(Bytes data)
+// `unseen`: the answer when the directory lies beyond the bytes at hand.
+bool looksLikeRawTiff(Bytes data, bool unseen)
 {
     TiffReader tiff(data);
     if (data.size() < 16 || !tiff.readByteOrder()) return false;
@@ -36,7 +41,7 @@ bool looksLikeRawTiff(Bytes data)
     if (ifd < 8) return false;
     // A directory beyond the bytes at hand (only the head of the file was
     // read): LibRaw decides, and refuses a plain TIFF quickly.
-    if (ifd + 2 > data.size()) return true;
+    if (ifd + 2 > data.size()) return unseen;
     const size_t count = std::min<size_t>(tiff.u16(ifd), (data.size() - ifd - 2) / 12);
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = ifd + 2 + 12 * i;
@@ -67,13 +72,18 @@ bool looksLikeRawTiff(Bytes data)
     return false;
 }
 
+bool isTiff(Bytes head)
+{
+    return startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv);
+}
+
 bool canDecode(Bytes head)
 {
-    if (startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv)) return looksLikeRawTiff(head);
+    if (isTiff(head)) return looksLikeRawTiff(head, true);
     return startsWith(head, "IIRO"sv) || startsWith(head, "IIRS"sv) || startsWith(head, "MMOR"sv)
         || startsWith(head, "IIU\0"sv) || startsWith(head, "FUJIFILM"sv) || startsWith(head, "\0MRM"sv)
         || startsWith(head, "II\x1a\0\0\0HEAPCCDR"sv) || startsWith(head, "IIII"sv) || startsWith(head, "ARRI"sv)
-        || startsWith(head, "FOVb"sv);
+        || startsWith(head, "FOVb"sv) || hasBrand(head, "crx "sv, true);
 }
 
 void ignoreDataError(void*, const char*, const int) { }
@@ -210,9 +220,44 @@ Decoded refusal(int error, const DecodeRequest& request)
     }
 }
 
+// Of two embedded JPEGs, the one to read: the smallest that reaches the
+// limit, else the largest.
+bool better(const EmbeddedJpeg& a, const EmbeddedJpeg& b, int limit)
+{
+    const bool aReaches = limit > 0 && a.longSide() >= limit, bReaches = limit > 0 && b.longSide() >= limit;
+    if (aReaches != bReaches) return aReaches;
+    return aReaches ? a.longSide() < b.longSide() : a.longSide() > b.longSide();
+}
+
+// For a TIFF-based file that LibRaw cannot read (a compression newer than
+// it, such as Nikon's High Efficiency NEF): a JPEG the file carries. One
+// smaller than the mode wants is searched all the same, but finding nothing
+// there says nothing of the photo, so the answer then keeps LibRaw's reason.
+Decoded embeddedJpegInstead(ByteSource& source, Bytes head, const DecodeRequest& request, Decoded refused)
+{
+    // Only for a file whose first directory shows it is a camera's: a plain
+    // TIFF picture is the TIFF decoder's.
+    if (!isTiff(head) || !looksLikeRawTiff(head, false) || request.window || !refused.problem) return refused;
+    std::optional<EmbeddedJpeg> chosen;
+    for (const ByteRange& range : findTiffJpegs(source)) {
+        const std::optional<EmbeddedJpeg> jpeg = probeEmbeddedJpeg(source, range);
+        if (jpeg && acceptableSize(jpeg->width, jpeg->height) && (!chosen || better(*jpeg, *chosen, request.limit)))
+            chosen = jpeg;
+    }
+    if (!chosen) return refused;
+    Decoded decoded = decodeEmbeddedJpeg(source, *chosen, request);
+    if (!decoded.image) return refused;
+    const int wanted = request.limit > 0 ? request.limit : kDefaultLimit;
+    if (chosen->longSide() < wanted && !decoded.problem)
+        decoded.problem = Problem { refused.problem->status,
+            refused.problem->reason + "; only its embedded preview of " + std::to_string(chosen->width) + " x "
+                + std::to_string(chosen->height) + " pixels was searched" };
+    return decoded;
+}
+
 // LibRaw reads a file itself as it goes, headers included: only the headers
 // and the preview of a RAW file of tens of megabytes, when the preview serves.
-Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
+Decoded decodeWithLibRaw(ByteSource& source, const DecodeRequest& request)
 {
     // Developing the sensor data for a closer look would cost more than the
     // default mode's whole budget.
@@ -247,6 +292,13 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
     if (!image) image = developHalfSize(*raw);
     if (!image) return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW sensor data could not be developed");
     return Decoded::picture(std::move(*image), fullWidth, fullHeight);
+}
+
+Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
+{
+    Decoded decoded = decodeWithLibRaw(source, request);
+    if (decoded.image) return decoded;
+    return embeddedJpegInstead(source, head, request, std::move(decoded));
 }
 } // namespace
 
