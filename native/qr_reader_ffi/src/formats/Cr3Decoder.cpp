@@ -61,13 +61,14 @@ std::optional<EmbeddedJpeg> fullSizeJpeg(ByteSource& source)
     return probeEmbeddedJpeg(source, { *offset, *size });
 }
 
-// The preview alone, for a file whose full-size JPEG is missing or damaged:
-// what it shows is searched, but finding nothing there says nothing of the
-// photo.
+// The preview alone, for a file whose full-size JPEG is missing or damaged.
+// Where it reaches the default mode's limit it serves as always; else what
+// it shows is searched, but finding nothing there says nothing of the photo.
 Decoded previewInstead(ByteSource& source, const EmbeddedJpeg& preview, const DecodeRequest& request)
 {
     Decoded decoded = decodeEmbeddedJpeg(source, preview, request);
-    if (decoded.image && !decoded.problem)
+    const bool enough = request.limit > 0 && preview.longSide() >= request.limit;
+    if (decoded.image && !decoded.problem && !enough)
         decoded.problem = Problem { ReadStatus::ImageDamaged,
             "the CR3 file's full-size JPEG is missing or damaged; only its preview was searched" };
     return decoded;
