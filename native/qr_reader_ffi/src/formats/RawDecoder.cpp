@@ -220,6 +220,12 @@ Decoded refusal(int error, const DecodeRequest& request)
     }
 }
 
+// The long side below which a picture falls short of what the mode wants.
+int wantedSide(const DecodeRequest& request)
+{
+    return request.limit > 0 ? request.limit : kDefaultLimit;
+}
+
 // Of two embedded JPEGs, the one to read: the smallest that reaches the
 // limit, else the largest.
 bool better(const EmbeddedJpeg& a, const EmbeddedJpeg& b, int limit)
@@ -230,27 +236,30 @@ bool better(const EmbeddedJpeg& a, const EmbeddedJpeg& b, int limit)
 }
 
 // For a TIFF-based file that LibRaw cannot read (a compression newer than
-// it, such as Nikon's High Efficiency NEF): a JPEG the file carries. One
-// smaller than the mode wants is searched all the same, but finding nothing
-// there says nothing of the photo, so the answer then keeps LibRaw's reason.
-Decoded embeddedJpegInstead(ByteSource& source, Bytes head, const DecodeRequest& request, Decoded refused)
+// it, such as Nikon's High Efficiency NEF), or where it gives only a picture
+// smaller than the mode wants (it may take a thumbnail for the photo when it
+// cannot make out the sensor data): a larger JPEG the file carries. Where
+// LibRaw gave nothing and that JPEG too is smaller than the mode wants, it is
+// searched all the same, but finding nothing there says nothing of the
+// photo, so the answer then keeps LibRaw's reason.
+Decoded embeddedJpegInstead(ByteSource& source, Bytes head, const DecodeRequest& request, Decoded libRaw)
 {
     // Only for a file whose first directory shows it is a camera's: a plain
     // TIFF picture is the TIFF decoder's.
-    if (!isTiff(head) || !looksLikeRawTiff(head, false) || request.window || !refused.problem) return refused;
+    if (!isTiff(head) || !looksLikeRawTiff(head, false) || request.window) return libRaw;
     std::optional<EmbeddedJpeg> chosen;
     for (const ByteRange& range : findTiffJpegs(source)) {
         const std::optional<EmbeddedJpeg> jpeg = probeEmbeddedJpeg(source, range);
         if (jpeg && acceptableSize(jpeg->width, jpeg->height) && (!chosen || better(*jpeg, *chosen, request.limit)))
             chosen = jpeg;
     }
-    if (!chosen) return refused;
+    const int libRawSide = libRaw.image ? longSide(libRaw.image->width, libRaw.image->height) : 0;
+    if (!chosen || chosen->longSide() <= libRawSide) return libRaw;
     Decoded decoded = decodeEmbeddedJpeg(source, *chosen, request);
-    if (!decoded.image) return refused;
-    const int wanted = request.limit > 0 ? request.limit : kDefaultLimit;
-    if (chosen->longSide() < wanted && !decoded.problem)
-        decoded.problem = Problem { refused.problem->status,
-            refused.problem->reason + "; only its embedded preview of " + std::to_string(chosen->width) + " x "
+    if (!decoded.image) return libRaw;
+    if (!libRaw.image && libRaw.problem && chosen->longSide() < wantedSide(request) && !decoded.problem)
+        decoded.problem = Problem { libRaw.problem->status,
+            libRaw.problem->reason + "; only its embedded preview of " + std::to_string(chosen->width) + " x "
                 + std::to_string(chosen->height) + " pixels was searched" };
     return decoded;
 }
@@ -297,7 +306,7 @@ Decoded decodeWithLibRaw(ByteSource& source, const DecodeRequest& request)
 Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
 {
     Decoded decoded = decodeWithLibRaw(source, request);
-    if (decoded.image) return decoded;
+    if (decoded.image && longSide(decoded.image->width, decoded.image->height) >= wantedSide(request)) return decoded;
     return embeddedJpegInstead(source, head, request, std::move(decoded));
 }
 } // namespace
