@@ -38,7 +38,7 @@ def jpeg(img, size, quality):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--scenes", type=int, default=6)
+    parser.add_argument("--scenes", type=int, default=4)
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "corpus", "formats"))
     args = parser.parse_args()
@@ -58,11 +58,11 @@ def main():
         print(f"scene {name}: module {info['module_px_1500']} px at 1500, text {text!r}", flush=True)
         with tempfile.NamedTemporaryFile(suffix=".png") as png:
             img.save(png.name, "PNG", compress_level=1)
-            heif_enc(png.name, out("heic", ".heic"), "-p", "preset=veryfast")
+            heif_enc(png.name, out("heic", ".heic"), "-p", "preset=ultrafast")
             rows.append((out("heic", ".heic"), "heic", text, ""))
-            heif_enc(png.name, out("heic-thumb", ".heic"), "-p", "preset=veryfast", "-t", "1620")
+            heif_enc(png.name, out("heic-thumb", ".heic"), "-p", "preset=ultrafast", "-t", "1620")
             rows.append((out("heic-thumb", ".heic"), "heic-thumb", text, ""))
-            heif_enc(png.name, out("avif", ".avif"), "-p", "speed=8")
+            heif_enc(png.name, out("avif", ".avif"), "-p", "speed=9")
             rows.append((out("avif", ".avif"), "avif", text, ""))
         preview = jpeg(img, corpus_cr3.PREVIEW_SIZE, 85)
         with open(out("cr3", ".cr3"), "wb") as f:

@@ -2,9 +2,9 @@
 // in both modes, beside what it reads in their place: the embedded JPEG read
 // as a JPEG file of its own (CR3, DNG, the NEF LibRaw cannot read), or
 // libheif's own decode of the picture chosen (HEIF, AVIF). Medians over
-// --repeat reads in this process (steady state), peak memory from one read in
-// a child process of its own. Pin it to one core (make_camera_formats's
-// README section says how).
+// --repeat reads in this process, after one read that warms the caches and
+// the allocator. camera_formats.sh pins it to one core and measures each
+// read's peak memory in a process of its own.
 //   bench_formats [--corpus DIR] [--repeat N]
 #include "Isolated.h"
 #include "QrReader.h"
@@ -80,7 +80,7 @@ void heifDecode(const std::string& path, int limit)
 struct Row
 {
     int files = 0, withCode = 0, found = 0, failed = 0;
-    std::vector<double> ms, referenceMs, peakMb;
+    std::vector<double> ms, referenceMs;
 };
 } // namespace
 
@@ -120,12 +120,6 @@ int main(int argc, char** argv)
                     references.push_back(bench::timeHere(reference).wallMs);
                 row.referenceMs.push_back(median(references));
             }
-            const bench::Sample isolated = bench::measureInProcess(
-                [&] {
-                    const qrreader::ReadOutcome once = readFile();
-                    return bench::Reading { once.text, int(once.status) };
-                },
-                120);
             row.files += 1;
             row.withCode += !e.text.empty();
             row.found += outcome.status == qrreader::ReadStatus::Found && outcome.text == e.text;
@@ -133,22 +127,20 @@ int main(int argc, char** argv)
                 && outcome.status != qrreader::ReadStatus::NoCode
                 && outcome.status != qrreader::ReadStatus::CodeUnreadable;
             row.ms.push_back(median(times));
-            row.peakMb.push_back(isolated.peakKb / 1024.0);
-            std::printf("%-16s %-5d %-44s %8.1f ms  peak %6.1f MB  status %d %s\n", e.kind.c_str(), limit,
-                e.file.substr(corpus.size() + 1).c_str(), median(times), isolated.peakKb / 1024.0, int(outcome.status),
+            std::printf("%-16s %-5d %-24s %8.1f ms  reference %8.1f ms  status %d %s\n", e.kind.c_str(), limit,
+                e.file.substr(corpus.size() + 1).c_str(), median(times), median(references), int(outcome.status),
                 outcome.text.c_str());
             std::fflush(stdout);
         }
     }
-    std::printf("\n%-16s %-5s %5s %9s %9s %9s %6s %9s %9s %6s\n", "kind", "limit", "files", "found", "ms", "ref ms",
-        "ratio", "peak MB", "max MB", "failed");
+    std::printf(
+        "\n%-16s %-5s %5s %9s %9s %9s %6s %6s\n", "kind", "limit", "files", "found", "ms", "ref ms", "ratio", "failed");
     for (const auto& [key, row] : rows) {
         const double ms = median(row.ms), reference = median(row.referenceMs);
         char found[32];
         std::snprintf(found, sizeof found, "%d/%d", row.found, row.withCode);
-        std::printf("%-16s %-5d %5d %9s %9.1f %9.1f %6.2f %9.1f %9.1f %6d\n", key.first.c_str(), key.second, row.files,
-            found, ms, reference, reference > 0 ? ms / reference : 0.0, median(row.peakMb),
-            *std::max_element(row.peakMb.begin(), row.peakMb.end()), row.failed);
+        std::printf("%-16s %-5d %5d %9s %9.1f %9.1f %6.2f %6d\n", key.first.c_str(), key.second, row.files, found, ms,
+            reference, reference > 0 ? ms / reference : 0.0, row.failed);
     }
     return 0;
 }
