@@ -73,8 +73,9 @@ Bytes encode(const QString& format, const RgbImage& image)
                 .bitDepth = format.contains(u"10-bit") ? 10 : 8 });
     // The preview as Canon writes it: 1620 pixels wide, the photo's shape.
     if (format == u"cr3") return toCr3(image, resized(image, 1620, image.height * 1620 / image.width));
-    if (format == u"nef libraw cannot read")
-        return toRawLibRawCannotRead(resized(image, 160, image.height * 160 / image.width), image);
+    if (format.startsWith(u"nef libraw cannot read"))
+        return toRawLibRawCannotRead(
+            resized(image, 160, image.height * 160 / image.width), image, format.endsWith(u"directory last"));
     return {};
 }
 
@@ -133,7 +134,8 @@ private Q_SLOTS:
             = { { u"jpeg", u"jpeg" }, { u"progressive jpeg", u"jpeg" }, { u"png", u"png" }, { u"bmp", u"bmp" },
                   { u"gif", u"gif" }, { u"tga", u"tga" }, { u"rle tga", u"tga" }, { u"tiff", u"tiff" },
                   { u"webp", u"webp" }, { u"heic", u"heif" }, { u"heic 10-bit", u"heif" }, { u"avif", u"heif" },
-                  { u"avif 10-bit", u"heif" }, { u"cr3", u"cr3" }, { u"nef libraw cannot read", u"raw" } };
+                  { u"avif 10-bit", u"heif" }, { u"cr3", u"cr3" }, { u"nef libraw cannot read", u"raw" },
+                  { u"nef libraw cannot read, directory last", u"raw" } };
         for (const auto& [format, decoder] : formats)
             for (const char* limit : { "1500", "0" })
                 QTest::addRow("%s at %s", qPrintable(QString::fromUtf16(format)), limit)

@@ -567,7 +567,7 @@ Bytes toDng(const RgbImage& preview, const RgbImage& sensor)
     return file;
 }
 
-Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview)
+Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview, bool firstDirectoryLast)
 {
     const Bytes small = toJpeg(thumbnail, 85);
     const Bytes large = toJpeg(preview, 90);
@@ -577,14 +577,14 @@ Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview)
     for (auto& b : sensor)
         b = uint8_t((noise = noise * 1664525u + 1013904223u) >> 24);
 
-    Bytes file { 'I', 'I', 42, 0, 8, 0, 0, 0 };
     TiffDirectory main, previewDirectory, raw;
-    const size_t mainAt = 8;
-    const size_t previewAt = mainAt + 2 + 12 * 9 + 4; // the main directory has 9 entries
+    constexpr size_t mainSize = 2 + 12 * 9 + 4; // the main directory has 9 entries
+    const size_t previewAt = firstDirectoryLast ? 8 : 8 + mainSize;
     const size_t rawAt = previewAt + 2 + 12 * 4 + 4; // the preview's has 4
     const size_t smallAt = rawAt + 2 + 12 * 10 + 4; // the sensor's has 10
     const size_t largeAt = smallAt + small.size() + small.size() % 2;
     const size_t sensorAt = largeAt + large.size() + large.size() % 2;
+    const size_t mainAt = firstDirectoryLast ? sensorAt + sensor.size() : 8;
 
     main.addLong(0x00FE, 1);
     main.addLong(0x0100, uint32_t(thumbnail.width));
@@ -614,13 +614,15 @@ Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview)
     raw.addLong(0x0116, 128);
     raw.addLong(0x0117, uint32_t(sensor.size()));
 
-    if (mainAt + main.size() != previewAt || previewAt + previewDirectory.size() != rawAt
-        || rawAt + raw.size() != smallAt)
+    if (main.size() != mainSize || previewAt + previewDirectory.size() != rawAt || rawAt + raw.size() != smallAt)
         throw std::logic_error("RAW directory sizes changed: update the offsets");
+    Bytes file { 'I', 'I', 42, 0 };
+    put32(file, uint32_t(mainAt));
     file.resize(sensorAt);
     std::copy(small.begin(), small.end(), file.begin() + std::ptrdiff_t(smallAt));
     std::copy(large.begin(), large.end(), file.begin() + std::ptrdiff_t(largeAt));
     file.insert(file.end(), sensor.begin(), sensor.end());
+    file.resize(std::max(file.size(), mainAt + mainSize));
     main.write(file, mainAt, 0);
     previewDirectory.write(file, previewAt, 0);
     raw.write(file, rawAt, 0);

@@ -62,8 +62,9 @@ Bytes toDng(const RgbImage& preview, const RgbImage& sensor);
 // A TIFF-based camera RAW file that LibRaw cannot read, as Nikon's High
 // Efficiency NEF: its sensor data in a compression LibRaw does not know, a
 // small JPEG in the first directory and `preview` as a JPEG in a
-// sub-directory (JPEGInterchangeFormat and its length).
-Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview);
+// sub-directory (JPEGInterchangeFormat and its length). The first directory
+// follows the header, or, as some writers put it, comes after all the data.
+Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview, bool firstDirectoryLast = false);
 
 // A camera JPEG: the photo, then a large preview after its end, listed in a
 // Multi-Picture Format index (an APP2 segment right after SOI) as a full-HD

@@ -220,6 +220,26 @@ Decoded refusal(int error, const DecodeRequest& request)
     }
 }
 
+// The header and the first directory of a TIFF file, that directory moved
+// to follow the header: where a camera writes it after its pictures, the
+// head read first does not hold it.
+std::vector<uint8_t> firstDirectory(ByteSource& source, Bytes head)
+{
+    TiffReader tiff(head);
+    if (head.size() < 8 || !tiff.readByteOrder()) return {};
+    const uint64_t at = tiff.u32(4);
+    std::vector<uint8_t> bytes(head.begin(), head.begin() + 8);
+    const uint8_t moved[4] = { 8, 0, 0, 0 }, movedBigEndian[4] = { 0, 0, 0, 8 };
+    std::copy_n(tiff.littleEndian() ? moved : movedBigEndian, 4, bytes.begin() + 4);
+    uint8_t count[2] = {};
+    if (source.read(at, count, 2) != 2) return {};
+    const size_t entries = std::min<size_t>(TiffReader(Bytes(count, 2), tiff.littleEndian()).u16(0), 1024);
+    bytes.resize(8 + 2 + 12 * entries);
+    bytes[8] = count[0], bytes[9] = count[1];
+    if (source.read(at + 2, bytes.data() + 10, 12 * entries) != 12 * entries) return {};
+    return bytes;
+}
+
 // The long side below which a picture falls short of what the mode wants.
 int wantedSide(const DecodeRequest& request)
 {
@@ -244,9 +264,10 @@ bool better(const EmbeddedJpeg& a, const EmbeddedJpeg& b, int limit)
 // photo, so the answer then keeps LibRaw's reason.
 Decoded embeddedJpegInstead(ByteSource& source, Bytes head, const DecodeRequest& request, Decoded libRaw)
 {
-    // Only for a file whose first directory shows it is a camera's: a plain
-    // TIFF picture is the TIFF decoder's.
-    if (!isTiff(head) || !looksLikeRawTiff(head, false) || request.window) return libRaw;
+    // Only for a file that LibRaw took for a camera's, or whose first
+    // directory shows it is one: a plain TIFF picture is the TIFF decoder's.
+    if (!isTiff(head) || request.window || (!libRaw.image && !looksLikeRawTiff(firstDirectory(source, head), false)))
+        return libRaw;
     std::optional<EmbeddedJpeg> chosen;
     for (const ByteRange& range : findTiffJpegs(source)) {
         const std::optional<EmbeddedJpeg> jpeg = probeEmbeddedJpeg(source, range);
