@@ -67,8 +67,8 @@ extern "C" {
  * but for the few files whose decoders need the whole picture at once: a
  * progressive JPEG (up to 160 MB, 53 megapixels at 4:2:0; much less for a
  * file far smaller than its pixels), a lossless WebP (up to 40 megapixels),
- * a HEIF or AVIF picture decoded whole (up to 160 MB: 106 megapixels at 8
- * bits, 53 at 10) and, in the default mode, a camera RAW file without a large enough preview
+ * a HEIF or AVIF picture, which its decoder takes whole (up to 300 MB: a
+ * 24 megapixel HEIC takes about 155 MB) and, in the default mode, a camera RAW file without a large enough preview
  * (sensors up to 64 megapixels). Larger ones are refused as too large.
  *
  * Returns the text of the QR code found, NUL-terminated UTF-8, or the empty

@@ -19,11 +19,17 @@
 namespace qrreader {
 
 namespace {
-// libheif decodes the whole picture, all its planes, before we see a row
-// (a grid of tiles too): at 4:2:0, a pixel and a half of samples for each
-// pixel, two bytes a sample above 8 bits. That is read up to 160 MB in both
-// modes, as a progressive JPEG is: 106 MP at 8 bits, 53 MP at 10.
-constexpr uint64_t kMaxDecodedBytes = 160 * kMiB;
+// libheif decodes the whole picture, all its planes, before we see a row:
+// at 4:2:0 a pixel and a half of samples for each pixel, two bytes a sample
+// above 8 bits. A picture coded as one frame (no grid of tiles) costs the
+// decoder a frame of its own besides, measured at some 3 bytes a pixel more
+// (a 24 MP HEIC of one frame peaks at 155 MB). HEVC codes at most 35.6 MP as
+// one frame: larger pictures are grids, whose tiles are decoded one at a
+// time. Up to 300 MB in either mode, the whole budget of Maximize Accuracy:
+// 66 MP at 8 bits, and the largest cameras' 10-bit grids (45 MP: 135 MB).
+constexpr uint64_t kMaxDecodedBytes = 300 * kMiB;
+constexpr uint64_t kMaxOneFramePixels = 35'651'584;
+constexpr uint64_t kOneFrameBytesPerSample = 3;
 
 bool canDecode(Bytes head)
 {
@@ -127,7 +133,8 @@ uint64_t decodedBytes(const heif_image_handle* handle)
         = uint64_t(heif_image_handle_get_width(handle)) * uint64_t(heif_image_handle_get_height(handle));
     const uint64_t sampleBytes = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2 : 1;
     const uint64_t alpha = heif_image_handle_has_alpha_channel(handle) ? 2 : 0;
-    return pixels * sampleBytes * (3 + alpha) / 2;
+    const uint64_t oneFrame = pixels <= kMaxOneFramePixels ? 2 * kOneFrameBytesPerSample : 0;
+    return pixels * sampleBytes * (3 + alpha + oneFrame) / 2;
 }
 
 // The gray rows of a decoded picture: its luma plane as it is, or the luma
