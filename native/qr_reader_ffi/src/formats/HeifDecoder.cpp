@@ -23,10 +23,12 @@ namespace {
 // at 4:2:0 a pixel and a half of samples for each pixel, two bytes a sample
 // above 8 bits. A picture coded as one frame (no grid of tiles) costs the
 // decoder a frame of its own besides, measured at some 3 bytes a pixel more
-// (a 24 MP HEIC of one frame peaks at 155 MB). HEVC codes at most 35.6 MP as
-// one frame: larger pictures are grids, whose tiles are decoded one at a
-// time. Up to 300 MB in either mode, the whole budget of Maximize Accuracy:
-// 66 MP at 8 bits, and the largest cameras' 10-bit grids (45 MP: 135 MB).
+// (a 24 MP HEIC of one frame peaks at 155 MB). HEVC and AV1 code at most
+// 35.6 MP as one frame: larger pictures are grids, whose tiles are decoded
+// one at a time. Up to 300 MB in either mode, the whole budget of Maximize
+// Accuracy: every picture within the pixel caps at 8 bits, 10-bit grids up
+// to 100 MP (the largest cameras' are 45 MP: 135 MB), a 10-bit picture of
+// one frame up to 33 MP.
 constexpr uint64_t kMaxDecodedBytes = 300 * kMiB;
 constexpr uint64_t kMaxOneFramePixels = 35'651'584;
 constexpr uint64_t kOneFrameBytesPerSample = 3;
