@@ -54,7 +54,7 @@ elseif(WIN32)
     set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
     include(InstallRequiredSystemLibraries)
     # Every other DLL that the executable, the reader or a Qt plugin loads
-    # (zlib, libpng, libtiff, LibRaw and theirs, Qt's own ICU or PCRE2), from
+    # (zlib, libpng, libtiff, LibRaw, libheif and theirs, Qt's own ICU or PCRE2), from
     # the folders the build found them in: the reader fails with error 126
     # when one is missing. zxing-cpp is linked into the reader.
     set(velmora_dll_dirs "$<TARGET_FILE_DIR:Qt6::Core>")

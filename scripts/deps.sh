@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
     libzxing-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libwebp-dev libgif-dev libraw-dev
+    libheif-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
     # Fonts so that headless widget tests lay out text like a desktop does;

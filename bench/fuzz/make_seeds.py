@@ -6,7 +6,9 @@ on. Small files keep the fuzzer fast; it mutates them into everything else."""
 import io
 import os
 import random
+import subprocess
 import sys
+import tempfile
 
 import numpy as np
 import qrcode
@@ -14,6 +16,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reader"))
 import corpus_camera_jpeg  # noqa: E402
+import corpus_cr3  # noqa: E402
 import corpus_raw  # noqa: E402
 
 
@@ -27,6 +30,14 @@ def jpeg_bytes(img):
     buf = io.BytesIO()
     img.save(buf, "JPEG", quality=90)
     return buf.getvalue()
+
+
+def heif_enc(img, path, *options):
+    """HEIF or AVIF (by the name's suffix) through libheif's heif-enc."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as png:
+        img.save(png.name, "PNG")
+        subprocess.run(["heif-enc", "-q", "60", *options, png.name, "-o", path], check=True,
+                       stdout=subprocess.DEVNULL)
 
 
 def main():
@@ -61,6 +72,16 @@ def main():
         "lossless.webp": lambda p: rgb.save(p, "WEBP", lossless=True),
         "preview.pef": lambda p: corpus_raw.write(rgb, p, 0, sensor=(64, 64), preview_size=rgb.size),
         "sensor.nef": lambda p: corpus_raw.write(rgb, p, 1, sensor=(96, 96), preview_size=(32, 32)),
+        "preview.dng": lambda p: corpus_raw.write_dng(rgb, p, rgb.size, sensor=(64, 64)),
+        "unreadable.nef": lambda p: corpus_raw.write_unreadable(rgb, p, rgb.size),
+        "preview.cr3": lambda p: open(p, "wb").write(corpus_cr3.cr3_bytes(
+            jpeg_bytes(rgb), rgb.size, jpeg_bytes(rgb.resize((rgb.width // 2, rgb.height // 2))),
+            (rgb.width // 2, rgb.height // 2))),
+        "plain.heic": lambda p: heif_enc(rgb, p),
+        "thumbnail.heic": lambda p: heif_enc(rgb, p, "-t", str(rgb.width // 2)),
+        "grey16.heic": lambda p: heif_enc(Image.fromarray(np.asarray(grey, dtype=np.uint16) * 257), p),
+        "plain.avif": lambda p: heif_enc(rgb, p, "-p", "speed=9"),
+        "grey.avif": lambda p: heif_enc(grey, p, "-p", "speed=9"),
     }
     try:
         import tifffile

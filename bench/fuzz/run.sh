@@ -12,7 +12,8 @@ cd "$(dirname "$0")/../.."
 seconds="${1:-300}"
 shift || true
 bash scripts/deps.sh
-bash scripts/install-missing.sh clang libclang-rt-14-dev python3-pil python3-numpy python3-qrcode python3-tifffile
+bash scripts/install-missing.sh clang libclang-rt-14-dev python3-pil python3-numpy python3-qrcode python3-tifffile \
+    libheif-examples
 out=bench/out/fuzz
 harnesses=(fuzz_read_qr fuzz_read_qr_file)
 mkdir -p "$out/seeds"

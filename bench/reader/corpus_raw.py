@@ -31,7 +31,7 @@ CAMERAS = {
 # cost more for it, and the half-size development is 3008 pixels wide.
 SENSOR = (6016, 4000)
 
-SHORT, LONG, ASCII, RATIONAL, BYTE = 3, 4, 2, 5, 1
+SHORT, LONG, ASCII, RATIONAL, BYTE, SRATIONAL = 3, 4, 2, 5, 1, 10
 
 
 class TiffWriter:
@@ -49,14 +49,14 @@ class TiffWriter:
 
     def ifd(self, entries, next_ifd=0):
         """entries: list of (tag, type, values). Returns the IFD offset."""
-        sizes = {BYTE: 1, ASCII: 1, SHORT: 2, LONG: 4, RATIONAL: 8}
+        sizes = {BYTE: 1, ASCII: 1, SHORT: 2, LONG: 4, RATIONAL: 8, SRATIONAL: 8}
         packed = []
         for tag, typ, values in sorted(entries):
             if typ == ASCII:
                 raw = values.encode() + b"\x00"
                 count = len(raw)
-            elif typ == RATIONAL:
-                raw = b"".join(struct.pack("<II", n, d) for n, d in values)
+            elif typ in (RATIONAL, SRATIONAL):
+                raw = b"".join(struct.pack("<ii" if typ == SRATIONAL else "<II", n, d) for n, d in values)
                 count = len(values)
             else:
                 fmt = {BYTE: "B", SHORT: "H", LONG: "I"}[typ]
@@ -126,3 +126,67 @@ def write(img, path, i, sensor=SENSOR, preview_size=None):
     with open(path, "wb") as f:
         f.write(w.finish(ifd0))
     return f"{make.split()[0].lower()} preview {preview_size[0]}x{preview_size[1]}"
+
+
+def jpeg_of(img, size, quality=90):
+    out = io.BytesIO()
+    img.resize(size, Image.Resampling.BILINEAR).convert("RGB").save(out, "JPEG", quality=quality)
+    return out.getvalue()
+
+
+def write_dng(img, path, preview_size, sensor=SENSOR):
+    """A DNG as converters write it: the preview JPEG in IFD0, the mosaic in
+    a SubIFD. Returns the preview JPEG's bytes."""
+    w = TiffWriter()
+    preview = jpeg_of(img, preview_size)
+    preview_off = w.blob(preview)
+    cfa = mosaic(img, sensor)
+    raw_off = w.blob(cfa.astype("<u2").tobytes())
+    raw_ifd = w.ifd([
+        (254, LONG, [0]), (256, LONG, [sensor[0]]), (257, LONG, [sensor[1]]),
+        (258, SHORT, [16]), (259, SHORT, [1]), (262, SHORT, [32803]),
+        (273, LONG, [raw_off]), (277, SHORT, [1]), (278, LONG, [sensor[1]]),
+        (279, LONG, [cfa.nbytes]), (33421, SHORT, [2, 2]), (33422, BYTE, [0, 1, 1, 2]),
+        (50714, LONG, [64]), (50717, LONG, [4095]),
+    ])
+    identity = [(1, 1) if i % 4 == 0 else (0, 1) for i in range(9)]
+    ifd0 = w.ifd([
+        (254, LONG, [1]), (256, LONG, [preview_size[0]]), (257, LONG, [preview_size[1]]),
+        (258, SHORT, [8, 8, 8]), (259, SHORT, [7]), (262, SHORT, [6]), (271, ASCII, "Velmora"),
+        (272, ASCII, "Bench Camera"), (273, LONG, [preview_off]), (277, SHORT, [3]),
+        (278, LONG, [preview_size[1]]), (279, LONG, [len(preview)]), (330, LONG, [raw_ifd]),
+        (50706, BYTE, [1, 4, 0, 0]), (50707, BYTE, [1, 1, 0, 0]), (50708, ASCII, "Velmora Bench Camera"),
+        (50721, SRATIONAL, identity),
+    ])
+    with open(path, "wb") as f:
+        f.write(w.finish(ifd0))
+    return preview
+
+
+def write_unreadable(img, path, preview_size):
+    """A NEF whose sensor data is in a compression LibRaw 0.20 does not know,
+    as Nikon's High Efficiency NEF is to it: a 160x120 JPEG in IFD0 and the
+    preview JPEG in a SubIFD, both through JPEGInterchangeFormat. Returns the
+    preview JPEG's bytes."""
+    w = TiffWriter()
+    thumb = jpeg_of(img, (160, 120), 85)
+    thumb_off = w.blob(thumb)
+    preview = jpeg_of(img, preview_size)
+    preview_off = w.blob(preview)
+    preview_ifd = w.ifd([(254, LONG, [1]), (259, SHORT, [6]), (513, LONG, [preview_off]),
+                         (514, LONG, [len(preview)])])
+    noise = bytes((i * 2654435761 >> 13) & 255 for i in range(1 << 16))
+    raw_off = w.blob(noise)
+    raw_ifd = w.ifd([
+        (254, LONG, [0]), (256, LONG, [SENSOR[0]]), (257, LONG, [SENSOR[1]]), (258, SHORT, [14]),
+        (259, SHORT, [52546]), (262, SHORT, [32803]), (273, LONG, [raw_off]), (277, SHORT, [1]),
+        (278, LONG, [SENSOR[1]]), (279, LONG, [len(noise)]),
+    ])
+    ifd0 = w.ifd([
+        (254, LONG, [1]), (256, LONG, [160]), (257, LONG, [120]), (259, SHORT, [6]),
+        (271, ASCII, "NIKON CORPORATION"), (272, ASCII, "NIKON Z 9"), (330, LONG, [preview_ifd, raw_ifd]),
+        (513, LONG, [thumb_off]), (514, LONG, [len(thumb)]),
+    ])
+    with open(path, "wb") as f:
+        f.write(w.finish(ifd0))
+    return preview

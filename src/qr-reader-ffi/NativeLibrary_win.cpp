@@ -74,8 +74,8 @@ static QString loadFailure(DWORD error, const QString& fileName, const QString& 
     if (!missing.isEmpty())
         return QStringLiteral("%1 needs %2, missing from %3 (error 126)")
             .arg(fileName, missing.join(QStringLiteral(", ")), folder);
-    return QStringLiteral("%1 or one of the DLLs it needs (zxing, turbojpeg, libpng, libtiff, libwebp, gif, raw, or "
-                          "one of theirs) is missing from %2 (error 126)")
+    return QStringLiteral("%1 or one of the DLLs it needs (zxing, turbojpeg, libpng, libtiff, libwebp, gif, raw, heif, "
+                          "or one of theirs) is missing from %2 (error 126)")
         .arg(fileName, folder);
 }
 

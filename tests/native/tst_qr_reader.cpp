@@ -1,6 +1,8 @@
 // The native reader end to end: real files of every format made by the test,
 // both modes, files chosen by content, hostile files and concurrent callers.
+#include "Cr3File.h"
 #include "GrayImage.h"
+#include "HeifFiles.h"
 #include "QrReader.h"
 #include "ReadPipe.h"
 #include "TestImages.h"
@@ -63,6 +65,25 @@ Bytes encode(const QString& format, const RgbImage& image)
     if (format == u"rle tga") return toTga(image, true);
     if (format == u"tiff") return toTiff(image);
     if (format == u"webp") return toWebp(image);
+    // HEIF and AVIF at half the size: their encoders take seconds for a
+    // picture of 6 megapixels. The half is as large as the default mode reads.
+    if (format.startsWith(u"heic") || format.startsWith(u"avif"))
+        return toHeif(resized(image, image.width / 2, image.height / 2),
+            { .codec = format.startsWith(u"heic") ? HeifCodec::Hevc : HeifCodec::Av1,
+                .bitDepth = format.contains(u"10-bit") ? 10 : 8 });
+    // The preview as Canon writes it: 1620 pixels wide, the photo's shape.
+    if (format == u"cr3") return toCr3(image, resized(image, 1620, image.height * 1620 / image.width));
+    if (format.startsWith(u"nef libraw cannot read"))
+        return toRawLibRawCannotRead(
+            resized(image, 160, image.height * 160 / image.width), image, format.endsWith(u"directory last"));
+    return {};
+}
+
+// The encoder a format's writer lacks on this system, if any.
+std::string missingEncoder(const QString& format)
+{
+    if (format.startsWith(u"heic")) return heifEncoderMissing(HeifCodec::Hevc);
+    if (format.startsWith(u"avif")) return heifEncoderMissing(HeifCodec::Av1);
     return {};
 }
 
@@ -109,9 +130,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("decoder");
         QTest::addColumn<QByteArray>("limit");
-        const std::pair<const char16_t*, const char16_t*> formats[] = { { u"jpeg", u"jpeg" },
-            { u"progressive jpeg", u"jpeg" }, { u"png", u"png" }, { u"bmp", u"bmp" }, { u"gif", u"gif" },
-            { u"tga", u"tga" }, { u"rle tga", u"tga" }, { u"tiff", u"tiff" }, { u"webp", u"webp" } };
+        const std::pair<const char16_t*, const char16_t*> formats[]
+            = { { u"jpeg", u"jpeg" }, { u"progressive jpeg", u"jpeg" }, { u"png", u"png" }, { u"bmp", u"bmp" },
+                  { u"gif", u"gif" }, { u"tga", u"tga" }, { u"rle tga", u"tga" }, { u"tiff", u"tiff" },
+                  { u"webp", u"webp" }, { u"heic", u"heif" }, { u"heic 10-bit", u"heif" }, { u"avif", u"heif" },
+                  { u"avif 10-bit", u"heif" }, { u"cr3", u"cr3" }, { u"nef libraw cannot read", u"raw" },
+                  { u"nef libraw cannot read, directory last", u"raw" } };
         for (const auto& [format, decoder] : formats)
             for (const char* limit : { "1500", "0" })
                 QTest::addRow("%s at %s", qPrintable(QString::fromUtf16(format)), limit)
@@ -125,6 +149,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, limit);
         QString& path = _scenePaths[format];
         if (path.isEmpty()) {
+            if (const std::string missing = missingEncoder(format); !missing.empty())
+                QSKIP(qPrintable(u"libheif has no encoder "_qs + QString::fromStdString(missing)));
             const Bytes bytes = encode(format, _scene);
             QVERIFY(!bytes.empty());
             QCOMPARE(QString::fromUtf8(qrreader::formatOf(bytes.data(), bytes.size())), decoder);
@@ -263,6 +289,109 @@ private Q_SLOTS:
             qrreader::readQrFromMemory(bytes.data(), bytes.size(), qrreader::parseLimit(limit.constData())), wanted);
     }
 
+    // A camera file with a smaller picture beside the photo, each showing a
+    // code of its own: which one a mode reads.
+    void readsTheSmallerPictureWhenLargeEnough_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("limit");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("cr3 preview, default mode") << u"cr3"_qs << QByteArray("1500") << QByteArray("FROM-PREVIEW");
+        QTest::newRow("cr3 preview below the limit") << u"cr3"_qs << QByteArray("1700") << QByteArray("FROM-PHOTO");
+        QTest::newRow("cr3, maximize accuracy") << u"cr3"_qs << QByteArray("0") << QByteArray("FROM-PHOTO");
+        QTest::newRow("heic thumbnail") << u"heic"_qs << QByteArray("800") << QByteArray("FROM-PREVIEW");
+        QTest::newRow("heic thumbnail below the limit") << u"heic"_qs << QByteArray("1000") << QByteArray("FROM-PHOTO");
+        QTest::newRow("heic, maximize accuracy") << u"heic"_qs << QByteArray("0") << QByteArray("FROM-PHOTO");
+        QTest::newRow("nef, the smallest jpeg reaching the limit")
+            << u"nef"_qs << QByteArray("900") << QByteArray("FROM-PREVIEW");
+        QTest::newRow("nef, maximize accuracy") << u"nef"_qs << QByteArray("0") << QByteArray("FROM-PHOTO");
+    }
+
+    void readsTheSmallerPictureWhenLargeEnough()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, limit);
+        QFETCH(QByteArray, expected);
+        static std::map<QString, QString> paths;
+        QString& path = paths[format];
+        if (path.isEmpty()) {
+            if (const std::string missing = missingEncoder(format); !missing.empty())
+                QSKIP(qPrintable(u"libheif has no encoder "_qs + QString::fromStdString(missing)));
+            Bytes bytes;
+            if (format == u"cr3") {
+                bytes = toCr3(sceneWithQr("FROM-PHOTO", 3000, 2000, { .moduleSize = 8, .left = 0.1 }, 80),
+                    sceneWithQr("FROM-PREVIEW", 1620, 1080, { .moduleSize = 4, .left = 0.9 }, 81));
+            } else if (format == u"heic") {
+                const RgbImage thumbnail = sceneWithQr("FROM-PREVIEW", 1000, 667, { .moduleSize = 6, .left = 0.9 }, 82);
+                bytes = toHeif(sceneWithQr("FROM-PHOTO", 1200, 800, { .moduleSize = 5, .left = 0.1 }, 83),
+                    { .thumbnail = &thumbnail, .thumbnailLongSide = 900 });
+            } else {
+                bytes
+                    = toRawLibRawCannotRead(sceneWithQr("FROM-PREVIEW", 960, 640, { .moduleSize = 4, .left = 0.9 }, 84),
+                        sceneWithQr("FROM-PHOTO", 2400, 1600, { .moduleSize = 6, .left = 0.1 }, 85));
+            }
+            QVERIFY(!bytes.empty());
+            path = write(u"smaller-picture.%1"_qs.arg(format), bytes);
+        }
+        QCOMPARE(readQr(path, limit.constData()), expected.toStdString());
+    }
+
+    // Camera files whose two modes end differently: the default mode reads a
+    // picture that the file holds whole, Maximize Accuracy one it does not.
+    void tellsHowACameraFileEnded_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("defaultStatus");
+        QTest::addColumn<int>("accuracyStatus");
+        QTest::addColumn<QByteArray>("text");
+        const RgbImage card = sceneWithQr(kText, 2400, 1600, { .moduleSize = 8, .left = 0.8 }, 90);
+        const RgbImage plain = sceneWithoutQr(2400, 1600, 91);
+        Bytes wholeToTheEnd = encode(u"cr3"_qs, card);
+        put32be(wholeToTheEnd, boxAt(wholeToTheEnd, "moov"), 0); // runs to the end of the file
+        QTest::newRow("cr3 whose movie box runs to the end")
+            << write(u"status-to-the-end.cr3"_qs, wholeToTheEnd) << int(QR_READ_FOUND) << int(QR_READ_FOUND)
+            << QByteArray(kText.c_str());
+        Bytes photoPastTheEnd = encode(u"cr3"_qs, plain);
+        const size_t chunks = boxAt(photoPastTheEnd, "co64");
+        put32be(photoPastTheEnd, chunks + 16, 0x7FFFFFFF); // the 64-bit offset's high half
+        QTest::newRow("cr3 without a code whose photo lies past the end")
+            << write(u"status-photo-past-end.cr3"_qs, photoPastTheEnd) << int(QR_READ_NO_CODE)
+            << int(QR_READ_IMAGE_DAMAGED) << QByteArray();
+        QTest::newRow("nef libraw cannot read, a small preview without a code")
+            << write(u"status-small-preview.nef"_qs,
+                   toRawLibRawCannotRead(sceneWithoutQr(160, 120, 92), sceneWithoutQr(640, 424, 93)))
+            << int(QR_READ_UNSUPPORTED_IMAGE) << int(QR_READ_UNSUPPORTED_IMAGE) << QByteArray();
+        QTest::newRow("nef libraw cannot read, a large preview without a code")
+            << write(u"status-large-preview.nef"_qs, toRawLibRawCannotRead(sceneWithoutQr(160, 120, 92), plain))
+            << int(QR_READ_NO_CODE) << int(QR_READ_NO_CODE) << QByteArray();
+        if (heifEncoderMissing(HeifCodec::Hevc).empty()) {
+            const Bytes heic = encode(u"heic"_qs, sceneWithQr(kText, 640, 480, { .moduleSize = 4, .top = 0.95 }, 94));
+            QTest::newRow("heic cut in half")
+                << write(u"status-cut.heic"_qs, Bytes(heic.begin(), heic.begin() + heic.size() / 2))
+                << int(QR_READ_IMAGE_DAMAGED) << int(QR_READ_IMAGE_DAMAGED) << QByteArray();
+            Bytes bomb = heic; // ispe: version and flags, then width and height
+            const size_t ispe = boxAt(bomb, "ispe");
+            put32be(bomb, ispe + 12, 100000), put32be(bomb, ispe + 16, 100000);
+            QTest::newRow("heic claiming 100000 x 100000")
+                << write(u"status-bomb.heic"_qs, bomb) << int(QR_READ_TOO_LARGE) << int(QR_READ_TOO_LARGE)
+                << QByteArray();
+        }
+    }
+
+    void tellsHowACameraFileEnded()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, defaultStatus);
+        QFETCH(int, accuracyStatus);
+        QFETCH(QByteArray, text);
+        for (const auto& [limit, status] : { std::pair { "1500", defaultStatus }, std::pair { "0", accuracyStatus } }) {
+            const StatusAnswer answer = readStatus(path, limit);
+            QCOMPARE(answer.status, status);
+            QCOMPARE(answer.text, text.toStdString());
+            QCOMPARE(answer.reason.empty(), status == QR_READ_FOUND);
+        }
+    }
+
     void choosesDecoderByContent_data()
     {
         QTest::addColumn<QString>("format");
@@ -358,6 +487,33 @@ private Q_SLOTS:
         std::copy_n("MM\0*\0\0\0\x08", 8, nef.begin());
         QTest::newRow("tiff-based raw header, garbage body") << write(u"garbage.nef"_qs, nef);
 
+        // CR3 boxes that lie: every one of them stands before both JPEGs.
+        const Bytes cr3 = encode(u"cr3"_qs, sceneWithQr(kText, 1800, 1200, { .moduleSize = 6 }, 95));
+        const size_t movie = boxAt(cr3, "moov");
+        QTest::newRow("cr3 cut inside its movie box")
+            << write(u"cut.cr3"_qs, Bytes(cr3.begin(), cr3.begin() + std::ptrdiff_t(movie + 200)));
+        Bytes cr3Huge = cr3;
+        put32be(cr3Huge, movie, 0xFFFFFFF0);
+        QTest::newRow("cr3 box claiming 4 GB") << write(u"huge-box.cr3"_qs, cr3Huge);
+        Bytes cr3Wrap = cr3; // a 64-bit size that brings the next box back to the file's start
+        cr3Wrap.insert(cr3Wrap.begin() + std::ptrdiff_t(movie + 8), 8, 0);
+        put32be(cr3Wrap, movie, 1), put32be(cr3Wrap, movie + 8, 0xFFFFFFFF), put32be(cr3Wrap, movie + 12, 0xFFFFFFF0);
+        QTest::newRow("cr3 box whose 64-bit size wraps around") << write(u"wrap.cr3"_qs, cr3Wrap);
+        Bytes cr3Loop = cr3;
+        put32be(cr3Loop, movie, 4); // shorter than its own header: a walk would stand still
+        QTest::newRow("cr3 box shorter than its header") << write(u"loop.cr3"_qs, cr3Loop);
+        Bytes cr3PastEnd = cr3;
+        put32be(cr3PastEnd, boxAt(cr3PastEnd, "co64") + 16, 0x7FFFFFFF);
+        const size_t preview = boxAt(cr3PastEnd, "PRVW");
+        put32be(cr3PastEnd, preview + 20, 0x7FFFFFFF); // the preview's JPEG length
+        QTest::newRow("cr3 offsets past the end") << write(u"past-end.cr3"_qs, cr3PastEnd);
+        // A camera RAW file LibRaw cannot read whose JPEG offsets lie.
+        Bytes lyingNef = toRawLibRawCannotRead(sceneWithoutQr(160, 120, 96), sceneWithQr(kText, 1600, 1200, {}, 97));
+        for (size_t i = 8; i + 12 < 400; i += 2)
+            if (lyingNef[i] == 0x01 && lyingNef[i + 1] == 0x02) // JPEGInterchangeFormat: past the end
+                lyingNef[i + 8] = lyingNef[i + 9] = lyingNef[i + 10] = 0xFF;
+        QTest::newRow("raw whose embedded jpegs lie past the end") << write(u"past-end.nef"_qs, lyingNef);
+
         const QString folder = _dir.filePath(u"folder.jpg"_qs);
         QDir().mkpath(folder);
         QTest::newRow("directory") << folder;
@@ -433,10 +589,9 @@ private Q_SLOTS:
             }
         // A photograph saved progressive is read in both modes, also above the
         // 13 MP whose coefficients pass the default mode's usual budget.
-        QTest::newRow("progressive photo of 15 MP")
-            << write(u"status-progressive-photo.jpg"_qs,
-                   toJpeg(sceneWithQr(kText, 5000, 3000, { .moduleSize = 24 }, 15), 90, true))
-            << int(QR_READ_FOUND) << QByteArray(kText.c_str());
+        QTest::newRow("progressive photo of 15 MP") << write(u"status-progressive-photo.jpg"_qs,
+            toJpeg(sceneWithQr(kText, 5000, 3000, { .moduleSize = 24 }, 15), 90, true))
+                                                    << int(QR_READ_FOUND) << QByteArray(kText.c_str());
         QTest::newRow("progressive jpeg of 52 MP in a few KB")
             << write(u"status-progressive.jpg"_qs, progressiveBomb) << int(QR_READ_TOO_LARGE) << QByteArray();
         // A readable JPEG, then zeros up to 600 MB: sparse, so it costs no disk.
@@ -626,6 +781,57 @@ private Q_SLOTS:
         QVERIFY(expected && actual);
         QCOMPARE(QSize(actual->width, actual->height), QSize(expected->width, expected->height));
         QVERIFY(actual->pixels == expected->pixels);
+    }
+
+    // libheif turns and mirrors the picture as its file says (the irot and
+    // imir boxes): the reader gets the picture as it is shown.
+    void turnsHeifAsItsFileSays_data()
+    {
+        QTest::addColumn<int>("orientation"); // as in Exif
+        QTest::newRow("upright") << 1;
+        QTest::newRow("upside down") << 3;
+        QTest::newRow("a quarter clockwise") << 6;
+        QTest::newRow("mirrored, a quarter clockwise") << 7;
+        QTest::newRow("a quarter anticlockwise") << 8;
+    }
+
+    void turnsHeifAsItsFileSays()
+    {
+        QFETCH(int, orientation);
+        if (const std::string missing = heifEncoderMissing(HeifCodec::Hevc); !missing.empty())
+            QSKIP(qPrintable(u"libheif has no encoder "_qs + QString::fromStdString(missing)));
+        const RgbImage stored = sceneWithQr("UPRIGHT", 480, 320, { .moduleSize = 4 }, 98);
+        const Bytes bytes = toHeif(stored, { .orientation = orientation });
+        QVERIFY(!bytes.empty());
+        const auto shown = qrreader::decodeForSearch(bytes.data(), bytes.size(), 0);
+        QVERIFY(shown);
+        const bool sideways = orientation >= 5;
+        const int w = stored.width, h = stored.height;
+        QCOMPARE(QSize(shown->width, shown->height), sideways ? QSize(h, w) : QSize(w, h));
+        // Where each pixel shown was stored.
+        const auto storedAt = [&](int x, int y) -> std::pair<int, int> {
+            switch (orientation) {
+            case 3:
+                return { w - 1 - x, h - 1 - y };
+            case 6:
+                return { y, h - 1 - x };
+            case 7:
+                return { w - 1 - y, h - 1 - x };
+            case 8:
+                return { w - 1 - y, x };
+            default:
+                return { x, y };
+            }
+        };
+        // Up to the coding's loss, the stored pixels.
+        int64_t difference = 0;
+        for (int y = 0; y < shown->height; ++y)
+            for (int x = 0; x < shown->width; ++x) {
+                const auto [sx, sy] = storedAt(x, y);
+                const uint8_t* rgb = &stored.rgb[3 * (size_t(sy) * size_t(w) + size_t(sx))];
+                difference += std::abs(int(shown->row(y)[x]) - int(qrreader::luma(rgb[0], rgb[1], rgb[2])));
+            }
+        QCOMPARE_LT(difference / int64_t(shown->pixels.size()), 8);
     }
 
     void shrinksByAveraging()

@@ -48,3 +48,5 @@ endfunction()
 velmora_image_library(webp WebP WebP::webp webp/decode.h webp libwebp)
 # The reentrant build (raw_r): the reader runs on several threads at once.
 velmora_image_library(libraw libraw libraw::raw_r libraw/libraw.h raw_r)
+# HEIF and AVIF; its HEVC and AV1 decoders come with it (Debian, vcpkg).
+velmora_image_library(heif libheif heif libheif/heif.h heif libheif)

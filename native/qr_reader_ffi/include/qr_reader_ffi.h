@@ -34,8 +34,9 @@ extern "C" {
  *        "1500" (the default mode; any other positive number works alike):
  *        the image is decoded at the smallest size whose long side is at or
  *        above that many pixels (JPEG and WebP decode straight to that size,
- *        camera RAW files and camera JPEGs use the preview the camera
- *        embedded when it is that large and shows the whole frame, other
+ *        camera RAW files, CR3 files, camera JPEGs and HEIF/AVIF files with
+ *        a thumbnail use the preview the camera embedded when it is that
+ *        large and shows the whole frame, other
  *        formats are shrunk by a whole factor as their rows are decoded),
  *        then searched quickly: once, and on a miss once more at a third of
  *        that size. Codes whose modules are at least about 3 pixels wide at
@@ -44,8 +45,10 @@ extern "C" {
  *        the part of the photo around it is decoded again at full
  *        resolution and searched as Maximize Accuracy searches.
  *        "0" (maximize accuracy): full resolution (the photo itself, never a
- *        JPEG's preview; for camera RAW files without a large enough preview,
- *        the sensor data at half size) and the thorough search: several
+ *        JPEG's preview; a CR3 file's full-size JPEG; for camera RAW files
+ *        without a large enough preview, the sensor data at half size, and
+ *        for those LibRaw cannot read, their largest embedded JPEG) and the
+ *        thorough search: several
  *        scales, a sharpened copy and an inverted copy for light codes on
  *        dark ground. Slower, finds more. A picture over 16 megapixels whose
  *        file holds less than a byte for 20 of its pixels (a decompression
@@ -53,17 +56,19 @@ extern "C" {
  *        Text that is not a plain non-negative decimal number means "1500".
  *
  * The decoder is chosen by the file's content, never by its name: JPEG, PNG,
- * BMP, GIF (first frame), TGA, TIFF, WebP and the camera RAW formats that
- * LibRaw reads. Pictures above 120 megapixels or 65535 pixels a side are
- * refused.
+ * BMP, GIF (first frame), TGA, TIFF, WebP, HEIF (HEIC, HIF) and AVIF (their
+ * primary picture, turned as the file says), Canon CR3 (its JPEGs) and the
+ * camera RAW formats that LibRaw reads. Pictures above 120 megapixels or
+ * 65535 pixels a side are refused.
  *
  * Files larger than any picture of a format within those caps can be are
  * refused unread (a JPEG over 512 MB, for example). One read takes at most
  * about 64 MB of memory in the default mode and 300 MB in Maximize Accuracy,
  * but for the few files whose decoders need the whole picture at once: a
  * progressive JPEG (up to 160 MB, 53 megapixels at 4:2:0; much less for a
- * file far smaller than its pixels), a lossless WebP (up to 40 megapixels)
- * and, in the default mode, a camera RAW file without a large enough preview
+ * file far smaller than its pixels), a lossless WebP (up to 40 megapixels),
+ * a HEIF or AVIF picture, which its decoder takes whole (up to 300 MB: a
+ * 24 megapixel HEIC takes about 155 MB) and, in the default mode, a camera RAW file without a large enough preview
  * (sensors up to 64 megapixels). Larger ones are refused as too large.
  *
  * Returns the text of the QR code found, NUL-terminated UTF-8, or the empty

@@ -46,6 +46,24 @@ size_t MemorySource::read(uint64_t offset, uint8_t* into, size_t count)
     return n;
 }
 
+SliceSource::SliceSource(ByteSource& outer, uint64_t offset, uint64_t size) : _outer(outer), _offset(offset)
+{
+    _size = size;
+}
+
+size_t SliceSource::read(uint64_t offset, uint8_t* into, size_t count)
+{
+    if (offset >= _size) return 0;
+    return _outer.read(_offset + offset, into, static_cast<size_t>(std::min<uint64_t>(count, _size - offset)));
+}
+
+Bytes SliceSource::inMemory() const
+{
+    const Bytes memory = _outer.inMemory();
+    if (memory.empty()) return {};
+    return memory.subspan(static_cast<size_t>(_offset), static_cast<size_t>(_size));
+}
+
 FileSource::FileSource(std::filesystem::path path, RegularFile file) : _path(std::move(path)), _file(std::move(file))
 {
     _size = _file.size();

@@ -54,6 +54,22 @@ private:
     Bytes _data;
 };
 
+// A part of another source, as a source of its own: a picture stored inside
+// a container (a camera RAW file's JPEG) read in place, from the file or from
+// memory, never copied. Read errors land on the outer source.
+class SliceSource : public ByteSource
+{
+public:
+    // The part must lie within `outer`.
+    SliceSource(ByteSource& outer, uint64_t offset, uint64_t size);
+    size_t read(uint64_t offset, uint8_t* into, size_t count) override;
+    Bytes inMemory() const override;
+
+private:
+    ByteSource& _outer;
+    uint64_t _offset;
+};
+
 class FileSource : public ByteSource
 {
 public:

@@ -6,15 +6,18 @@
 namespace qrreader {
 
 namespace {
+// CR3 before HEIF: both are ISO base media files, told apart by their brands.
 // Camera RAW before TIFF: most RAW files are TIFF inside, and LibRaw refuses
 // plain TIFF pictures, which then fall through to the TIFF unit. TGA has no
 // magic number, so it comes last and checks its header fields instead.
-constexpr std::array<const ImageDecoder*, 8> kDecoders = {
+constexpr std::array<const ImageDecoder*, 10> kDecoders = {
     &jpegDecoder,
     &pngDecoder,
     &bmpDecoder,
     &gifDecoder,
     &webpDecoder,
+    &cr3Decoder,
+    &heifDecoder,
     &rawDecoder,
     &tiffDecoder,
     &tgaDecoder,

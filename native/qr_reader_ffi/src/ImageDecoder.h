@@ -103,6 +103,8 @@ extern const ImageDecoder pngDecoder;
 extern const ImageDecoder bmpDecoder;
 extern const ImageDecoder gifDecoder;
 extern const ImageDecoder webpDecoder;
+extern const ImageDecoder cr3Decoder;
+extern const ImageDecoder heifDecoder;
 extern const ImageDecoder rawDecoder;
 extern const ImageDecoder tiffDecoder;
 extern const ImageDecoder tgaDecoder;

@@ -70,7 +70,8 @@ FirstLook decode(ByteSource& source, const DecodeRequest& request)
     const ImageDecoder* first = pick(headBytes);
     if (!first)
         return { Decoded::failure(ReadStatus::UnsupportedImage,
-            "not a picture in a format the reader knows (JPEG, PNG, BMP, GIF, TGA, TIFF, WebP, camera RAW)") };
+            "not a picture in a format the reader knows (JPEG, PNG, BMP, GIF, TGA, TIFF, WebP, HEIF, AVIF, "
+            "CR3, camera RAW)") };
     if (source.size() > first->maxFileBytes)
         return { Decoded::failure(ReadStatus::TooLarge,
             "the file is " + megabytes(source.size()) + ", more than any " + std::string(first->title)

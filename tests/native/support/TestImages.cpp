@@ -141,6 +141,19 @@ RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPla
     return image;
 }
 
+RgbImage resized(const RgbImage& image, int width, int height)
+{
+    RgbImage out { width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 3) };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t from = (size_t(y) * size_t(image.height) / size_t(height) * size_t(image.width)
+                                    + size_t(x) * size_t(image.width) / size_t(width))
+                * 3;
+            std::copy_n(&image.rgb[from], 3, &out.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]);
+        }
+    return out;
+}
+
 Bytes toJpeg(const RgbImage& image, int quality, bool progressive)
 {
     tjhandle handle = tjInitCompress();
@@ -550,6 +563,68 @@ Bytes toDng(const RgbImage& preview, const RgbImage& sensor)
     std::copy(jpeg.begin(), jpeg.end(), file.begin() + std::ptrdiff_t(jpegAt));
     file.insert(file.end(), bayer.begin(), bayer.end());
     main.write(file, mainAt, 0);
+    raw.write(file, rawAt, 0);
+    return file;
+}
+
+Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview, bool firstDirectoryLast)
+{
+    const Bytes small = toJpeg(thumbnail, 85);
+    const Bytes large = toJpeg(preview, 90);
+    // Noise where the sensor data belongs, in a compression no decoder knows.
+    Bytes sensor(64 * 1024);
+    uint32_t noise = 7;
+    for (auto& b : sensor)
+        b = uint8_t((noise = noise * 1664525u + 1013904223u) >> 24);
+
+    TiffDirectory main, previewDirectory, raw;
+    constexpr size_t mainSize = 2 + 12 * 9 + 4; // the main directory has 9 entries
+    const size_t previewAt = firstDirectoryLast ? 8 : 8 + mainSize;
+    const size_t rawAt = previewAt + 2 + 12 * 4 + 4; // the preview's has 4
+    const size_t smallAt = rawAt + 2 + 12 * 10 + 4; // the sensor's has 10
+    const size_t largeAt = smallAt + small.size() + small.size() % 2;
+    const size_t sensorAt = largeAt + large.size() + large.size() % 2;
+    const size_t mainAt = firstDirectoryLast ? sensorAt + sensor.size() : 8;
+
+    main.addLong(0x00FE, 1);
+    main.addLong(0x0100, uint32_t(thumbnail.width));
+    main.addLong(0x0101, uint32_t(thumbnail.height));
+    main.addShort(0x0103, { 6 });
+    main.addText(0x010F, "NIKON CORPORATION");
+    main.addText(0x0110, "NIKON Z 9");
+    Bytes subDirectories;
+    put32(subDirectories, uint32_t(previewAt)), put32(subDirectories, uint32_t(rawAt));
+    main.add(0x014A, 4, 2, subDirectories);
+    main.addLong(0x0201, uint32_t(smallAt));
+    main.addLong(0x0202, uint32_t(small.size()));
+
+    previewDirectory.addLong(0x00FE, 1);
+    previewDirectory.addShort(0x0103, { 6 });
+    previewDirectory.addLong(0x0201, uint32_t(largeAt));
+    previewDirectory.addLong(0x0202, uint32_t(large.size()));
+
+    raw.addLong(0x00FE, 0);
+    raw.addLong(0x0100, 256);
+    raw.addLong(0x0101, 128);
+    raw.addShort(0x0102, { 14 });
+    raw.addShort(0x0103, { 52546 });
+    raw.addShort(0x0106, { 32803 });
+    raw.addLong(0x0111, uint32_t(sensorAt));
+    raw.addShort(0x0115, { 1 });
+    raw.addLong(0x0116, 128);
+    raw.addLong(0x0117, uint32_t(sensor.size()));
+
+    if (main.size() != mainSize || previewAt + previewDirectory.size() != rawAt || rawAt + raw.size() != smallAt)
+        throw std::logic_error("RAW directory sizes changed: update the offsets");
+    Bytes file { 'I', 'I', 42, 0 };
+    put32(file, uint32_t(mainAt));
+    file.resize(sensorAt);
+    std::copy(small.begin(), small.end(), file.begin() + std::ptrdiff_t(smallAt));
+    std::copy(large.begin(), large.end(), file.begin() + std::ptrdiff_t(largeAt));
+    file.insert(file.end(), sensor.begin(), sensor.end());
+    file.resize(std::max(file.size(), mainAt + mainSize));
+    main.write(file, mainAt, 0);
+    previewDirectory.write(file, previewAt, 0);
     raw.write(file, rawAt, 0);
     return file;
 }

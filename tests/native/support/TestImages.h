@@ -37,6 +37,9 @@ RgbImage sceneWithQr(
 // The same scene without any code.
 RgbImage sceneWithoutQr(int width, int height, uint32_t seed = 1);
 
+// The picture at another size, each pixel the nearest of the original.
+RgbImage resized(const RgbImage& image, int width, int height);
+
 using Bytes = std::vector<uint8_t>;
 
 Bytes toJpeg(const RgbImage& image, int quality = 90, bool progressive = false);
@@ -55,6 +58,13 @@ Bytes toTiff(const RgbImage& image, TiffLayout layout = TiffLayout::Strips);
 // takes the pixel's gray, so development gives the same picture back) and
 // `preview` as the embedded JPEG preview in the first directory.
 Bytes toDng(const RgbImage& preview, const RgbImage& sensor);
+
+// A TIFF-based camera RAW file that LibRaw cannot read, as Nikon's High
+// Efficiency NEF: its sensor data in a compression LibRaw does not know, a
+// small JPEG in the first directory and `preview` as a JPEG in a
+// sub-directory (JPEGInterchangeFormat and its length). The first directory
+// follows the header, or, as some writers put it, comes after all the data.
+Bytes toRawLibRawCannotRead(const RgbImage& thumbnail, const RgbImage& preview, bool firstDirectoryLast = false);
 
 // A camera JPEG: the photo, then a large preview after its end, listed in a
 // Multi-Picture Format index (an APP2 segment right after SOI) as a full-HD

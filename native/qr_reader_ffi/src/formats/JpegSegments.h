@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace qrreader {
 
@@ -42,6 +43,33 @@ template <typename Visit> void forEachJpegSegment(Bytes data, Visit visit)
         if (visit(segment)) return;
         at += 2 + segment.length;
     }
+}
+
+struct JpegFrame
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The picture size that the frame header of a JPEG's start gives, for the
+// processes libjpeg decodes (baseline, extended, progressive; Huffman or
+// arithmetic). Nothing for another process (the lossless JPEG of camera
+// sensor data) or when the header is not within `head`.
+inline std::optional<JpegFrame> jpegFrame(Bytes head)
+{
+    if (!startsWith(head, "\xFF\xD8"sv)) return std::nullopt;
+    std::optional<JpegFrame> frame;
+    forEachJpegSegment(head, [&](const JpegSegment& segment) {
+        const uint8_t m = segment.marker;
+        const bool startOfFrame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (!startOfFrame) return false;
+        const bool decodable = m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC9 || m == 0xCA;
+        if (decodable && segment.payload.size() >= 5)
+            frame = JpegFrame { segment.payload[3] << 8 | segment.payload[4],
+                segment.payload[1] << 8 | segment.payload[2] };
+        return true;
+    });
+    return frame;
 }
 
 } // namespace qrreader

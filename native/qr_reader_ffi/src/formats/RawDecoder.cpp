@@ -4,7 +4,11 @@
 // sensor data at half size (each 2x2 Bayer cell becomes one pixel).
 #include "ImageDecoder.h"
 
+#include "EmbeddedJpeg.h"
+#include "IsoBoxes.h"
 #include "PictureBuilder.h"
+#include "QrReader.h"
+#include "TiffJpegs.h"
 #include "TiffReader.h"
 
 #include <libraw/libraw.h>
@@ -26,7 +30,8 @@ constexpr unsigned kMaxRawMemoryMbReduced = 128;
 
 // Most RAW formats (NEF, CR2, ARW, DNG, PEF, ...) are TIFF files whose
 // first directory gives them away; a plain TIFF picture shows none of this.
-bool looksLikeRawTiff(Bytes data)
+// `unseen`: the answer when the directory lies beyond the bytes at hand.
+bool looksLikeRawTiff(Bytes data, bool unseen)
 {
     TiffReader tiff(data);
     if (data.size() < 16 || !tiff.readByteOrder()) return false;
@@ -36,7 +41,7 @@ bool looksLikeRawTiff(Bytes data)
     if (ifd < 8) return false;
     // A directory beyond the bytes at hand (only the head of the file was
     // read): LibRaw decides, and refuses a plain TIFF quickly.
-    if (ifd + 2 > data.size()) return true;
+    if (ifd + 2 > data.size()) return unseen;
     const size_t count = std::min<size_t>(tiff.u16(ifd), (data.size() - ifd - 2) / 12);
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = ifd + 2 + 12 * i;
@@ -67,13 +72,18 @@ bool looksLikeRawTiff(Bytes data)
     return false;
 }
 
+bool isTiff(Bytes head)
+{
+    return startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv);
+}
+
 bool canDecode(Bytes head)
 {
-    if (startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv)) return looksLikeRawTiff(head);
+    if (isTiff(head)) return looksLikeRawTiff(head, true);
     return startsWith(head, "IIRO"sv) || startsWith(head, "IIRS"sv) || startsWith(head, "MMOR"sv)
         || startsWith(head, "IIU\0"sv) || startsWith(head, "FUJIFILM"sv) || startsWith(head, "\0MRM"sv)
         || startsWith(head, "II\x1a\0\0\0HEAPCCDR"sv) || startsWith(head, "IIII"sv) || startsWith(head, "ARRI"sv)
-        || startsWith(head, "FOVb"sv);
+        || startsWith(head, "FOVb"sv) || hasBrand(head, "crx "sv, true);
 }
 
 void ignoreDataError(void*, const char*, const int) { }
@@ -210,9 +220,74 @@ Decoded refusal(int error, const DecodeRequest& request)
     }
 }
 
+// The header and the first directory of a TIFF file, that directory moved
+// to follow the header: where a camera writes it after its pictures, the
+// head read first does not hold it.
+std::vector<uint8_t> firstDirectory(ByteSource& source, Bytes head)
+{
+    TiffReader tiff(head);
+    if (head.size() < 8 || !tiff.readByteOrder()) return {};
+    const uint64_t at = tiff.u32(4);
+    std::vector<uint8_t> bytes(head.begin(), head.begin() + 8);
+    const uint8_t moved[4] = { 8, 0, 0, 0 }, movedBigEndian[4] = { 0, 0, 0, 8 };
+    std::copy_n(tiff.littleEndian() ? moved : movedBigEndian, 4, bytes.begin() + 4);
+    uint8_t count[2] = {};
+    if (source.read(at, count, 2) != 2) return {};
+    const size_t entries = std::min<size_t>(TiffReader(Bytes(count, 2), tiff.littleEndian()).u16(0), 1024);
+    bytes.resize(8 + 2 + 12 * entries);
+    bytes[8] = count[0], bytes[9] = count[1];
+    if (source.read(at + 2, bytes.data() + 10, 12 * entries) != 12 * entries) return {};
+    return bytes;
+}
+
+// The long side below which a picture falls short of what the mode wants.
+int wantedSide(const DecodeRequest& request)
+{
+    return request.limit > 0 ? request.limit : kDefaultLimit;
+}
+
+// Of two embedded JPEGs, the one to read: the smallest that reaches the
+// limit, else the largest.
+bool better(const EmbeddedJpeg& a, const EmbeddedJpeg& b, int limit)
+{
+    const bool aReaches = limit > 0 && a.longSide() >= limit, bReaches = limit > 0 && b.longSide() >= limit;
+    if (aReaches != bReaches) return aReaches;
+    return aReaches ? a.longSide() < b.longSide() : a.longSide() > b.longSide();
+}
+
+// For a TIFF-based file that LibRaw cannot read (a compression newer than
+// it, such as Nikon's High Efficiency NEF), or where it gives only a picture
+// smaller than the mode wants (it may take a thumbnail for the photo when it
+// cannot make out the sensor data): a larger JPEG the file carries. Where
+// LibRaw gave nothing and that JPEG too is smaller than the mode wants, it is
+// searched all the same, but finding nothing there says nothing of the
+// photo, so the answer then keeps LibRaw's reason.
+Decoded embeddedJpegInstead(ByteSource& source, Bytes head, const DecodeRequest& request, Decoded libRaw)
+{
+    // Only for a file that LibRaw took for a camera's, or whose first
+    // directory shows it is one: a plain TIFF picture is the TIFF decoder's.
+    if (!isTiff(head) || request.window || (!libRaw.image && !looksLikeRawTiff(firstDirectory(source, head), false)))
+        return libRaw;
+    std::optional<EmbeddedJpeg> chosen;
+    for (const ByteRange& range : findTiffJpegs(source)) {
+        const std::optional<EmbeddedJpeg> jpeg = probeEmbeddedJpeg(source, range);
+        if (jpeg && acceptableSize(jpeg->width, jpeg->height) && (!chosen || better(*jpeg, *chosen, request.limit)))
+            chosen = jpeg;
+    }
+    const int libRawSide = libRaw.image ? longSide(libRaw.image->width, libRaw.image->height) : 0;
+    if (!chosen || chosen->longSide() <= libRawSide) return libRaw;
+    Decoded decoded = decodeEmbeddedJpeg(source, *chosen, request);
+    if (!decoded.image) return libRaw;
+    if (!libRaw.image && libRaw.problem && chosen->longSide() < wantedSide(request) && !decoded.problem)
+        decoded.problem = Problem { libRaw.problem->status,
+            libRaw.problem->reason + "; only its embedded preview of " + std::to_string(chosen->width) + " x "
+                + std::to_string(chosen->height) + " pixels was searched" };
+    return decoded;
+}
+
 // LibRaw reads a file itself as it goes, headers included: only the headers
 // and the preview of a RAW file of tens of megabytes, when the preview serves.
-Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
+Decoded decodeWithLibRaw(ByteSource& source, const DecodeRequest& request)
 {
     // Developing the sensor data for a closer look would cost more than the
     // default mode's whole budget.
@@ -247,6 +322,13 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
     if (!image) image = developHalfSize(*raw);
     if (!image) return Decoded::failure(ReadStatus::ImageDamaged, "the camera RAW sensor data could not be developed");
     return Decoded::picture(std::move(*image), fullWidth, fullHeight);
+}
+
+Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
+{
+    Decoded decoded = decodeWithLibRaw(source, request);
+    if (decoded.image && longSide(decoded.image->width, decoded.image->height) >= wantedSide(request)) return decoded;
+    return embeddedJpegInstead(source, head, request, std::move(decoded));
 }
 } // namespace
 

@@ -14,6 +14,8 @@ class TiffReader
 {
 public:
     explicit TiffReader(Bytes data) : _data(data) { }
+    // A part of a structure whose byte order is known already.
+    TiffReader(Bytes data, bool littleEndian) : _data(data), _little(littleEndian) { }
 
     bool readByteOrder()
     {
@@ -25,6 +27,7 @@ public:
             return false;
         return true;
     }
+    bool littleEndian() const { return _little; }
     bool has(uint64_t at, uint64_t count) const { return at <= _data.size() && count <= _data.size() - at; }
     uint32_t u16(uint64_t at) const
     {
