@@ -90,11 +90,12 @@ set(CPACK_PACKAGE_CONTACT "Velmora developers")
 set(CPACK_STRIP_FILES ON)
 
 # Debian: the dependencies come from the binaries (dpkg-shlibdeps), plus the
-# platform plugins, which Qt loads at run time and no binary links.
+# platform plugins and the image plugins of the viewer (TIFF, WebP, TGA),
+# which Qt loads at run time and no binary links.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
 
 # Windows: an NSIS installer with a Start menu entry and an uninstaller.
 set(CPACK_NSIS_DISPLAY_NAME Velmora)

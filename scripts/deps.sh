@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
+    # The viewer's TIFF, WebP and TGA pictures, through Qt's image plugins.
+    qt6-image-formats-plugins
     libzxing-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libwebp-dev libgif-dev libraw-dev
     libheif-dev
 )

@@ -1,6 +1,7 @@
 #include "PhotoDecoder.h"
 
 #include "EmbeddedJpeg.h"
+#include "HeifPicture.h"
 #include "files/ImageFormats.h"
 
 #include <QBuffer>
@@ -47,6 +48,8 @@ QImage decode(const QString& path, const QSize& fit)
     switch (decoderFor(path)) {
     case ImageFormats::ViewerDecoder::EmbeddedJpeg:
         return readPreview(path, fit);
+    case ImageFormats::ViewerDecoder::Heif:
+        return HeifPicture::decode(path, fit);
     case ImageFormats::ViewerDecoder::QtImage:
         break;
     }

@@ -11,8 +11,10 @@ const QList<Format>& all()
     using enum Kind;
     constexpr ViewerDecoder qt = ViewerDecoder::QtImage;
     constexpr ViewerDecoder preview = ViewerDecoder::EmbeddedJpeg;
+    constexpr ViewerDecoder heif = ViewerDecoder::Heif;
     // The pictures first, then the cameras' RAW files, each by its maker's
-    // extension.
+    // extension; after them the files today's cameras and phones write
+    // besides, which a folder did not give at first.
     static const QList<Format> formats {
         { QStringLiteral("jpg"), Jpeg, qt },
         { QStringLiteral("jpeg"), Jpeg, qt },
@@ -44,6 +46,16 @@ const QList<Format>& all()
         { QStringLiteral("mos"), CameraRaw, preview },
         { QStringLiteral("cr2"), CameraRaw, preview },
         { QStringLiteral("ari"), CameraRaw, preview },
+        // Canon since 2018.
+        { QStringLiteral("cr3"), CameraRaw, preview },
+        // Adobe's converter, Leica, Pentax and phones.
+        { QStringLiteral("dng"), CameraRaw, preview },
+        // Phones write .heic; Canon, Sony and Fujifilm .hif.
+        { QStringLiteral("heic"), Heif, heif },
+        { QStringLiteral("heif"), Heif, heif },
+        { QStringLiteral("hif"), Heif, heif },
+        { QStringLiteral("avif"), Avif, heif },
+        { QStringLiteral("tif"), Tiff, qt },
     };
     return formats;
 }

@@ -11,7 +11,7 @@ namespace ImageFormats {
 
 // What the picture is; the QR reader tells formats apart by their content,
 // the viewer by this.
-enum class Kind { Jpeg, Png, Bmp, Gif, Tga, Tiff, Webp, CameraRaw };
+enum class Kind { Jpeg, Png, Bmp, Gif, Tga, Tiff, Webp, CameraRaw, Heif, Avif };
 
 // How the viewer gets a picture to show.
 enum class ViewerDecoder {
@@ -19,6 +19,8 @@ enum class ViewerDecoder {
     QtImage,
     // The largest JPEG the file carries: a camera's preview of its RAW data.
     EmbeddedJpeg,
+    // libheif, for HEIF and AVIF, which Qt's readers do not take.
+    Heif,
 };
 
 struct Format

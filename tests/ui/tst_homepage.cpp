@@ -662,7 +662,8 @@ void TestHomePage::filterShowsUpperCaseNames()
         { u"*.jpg"_qs, u"*.JPG"_qs, u"*.nef"_qs, u"*.NEF"_qs, u"*.3fr"_qs, u"*.3FR"_qs, u"*.tiff"_qs }) {
         QVERIFY2(filter.contains(pattern + u' ') || filter.contains(pattern + u')'), qPrintable(pattern));
     }
-    QVERIFY(!filter.contains(u"*.tif "_qs));
+    // Scanners and many tools write .tif: it loads beside .tiff.
+    QVERIFY(filter.contains(u"*.tif "_qs));
     // Each extension of the format table, in lower and upper case.
     QCOMPARE(filter.count(u"*."_qs), 2 * ImageFormats::all().size());
 }

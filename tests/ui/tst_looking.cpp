@@ -1,5 +1,7 @@
 #include "FakeDialogs.h"
 #include "FakeQrReader.h"
+#include "HeifFiles.h"
+#include "TestImages.h"
 
 #include "app/BottomBar.h"
 #include "app/EmbeddedJpeg.h"
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void tableFollowsTheRunUntilScrolledAway();
     void viewerOpensMovesAndCloses();
     void viewerShowsARawFilesPreview();
+    void viewerShowsTodaysCameraFiles_data();
+    void viewerShowsTodaysCameraFiles();
     void embeddedJpegIsTheLargestWholeOne();
     void formatHintFollowsTheFormat();
     void dividerDrags();
@@ -310,6 +314,49 @@ void TestLooking::viewerShowsARawFilesPreview()
     const QImage shown = PhotoDecoder::decodeLater(raw.fileName(), QSize(320, 320)).result();
     QCOMPARE(shown.size(), QSize(320, 240));
     QCOMPARE(QColor(shown.pixel(160, 120)).red() > 200, true);
+}
+
+void TestLooking::viewerShowsTodaysCameraFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("decoder");
+    QTest::newRow("HEIC from a phone") << u"IMG_0001.HEIC"_qs << int(ImageFormats::ViewerDecoder::Heif);
+    QTest::newRow("HIF from a camera") << u"DSC00001.HIF"_qs << int(ImageFormats::ViewerDecoder::Heif);
+    QTest::newRow("AVIF") << u"IMG_0002.avif"_qs << int(ImageFormats::ViewerDecoder::Heif);
+    QTest::newRow("DNG") << u"L1000001.DNG"_qs << int(ImageFormats::ViewerDecoder::EmbeddedJpeg);
+    QTest::newRow("TIF from a scanner") << u"scan_0001.tif"_qs << int(ImageFormats::ViewerDecoder::QtImage);
+}
+
+void TestLooking::viewerShowsTodaysCameraFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(int, decoder);
+    QCOMPARE(int(PhotoDecoder::decoderFor(_dir->filePath(name))), decoder);
+
+    // A red picture, 640 by 480, in the file's own format.
+    testimages::RgbImage red { 640, 480, {} };
+    for (int i = 0; i < red.width * red.height; ++i)
+        red.rgb.insert(red.rgb.end(), { 230, 20, 20 });
+    const QString extension = name.section(u'.', -1).toLower();
+    testimages::Bytes bytes;
+    if (extension == u"dng") {
+        bytes = testimages::toDng(red, testimages::resized(red, 320, 240));
+    } else if (extension == u"tif") {
+        bytes = testimages::toTiff(red);
+    } else {
+        const testimages::HeifCodec codec
+            = extension == u"avif" ? testimages::HeifCodec::Av1 : testimages::HeifCodec::Hevc;
+        if (const std::string missing = testimages::heifEncoderMissing(codec); !missing.empty())
+            QSKIP(qPrintable(u"libheif has no encoder: "_qs + QString::fromStdString(missing)));
+        bytes = testimages::toHeif(red, { codec });
+    }
+    QVERIFY(!bytes.empty());
+    QVERIFY(testimages::writeFile(QFile::encodeName(_dir->filePath(name)).toStdString(), bytes));
+
+    const QImage shown = PhotoDecoder::decodeLater(_dir->filePath(name), QSize(320, 320)).result();
+    QCOMPARE(shown.size(), QSize(320, 240));
+    const QColor middle = shown.pixelColor(160, 120);
+    QVERIFY2(middle.red() > 180 && middle.green() < 80, qPrintable(middle.name()));
 }
 
 void TestLooking::embeddedJpegIsTheLargestWholeOne()

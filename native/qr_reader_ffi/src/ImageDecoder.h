@@ -1,6 +1,6 @@
 // One image format = one ImageDecoder: a cheap test of the first bytes and a
 // decode straight to grayscale. To add a format, write one unit in formats/
-// defining its ImageDecoder and add one line to the table in ImageDecoder.cpp.
+// defining its ImageDecoder and add it to the table in ImageDecoder.cpp.
 #pragma once
 
 #include "ByteSource.h"
@@ -97,16 +97,8 @@ bool startsWith(Bytes data, std::string_view magic);
 
 inline constexpr uint64_t kMiB = 1024 * 1024;
 
-// The formats, one per unit in formats/.
+// JPEG, which other formats carry inside them (a camera's previews); the
+// other formats are known only to the decoder table.
 extern const ImageDecoder jpegDecoder;
-extern const ImageDecoder pngDecoder;
-extern const ImageDecoder bmpDecoder;
-extern const ImageDecoder gifDecoder;
-extern const ImageDecoder webpDecoder;
-extern const ImageDecoder cr3Decoder;
-extern const ImageDecoder heifDecoder;
-extern const ImageDecoder rawDecoder;
-extern const ImageDecoder tiffDecoder;
-extern const ImageDecoder tgaDecoder;
 
 } // namespace qrreader

@@ -135,6 +135,6 @@ Decoded decode(ByteSource& source, Bytes data, const DecodeRequest& request)
 } // namespace
 
 // 32 bits a pixel at 120 megapixels.
-const ImageDecoder bmpDecoder = { "bmp", "BMP", canDecode, decode, 512 * kMiB };
+extern const ImageDecoder bmpDecoder = { "bmp", "BMP", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

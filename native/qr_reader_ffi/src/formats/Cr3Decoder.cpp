@@ -99,6 +99,6 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 } // namespace
 
 // The largest bodies' files with their JPEG, preview and sensor data.
-const ImageDecoder cr3Decoder = { "cr3", "CR3", canDecode, decode, 512 * kMiB };
+extern const ImageDecoder cr3Decoder = { "cr3", "CR3", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

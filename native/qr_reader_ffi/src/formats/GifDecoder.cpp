@@ -137,6 +137,6 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 } // namespace
 
 // 120 megapixels of LZW codes at the widest, 12 bits a pixel.
-const ImageDecoder gifDecoder = { "gif", "GIF", canDecode, decode, 256 * kMiB };
+extern const ImageDecoder gifDecoder = { "gif", "GIF", canDecode, decode, 256 * kMiB };
 
 } // namespace qrreader

@@ -257,6 +257,6 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 } // namespace
 
 // The largest pictures within the caps, losslessly coded, with their thumbnails.
-const ImageDecoder heifDecoder = { "heif", "HEIF or AVIF", canDecode, decode, 512 * kMiB };
+extern const ImageDecoder heifDecoder = { "heif", "HEIF or AVIF", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

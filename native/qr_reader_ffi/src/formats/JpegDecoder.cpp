@@ -236,14 +236,13 @@ private:
         const bool reduced = _request.limit > 0 && !_request.window;
         const bool bluff = _bytes.size() * kMinPixelsPerByteOfBluff < uint64_t(width) * uint64_t(height);
         const uint64_t maxCoefficients = !bluff ? kMaxCoefficientBytesPhoto
-            : reduced                          ? kMaxCoefficientBytesBluffReduced
-                                               : kMaxCoefficientBytesBluffFull;
+            : reduced                           ? kMaxCoefficientBytesBluffReduced
+                                                : kMaxCoefficientBytesBluffFull;
         if (jpeg_has_multiple_scans(&_cinfo) && coefficientBytes(_cinfo) > maxCoefficients)
             return Decoded::failure(ReadStatus::TooLarge,
                 "a progressive JPEG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels needs "
                     + std::to_string(coefficientBytes(_cinfo) / kMiB) + " MB to decode, more than the "
-                    + std::to_string(maxCoefficients / kMiB) + " MB allowed"
-                    + (bluff ? " for a file this small" : ""));
+                    + std::to_string(maxCoefficients / kMiB) + " MB allowed" + (bluff ? " for a file this small" : ""));
         // A safety net under the check above: libjpeg's own allocations.
         _cinfo.mem->max_memory_to_use = long(maxCoefficients + 16 * kMiB);
 
@@ -369,6 +368,6 @@ Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
 }
 } // namespace
 
-const ImageDecoder jpegDecoder = { "jpeg", "JPEG", canDecode, decode, 512 * kMiB };
+extern const ImageDecoder jpegDecoder = { "jpeg", "JPEG", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

@@ -147,6 +147,6 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 } // namespace
 
 // 16-bit RGBA at 120 megapixels, stored uncompressed.
-const ImageDecoder pngDecoder = { "png", "PNG", canDecode, decode, 1024 * kMiB };
+extern const ImageDecoder pngDecoder = { "png", "PNG", canDecode, decode, 1024 * kMiB };
 
 } // namespace qrreader

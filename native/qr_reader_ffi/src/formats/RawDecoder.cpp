@@ -333,6 +333,6 @@ Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
 } // namespace
 
 // The largest sensors' files, uncompressed, with room for their previews.
-const ImageDecoder rawDecoder = { "raw", "camera RAW", canDecode, decode, 512 * kMiB };
+extern const ImageDecoder rawDecoder = { "raw", "camera RAW", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader

@@ -133,6 +133,6 @@ Decoded decode(ByteSource& source, Bytes head, const DecodeRequest& request)
 
 // 32 bits a pixel at 120 megapixels in run-length packets of one pixel each:
 // five bytes a pixel.
-const ImageDecoder tgaDecoder = { "tga", "TGA", canDecode, decode, 640 * kMiB };
+extern const ImageDecoder tgaDecoder = { "tga", "TGA", canDecode, decode, 640 * kMiB };
 
 } // namespace qrreader

@@ -205,6 +205,6 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 } // namespace
 
 // 16-bit samples, four or five of them, at 120 megapixels, uncompressed.
-const ImageDecoder tiffDecoder = { "tiff", "TIFF", canDecode, decode, 1024 * kMiB };
+extern const ImageDecoder tiffDecoder = { "tiff", "TIFF", canDecode, decode, 1024 * kMiB };
 
 } // namespace qrreader

@@ -139,6 +139,6 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
 } // namespace
 
 // Lossless at 120 megapixels of noise, with room for the container.
-const ImageDecoder webpDecoder = { "webp", "WebP", canDecode, decode, 512 * kMiB };
+extern const ImageDecoder webpDecoder = { "webp", "WebP", canDecode, decode, 512 * kMiB };
 
 } // namespace qrreader
