@@ -26,9 +26,25 @@ QString reasonText(const UIFile& file)
 // The whole story of a row, for the names' tooltip: the names in full (the
 // cells may shorten them), where the value came from, and why a file was
 // left as it is.
+// The other pictures of the shot after the name, by their extensions:
+// "IMG_0001.JPG + CR3".
+QString withPictures(const QString& name, const UIFile& file)
+{
+    QString shown = name;
+    for (const Companion& companion : file.companions) {
+        if (companion.kind == Companion::Kind::Picture) shown += QStringLiteral(" + ") + companion.tail.mid(1);
+    }
+    return shown;
+}
+
 QString rowToolTip(const UIFile& file)
 {
-    QStringList lines { PathTerms::baseName(file.path()) };
+    QStringList lines { withPictures(PathTerms::baseName(file.path()), file) };
+    QStringList sidecars;
+    for (const Companion& companion : file.companions) {
+        if (companion.kind == Companion::Kind::Sidecar) sidecars.append(PathTerms::baseName(companion.path));
+    }
+    if (!sidecars.isEmpty()) lines.append(QStringLiteral("With %1").arg(sidecars.join(QStringLiteral(", "))));
     if (!file.newPath().isEmpty()) {
         const QString name = file.newName();
         lines.append(file.outcome.wasDryRun ? QStringLiteral("Would become: %1").arg(name)
@@ -107,7 +123,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case OldNameColumn:
         switch (role) {
         case Qt::DisplayRole:
-            return PathTerms::baseName(file.path());
+            return withPictures(PathTerms::baseName(file.path()), file);
         case Qt::DecorationRole:
             return file.outcome.codeFound ? QVariant(_cardIcon) : QVariant();
         case Qt::ForegroundRole:
@@ -120,7 +136,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         const bool hasNewName = !file.newPath().isEmpty();
         switch (role) {
         case Qt::DisplayRole:
-            return hasNewName ? file.newName() : QStringLiteral("unchanged");
+            return hasNewName ? withPictures(file.newName(), file) : QStringLiteral("unchanged");
         case Qt::ForegroundRole:
             return UIColors::color(hasNewName ? UIColors::text : UIColors::disabled);
         case Qt::FontRole: {

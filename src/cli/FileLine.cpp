@@ -31,14 +31,23 @@ QString field(const QString& text)
     return escaped;
 }
 
-QString of(const UIFile& file)
+static QString lineOf(const QString& path, const QString& newPath, const QString& qr, const QString& status)
+{
+    return QStringList { field(QDir::toNativeSeparators(path)), field(QDir::toNativeSeparators(newPath)), field(qr),
+        status }
+        .join(u'\t');
+}
+
+QStringList of(const UIFile& file)
 {
     const FileStatus status = statusOf(file);
     const bool named = status == FileStatus::Renamed || status == FileStatus::WouldBeRenamed;
-    return QStringList { field(QDir::toNativeSeparators(file.path())),
-        field(named ? QDir::toNativeSeparators(file.newPath()) : QString()), field(file.outcome.qr),
-        statusWord(status) }
-        .join(u'\t');
+    QStringList lines { lineOf(file.path(), named ? file.newPath() : QString(), file.outcome.qr, statusWord(status)) };
+    for (qsizetype i = 0; i < file.companions.size(); ++i) {
+        lines.append(lineOf(file.companions[i].path, named ? file.companionNewPath(i) : QString(), file.outcome.qr,
+            statusWord(status)));
+    }
+    return lines;
 }
 
 } // namespace FileLine

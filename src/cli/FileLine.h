@@ -12,6 +12,8 @@ namespace FileLine {
 // written \\, \t, \r or \n, so that every line has exactly four fields.
 QString field(const QString& text);
 
-QString of(const UIFile& file);
+// The line of the file, then one for each of its companions (the other
+// picture of its shot, its sidecars), which share its value and status.
+QStringList of(const UIFile& file);
 
 } // namespace FileLine

@@ -77,8 +77,10 @@ void RenameSession::startRun()
 
 void RenameSession::printUpTo(qsizetype end)
 {
-    for (; _printed < end; ++_printed)
-        _console.out(FileLine::of(_engine.files()[_printed]));
+    for (; _printed < end; ++_printed) {
+        for (const QString& line : FileLine::of(_engine.files()[_printed]))
+            _console.out(line);
+    }
 }
 
 void RenameSession::onHandled(qsizetype row)

@@ -149,6 +149,9 @@ void Engine::applyReport(const HandledFile& handled)
     // The next move checks the file against what it is now: a disk may give
     // a renamed file a new time.
     if (handled.moved.exists()) file->identity = handled.moved;
+    for (qsizetype i = 0; i < handled.companionsMoved.size() && i < file->companions.size(); ++i) {
+        if (handled.companionsMoved[i].exists()) file->companions[i].identity = handled.companionsMoved[i];
+    }
     _lastRun.done = handled.done;
     Q_EMIT fileHandled(handled.record.row);
     Q_EMIT recordsChanged({ handled.record.row });
@@ -183,6 +186,10 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
     if (!file) return;
     // The next run checks the file against what it is now.
     if (outcome.moved.exists()) file->identity = outcome.moved;
+    // Undo's job holds every companion, in the record's order.
+    for (qsizetype i = 0; i < outcome.companionsMoved.size() && i < file->companions.size(); ++i) {
+        if (outcome.companionsMoved[i].exists()) file->companions[i].identity = outcome.companionsMoved[i];
+    }
     // Only a record as Undo left it: nothing has handled it since.
     if (!outcome.ok() && !file->outcome.processed && file->newPath().isEmpty()) {
         // The file is still under its new name, or wherever a rename stopped
@@ -191,6 +198,11 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
         file->setNewPath(outcome.used.isEmpty() ? outcome.from : outcome.used);
         file->outcome.processed = true;
         file->outcome.wasDryRun = false;
+        // And its companions where they stayed with it.
+        for (qsizetype i = 0; i < outcome.companionsUsed.size() && i < file->companions.size(); ++i) {
+            const QString& at = outcome.companionsUsed[i];
+            file->outcome.companionPaths.append(at == file->companions[i].path ? QString() : at);
+        }
         file->outcome.reason = outcome.changedOnDisk
             ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
             : Reason { Reason::Kind::NotRenamedBack, outcome.error };

@@ -25,6 +25,9 @@ struct FileOutcome
     // The folders a run made for the file's new name, top first; Undo
     // removes them once they are empty.
     QStringList foldersMade;
+    // Where each companion of the file is now when a run moved it, in the
+    // record's order; empty when none moved.
+    QStringList companionPaths;
 
     // Handled by a run with Dry Run off: a later run skips it, and only such
     // a file has anything on disk for Undo to take back.

@@ -1,11 +1,13 @@
 #include "FolderReader.h"
 
+#include "Companions.h"
 #include "PathTerms.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -56,9 +58,11 @@ Result readDir(const QString& directory, const QStringList& imageExtensions)
     // The extension test is text only, so it runs before the type query and
     // most non-images cost no stat at all.
     QStringList candidates;
+    QStringList names;
     QDirIterator entries(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         const QString path = QDir::toNativeSeparators(entries.next());
+        names.append(entries.fileName());
         if (hasImageExtension(path, imageExtensions) && !isAppleDouble(path)) candidates.append(path);
     }
 
@@ -73,6 +77,7 @@ Result readDir(const QString& directory, const QStringList& imageExtensions)
         if (kind == FileIdentity::Kind::File || (kind == FileIdentity::Kind::Link && QFileInfo(path).isFile()))
             result.files.append(std::move(file));
     }
+    Companions::gather(result.files, names);
     return result;
 }
 
@@ -84,9 +89,30 @@ void sortByFileNumber(QList<UIFile>& list)
     });
 }
 
+// Files chosen one by one, folder by folder: the pictures of one shot among
+// them are one record, and each takes the sidecars beside it.
+static QList<UIFile> recordsOfFiles(const QStringList& paths)
+{
+    QHash<QString, QList<UIFile>> byFolder;
+    QStringList folders;
+    for (const QString& path : paths) {
+        const QString folder = PathTerms::directoryPart(path);
+        if (!byFolder.contains(folder)) folders.append(folder);
+        byFolder[folder].append(recordOf(path));
+    }
+    QList<UIFile> records;
+    for (const QString& folder : std::as_const(folders)) {
+        QList<UIFile>& inFolder = byFolder[folder];
+        Companions::gather(inFolder, QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System));
+        records.append(std::move(inFolder));
+    }
+    return records;
+}
+
 static Result loadDrop(const QStringList& paths, const QStringList& imageExtensions)
 {
     Result result;
+    QStringList files;
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir()) {
             Result folder = readDir(path, imageExtensions);
@@ -94,9 +120,10 @@ static Result loadDrop(const QStringList& paths, const QStringList& imageExtensi
             result.files.append(std::move(folder.files));
         } else {
             // Dropped files are taken as they are, also ones that have vanished.
-            result.files.append(recordOf(path));
+            files.append(path);
         }
     }
+    result.files.append(recordsOfFiles(files));
     return result;
 }
 
@@ -104,10 +131,13 @@ Result load(const Request& request, const QStringList& imageExtensions)
 {
     Result result;
     switch (request.kind) {
-    case Request::Kind::Files:
+    case Request::Kind::Files: {
+        QStringList paths;
         for (const QString& path : request.paths)
-            result.files.append(recordOf(QDir::toNativeSeparators(path)));
+            paths.append(QDir::toNativeSeparators(path));
+        result.files = recordsOfFiles(paths);
         break;
+    }
     case Request::Kind::Directory:
         result = readDir(request.paths.value(0), imageExtensions);
         break;

@@ -1,5 +1,6 @@
 #include "UIFile.h"
 
+#include "Companions.h"
 #include "PathTerms.h"
 
 UIFile::UIFile(const QString& path)
@@ -14,6 +15,12 @@ QString UIFile::newName() const
     const QString& to = newPath();
     if (to.startsWith(inside) && to.size() > inside.size()) return to.mid(inside.size());
     return PathTerms::baseName(to);
+}
+
+QString UIFile::companionNewPath(qsizetype i) const
+{
+    if (newPath().isEmpty() || i < 0 || i >= companions.size()) return {};
+    return Companions::pathBeside(newPath(), _path, companions[i].tail);
 }
 
 QString UIFile::pathOnDisk() const

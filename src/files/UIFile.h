@@ -3,11 +3,28 @@
 #include "FileIdentity.h"
 #include "FileOutcome.h"
 
+#include <QList>
 #include <QString>
 
+// A file that belongs to a photo and moves with it: the other picture of a
+// RAW+JPEG pair, or an editor's sidecar (IMG_0003.xmp, IMG_0003.CR3.xmp).
+// Every companion's name is the photo's name without its extension, then
+// its tail.
+struct Companion
+{
+    enum class Kind { Picture, Sidecar };
+
+    QString path;
+    // ".CR3", ".xmp", ".CR3.xmp": kept when the photo gets a new name.
+    QString tail;
+    Kind kind = Kind::Sidecar;
+    // As loaded, or as its last move left it: only this very file moves.
+    FileIdentity identity;
+};
+
 // The record of one loaded image file: what loading found (where it is, the
-// values derived from its name, the file itself) and, apart from that, what
-// the last rename run did with it.
+// values derived from its name, the file itself and the files that go with
+// it) and, apart from that, what the last rename run did with it.
 class UIFile
 {
 public:
@@ -23,6 +40,8 @@ public:
     // The file as it was loaded, or as its last move left it: a run or Undo
     // moves only this very file.
     FileIdentity identity;
+    // The files that move with it, in the order they move.
+    QList<Companion> companions;
 
     FileOutcome outcome;
 
@@ -31,6 +50,9 @@ public:
     // newPath as seen from the file's own folder: "Anna IMG_1.jpg", or
     // "Anna/IMG_1.jpg" when a format put it in a folder; empty with newPath.
     QString newName() const;
+    // Companion i's path after newPath: the new name without the photo's
+    // extension, then the companion's tail; empty with newPath.
+    QString companionNewPath(qsizetype i) const;
     // Where the file is on disk now: under its new name once a run renamed
     // it there (and Undo has not taken it back), else where it was loaded.
     QString pathOnDisk() const;

@@ -4,7 +4,9 @@
 #include "NewPathRule.h"
 #include "PlatformName.h"
 #include "RenameDisk.h"
+#include "RenameJob.h"
 #include "SafeRenameFailure.h"
+#include "files/Companions.h"
 #include "files/PathTerms.h"
 
 #include <QDir>
@@ -32,13 +34,43 @@ static QString valueDoesNotFit()
     return QStringLiteral("The new name would be too long even with only the first character of the QR value.");
 }
 
-NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& newName, RenameDisk& disk)
+bool NamePlanner::companionsFit(const QString& path, const QString& from, const QList<Companion>& companions,
+    QStringList& targets, RenameDisk& disk) const
+{
+    targets.clear();
+    for (const Companion& companion : companions) {
+        const QString target = Companions::pathBeside(path, from, companion.move.tail);
+        if (_claimed.contains(claimKey(target)) || !disk.isFreeFor(companion.move.from, target)) return false;
+        targets.append(target);
+    }
+    return true;
+}
+
+QString NamePlanner::moveCompanions(const QString& from, const QString& path, const QList<Companion>& companions,
+    const QStringList& targets, RenameDisk& disk)
+{
+    for (qsizetype i = 0; i < companions.size(); ++i) {
+        const SafeRename::Result moved = companions[i].disk.rename(companions[i].move.from, targets[i]);
+        if (moved.ok()) continue;
+        // Together or not at all: the photo without its sidecar would leave
+        // the edits behind under the old name.
+        for (qsizetype back = i - 1; back >= 0; --back)
+            companions[back].disk.rename(targets[back], companions[back].move.from);
+        disk.rename(path, from);
+        return QStringLiteral("%1 could not take the new name with it: %2")
+            .arg(PathTerms::baseName(companions[i].move.from), moved.error);
+    }
+    return {};
+}
+
+NamePlanner::Placement NamePlanner::place(
+    const QString& from, const NewName& newName, RenameDisk& disk, const QList<Companion>& companions)
 {
     const QString firstPath = newName.path(1);
-    if (firstPath.isEmpty()) return { {}, valueDoesNotFit(), {} };
-    if (const QString refusal = refusalOf(newName, firstPath, disk); !refusal.isEmpty()) return { {}, refusal, {} };
+    if (firstPath.isEmpty()) return { {}, valueDoesNotFit(), {}, {} };
+    if (const QString refusal = refusalOf(newName, firstPath, disk); !refusal.isEmpty()) return { {}, refusal, {}, {} };
     QStringList made;
-    if (QString why; !_dryRun && !makeFoldersFor(firstPath, made, why, disk)) return { {}, why, {} };
+    if (QString why; !_dryRun && !makeFoldersFor(firstPath, made, why, disk)) return { {}, why, {}, {} };
     const QString firstChoice = claimKey(firstPath);
     for (int copy = _nextCopy.value(firstChoice, 1); copy <= lastCopyTried; ++copy) {
         const QString path = newName.path(copy);
@@ -49,6 +81,8 @@ NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& ne
             return {};
         }
         if (_claimed.contains(claimKey(path)) || !disk.isFreeFor(from, path)) continue;
+        QStringList targets;
+        if (!companionsFit(path, from, companions, targets, disk)) continue;
         if (!_dryRun) {
             const SafeRename::Result renamed = disk.rename(from, path);
             // Taken since the look: someone else was quicker; try the next copy.
@@ -56,16 +90,22 @@ NamePlanner::Placement NamePlanner::place(const QString& from, const NewName& ne
             if (!renamed.ok()) {
                 // Left halfway, in a folder made for it: the folder is the
                 // photo's to keep until Undo brings it back.
-                if (!renamed.leftAt.isEmpty()) return { renamed.leftAt, renamed.error, made };
+                if (!renamed.leftAt.isEmpty()) return { renamed.leftAt, renamed.error, made, {} };
                 unmake(firstPath, made, disk);
-                return { {}, renamed.error, {} };
+                return { {}, renamed.error, {}, {} };
+            }
+            if (const QString why = moveCompanions(from, path, companions, targets, disk); !why.isEmpty()) {
+                unmake(firstPath, made, disk);
+                return { {}, why, {}, {} };
             }
         }
         claim(path, from, firstChoice, copy);
-        return { path, {}, made };
+        for (qsizetype i = 0; i < companions.size(); ++i)
+            claim(targets[i], companions[i].move.from, firstChoice, copy);
+        return { path, {}, made, targets };
     }
     unmake(firstPath, made, disk);
-    return { {}, noFreeName(), {} };
+    return { {}, noFreeName(), {}, {} };
 }
 
 void NamePlanner::claim(const QString& path, const QString& from, const QString& firstChoice, int copy)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 class NewName;
 class RenameDisk;
+struct CompanionMove;
 
 // Chooses the new paths of one run: for each file the first copy of its new
 // name (" (2)", " (3)", ...) that no other file of the run was given and that
@@ -16,6 +18,9 @@ class RenameDisk;
 // name that leads out of the photo's folder, a file where a folder should
 // be, a name too long. A format that puts photos in folders below their own
 // ("{qr}/{file-name}") gets those folders made when the first photo moves in.
+// A photo's companions (the other picture of its shot, its sidecars) take
+// its new name with their own tails: the copy chosen is one that is free for
+// all of them, and they move right after it, or, when one cannot, none does.
 // Used on the rename thread only, one file after the other.
 class NamePlanner
 {
@@ -31,11 +36,21 @@ public:
         QString error;
         // The folders made for this file's new name, top first.
         QStringList foldersMade;
+        // Where each companion went, in their order; empty when none moved.
+        QStringList companionPaths;
+    };
+
+    // A companion's move, through the disk that records it.
+    struct Companion
+    {
+        const CompanionMove& move;
+        RenameDisk& disk;
     };
 
     explicit NamePlanner(bool dryRun) : _dryRun(dryRun) { }
 
-    Placement place(const QString& from, const NewName& newName, RenameDisk& disk);
+    Placement place(
+        const QString& from, const NewName& newName, RenameDisk& disk, const QList<Companion>& companions = {});
     bool isDryRun() const { return _dryRun; }
 
 private:
@@ -52,6 +67,13 @@ private:
     };
 
     void claim(const QString& path, const QString& from, const QString& firstChoice, int copy);
+    // Whether every companion's name beside path is free and unclaimed.
+    bool companionsFit(const QString& path, const QString& from, const QList<Companion>& companions,
+        QStringList& targets, RenameDisk& disk) const;
+    // Moves the companions after their photo went from from to path; when
+    // one cannot move, the ones moved and the photo go back, and why.
+    QString moveCompanions(const QString& from, const QString& path, const QList<Companion>& companions,
+        const QStringList& targets, RenameDisk& disk);
     // Why a rename to path would fail whatever copy number it got: the name is
     // not one the platform takes, it leads out of the photo's folder, or its
     // folder cannot be there. Empty when none.

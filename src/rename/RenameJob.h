@@ -3,6 +3,7 @@
 #include "NewPathRule.h"
 #include "files/FileIdentity.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,18 @@ struct RecordId
     qsizetype row = -1;
 };
 
+// A file that moves with the photo (the other picture of its shot, a
+// sidecar), within the photo's job.
+struct CompanionMove
+{
+    QString from;
+    FileIdentity identity;
+    // A run: what follows the photo's new name without its extension.
+    QString tail;
+    // Undo: where it goes back to.
+    QString to;
+};
+
 // The file a rename moves, as a value that travels to the rename thread.
 struct FileMove
 {
@@ -32,6 +45,10 @@ struct FileMove
     // the file is named after, which the record keeps.
     std::shared_ptr<RunJournal> journal;
     QString qr;
+    // They move with the photo or not at all: a run moves them after it,
+    // Undo before it, and a companion that cannot move takes the others
+    // back.
+    QList<CompanionMove> companions;
 };
 
 // A run's rename: the name the format gives the file. The run's planner
@@ -75,5 +92,10 @@ struct RenameOutcome
     // disk may give it a new time with its new name); missing when the job
     // moved nothing. The next move of the file checks against this.
     FileIdentity moved {};
+    // A run: where each companion went and what it is there, in the job's
+    // order, when the job moved them; empty when it moved none. Undo: where
+    // each companion is now, back home or not, and what it is when it moved.
+    QStringList companionsUsed;
+    QList<FileIdentity> companionsMoved;
     bool ok() const { return error.isEmpty(); }
 };

@@ -3,11 +3,16 @@
 #include "JournaledDisk.h"
 #include "NamePlanner.h"
 #include "RenameDisk.h"
+#include "RunJournal.h"
 #include "SafeRenameFailure.h"
 #include "concurrency/WhenFinished.h"
+#include "files/PathTerms.h"
 
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcRename, "velmora.rename")
 
@@ -43,28 +48,105 @@ static void noteMove(const FileMove& file, bool movesFiles, RenameDisk& disk, Re
     if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << file.from << "failed:" << outcome.error;
 }
 
-static RenameOutcome move(const RunRename& job, RenameDisk& disk)
+// The disks each companion of a job moves through: the journal's, under the
+// companion's own row, when the job keeps one.
+using CompanionDisks = QList<RenameDisk*>;
+
+// The companions still where they were: one gone or replaced since is no
+// longer the photo's, and stays out of the move.
+static QList<qsizetype> companionsThere(const FileMove& file, const CompanionDisks& disks)
+{
+    QList<qsizetype> there;
+    for (qsizetype i = 0; i < file.companions.size(); ++i) {
+        const CompanionMove& companion = file.companions[i];
+        if (disks[i]->identityOf(companion.from).isSameFileAs(companion.identity))
+            there.append(i);
+        else
+            qCWarning(lcRename).noquote() << "Not moving" << companion.from << "with its photo: it changed on disk";
+    }
+    return there;
+}
+
+// Where the companions went, in the job's order, each as it is there.
+static void noteCompanions(const FileMove& file, const QList<qsizetype>& moved, const QStringList& targets,
+    const CompanionDisks& disks, RenameOutcome& outcome)
+{
+    if (targets.isEmpty()) return;
+    outcome.companionsUsed = QStringList(file.companions.size());
+    outcome.companionsMoved = QList<FileIdentity>(file.companions.size());
+    for (qsizetype i = 0; i < moved.size(); ++i) {
+        outcome.companionsUsed[moved[i]] = targets[i];
+        outcome.companionsMoved[moved[i]] = disks[moved[i]]->identityOf(targets[i]);
+    }
+}
+
+static RenameOutcome move(const RunRename& job, RenameDisk& disk, const CompanionDisks& disks)
 {
     RenameOutcome outcome { job.file.record, job.file.from, {}, {}, {}, {}, false };
     if (isStillThere(job.file, disk, outcome)) {
-        NamePlanner::Placement placed = job.planner->place(job.file.from, job.newName, disk);
+        const QList<qsizetype> there = companionsThere(job.file, disks);
+        QList<NamePlanner::Companion> companions;
+        for (const qsizetype i : there)
+            companions.append({ job.file.companions[i], *disks[i] });
+        NamePlanner::Placement placed = job.planner->place(job.file.from, job.newName, disk, companions);
         outcome.used = placed.path;
         outcome.error = placed.error;
         outcome.foldersMade = std::move(placed.foldersMade);
+        if (!job.planner->isDryRun()) noteCompanions(job.file, there, placed.companionPaths, disks, outcome);
     }
     noteMove(job.file, !job.planner->isDryRun(), disk, outcome);
     return outcome;
 }
 
-static RenameOutcome move(const UndoRename& job, RenameDisk& disk)
+// Takes the companions that came back to where the run put them.
+static void returnCompanions(const FileMove& file, QList<qsizetype>& back, const CompanionDisks& disks)
+{
+    for (auto i = back.crbegin(); i != back.crend(); ++i) {
+        const CompanionMove& companion = file.companions[*i];
+        if (companion.to != companion.from) disks[*i]->rename(companion.to, companion.from);
+    }
+    back.clear();
+}
+
+// Undo takes the companions back first, then the photo, so that a companion
+// is never away while its photo is home; when one cannot go back, those
+// that went return where the run put them, and the photo stays with them.
+static RenameOutcome move(const UndoRename& job, RenameDisk& disk, const CompanionDisks& disks)
 {
     RenameOutcome outcome { job.file.record, job.file.from, {}, {}, {}, {}, false };
     if (isStillThere(job.file, disk, outcome)) {
-        if (const SafeRename::Result renamed = disk.rename(job.file.from, job.to); renamed.ok()) {
-            outcome.used = job.to;
-        } else {
-            outcome.used = renamed.leftAt;
-            outcome.error = renamed.error;
+        QList<qsizetype> back;
+        for (const qsizetype i : companionsThere(job.file, disks)) {
+            const CompanionMove& companion = job.file.companions[i];
+            if (companion.from == companion.to) {
+                back.append(i);
+                continue;
+            }
+            const SafeRename::Result renamed = disks[i]->rename(companion.from, companion.to);
+            if (renamed.ok()) {
+                back.append(i);
+                continue;
+            }
+            returnCompanions(job.file, back, disks);
+            outcome.error = QStringLiteral("%1 could not go back with it: %2")
+                                .arg(PathTerms::baseName(companion.from), renamed.error);
+            break;
+        }
+        if (outcome.ok()) {
+            if (const SafeRename::Result renamed = disk.rename(job.file.from, job.to); renamed.ok()) {
+                outcome.used = job.to;
+            } else {
+                outcome.used = renamed.leftAt;
+                outcome.error = renamed.error;
+                returnCompanions(job.file, back, disks);
+            }
+        }
+        // Where each companion is now: back home, or still where the run put it.
+        for (qsizetype i = 0; i < job.file.companions.size(); ++i) {
+            const CompanionMove& companion = job.file.companions[i];
+            const bool moved = back.contains(i) && companion.from != companion.to;
+            outcome.companionsUsed.append(back.contains(i) ? companion.to : companion.from);
+            outcome.companionsMoved.append(moved ? disks[i]->identityOf(companion.to) : FileIdentity {});
         }
     }
     noteMove(job.file, true, disk, outcome);
@@ -76,9 +158,19 @@ static RenameOutcome move(const UndoRename& job, RenameDisk& disk)
 
 template <typename Job> static RenameOutcome performJob(const Job& job, RenameDisk& disk)
 {
-    if (!job.file.journal) return move(job, disk);
-    JournaledDisk journaled(disk, *job.file.journal, job.file.record.row, job.file.qr);
-    return move(job, journaled);
+    const QList<CompanionMove>& companions = job.file.companions;
+    if (!job.file.journal) return move(job, disk, CompanionDisks(companions.size(), &disk));
+    RunJournal& journal = *job.file.journal;
+    const qsizetype row = job.file.record.row;
+    JournaledDisk journaled(disk, journal, row, job.file.qr);
+    std::vector<std::unique_ptr<JournaledDisk>> companionDisks;
+    CompanionDisks disks;
+    for (qsizetype i = 0; i < companions.size(); ++i) {
+        companionDisks.push_back(
+            std::make_unique<JournaledDisk>(disk, journal, journal.companionRow(row, i), job.file.qr));
+        disks.append(companionDisks.back().get());
+    }
+    return move(job, journaled, disks);
 }
 
 RenameOutcome RenameQueue::perform(const RunRename& job, RenameDisk& disk)

@@ -221,6 +221,8 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     job.file.from = file.path();
     job.file.identity = file.identity;
     job.file.qr = _currentQr;
+    for (const Companion& companion : file.companions)
+        job.file.companions.append({ companion.path, companion.identity, companion.tail, {} });
     job.newName = NewName(_options.format, _cleanQr, file);
     job.planner = _planner;
     queueReport(std::move(report), false);
@@ -246,7 +248,9 @@ void RenameRun::onRenamed(const RenameOutcome& outcome)
     FileOutcome& done = waiting->report.outcome;
     done.newPath = outcome.used;
     done.foldersMade = outcome.foldersMade;
+    done.companionPaths = outcome.companionsUsed;
     waiting->report.moved = outcome.moved;
+    waiting->report.companionsMoved = outcome.companionsMoved;
     if (outcome.changedOnDisk)
         done.reason = { Reason::Kind::ChangedSinceLoaded, QDir::toNativeSeparators(outcome.from) };
     else if (!outcome.ok())

@@ -35,8 +35,10 @@ struct HandledFile
     // them again. Its newPath is this run's, never one of an earlier dry run.
     FileOutcome outcome;
     // The file as it is at its new path when the run moved it there; missing
-    // when it moved nothing (RenameOutcome::moved).
+    // when it moved nothing (RenameOutcome::moved); the same for each of its
+    // companions, in the record's order, when they moved.
     FileIdentity moved {};
+    QList<FileIdentity> companionsMoved;
     // Files handled or skipped so far, and in the whole run.
     qsizetype done = 0;
     qsizetype count = 0;

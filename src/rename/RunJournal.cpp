@@ -22,7 +22,31 @@ Q_LOGGING_CATEGORY(lcJournal, "velmora.journal")
 
 namespace Format = RunJournalFormat;
 
-RunJournal::RunJournal(QString path, QList<UIFile> files) : _path(std::move(path)), _files(std::move(files)) { }
+RunJournal::RunJournal(QString path, QList<UIFile> files) : _path(std::move(path)), _entries(entriesOf(files))
+{
+    qsizetype next = files.size();
+    for (const UIFile& file : std::as_const(files)) {
+        _firstCompanion.append(next);
+        next += file.companions.size();
+    }
+}
+
+QList<RunJournal::Entry> RunJournal::entriesOf(const QList<UIFile>& files)
+{
+    QList<Entry> entries;
+    for (const UIFile& file : files)
+        entries.append({ file.path(), file.identity, -1 });
+    for (qsizetype row = 0; row < files.size(); ++row) {
+        for (const Companion& companion : files[row].companions)
+            entries.append({ companion.path, companion.identity, row });
+    }
+    return entries;
+}
+
+qsizetype RunJournal::companionRow(qsizetype row, qsizetype companion) const
+{
+    return _firstCompanion.value(row, -1) < 0 ? -1 : _firstCompanion[row] + companion;
+}
 
 RunJournal RunJournal::continuing(QString path, QList<UIFile> files, QHash<qsizetype, QString> away)
 {
@@ -65,9 +89,12 @@ static void forceToDisk(QFileDevice& file)
 bool RunJournal::begin(QString* why)
 {
     QJsonArray files;
-    for (const UIFile& file : std::as_const(_files))
-        files.append(QJsonObject {
-            { Format::path, absolute(file.path()) }, { Format::identity, Format::toJson(file.identity) } });
+    for (const Entry& entry : std::as_const(_entries)) {
+        QJsonObject json { { Format::path, absolute(entry.path) },
+            { Format::identity, Format::toJson(entry.identity) } };
+        if (entry.of >= 0) json.insert(Format::of, entry.of);
+        files.append(json);
+    }
     QJsonObject header = Format::header();
     header.insert(Format::files, files);
 
@@ -144,7 +171,7 @@ void RunJournal::madeFolder(qsizetype row, const QString& folder)
 
 bool RunJournal::isHome(qsizetype row, const QString& path) const
 {
-    return row >= 0 && row < _files.size() && _files[row].path() == path;
+    return row >= 0 && row < _entries.size() && _entries[row].path == path;
 }
 
 void RunJournal::remove()

@@ -43,8 +43,21 @@ public:
     void madeFolder(qsizetype row, const QString& folder);
     // Whether path is where row's file was loaded from.
     bool isHome(qsizetype row, const QString& path) const;
+    // The row of a file's companion: after the rows of the loaded files, the
+    // companions of each in turn.
+    qsizetype companionRow(qsizetype row, qsizetype companion) const;
 
 private:
+    // One file the journal names: a loaded one, or a companion of one.
+    struct Entry
+    {
+        QString path;
+        FileIdentity identity;
+        // For a companion: the row of its photo; -1 for a loaded file.
+        qsizetype of = -1;
+    };
+    static QList<Entry> entriesOf(const QList<UIFile>& files);
+
     bool begin(QString* why);
     bool append(const QJsonObject& record, bool durable, QString* why);
     void remove();
@@ -53,7 +66,9 @@ private:
     bool isOwnFile() const;
 
     QString _path;
-    QList<UIFile> _files;
+    QList<Entry> _entries;
+    // For each loaded file, the row of its first companion.
+    QList<qsizetype> _firstCompanion;
     // Rows whose file is away from where it was loaded, and where it is.
     QHash<qsizetype, QString> _away;
     // Whether the file holds this list's header.

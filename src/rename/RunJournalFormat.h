@@ -12,7 +12,9 @@
 // the file as it is there, since a disk may give it a new time with its new
 // name), and for each folder a run makes for a new name, a line once it is
 // made ("row", "folder"). A line cut short by a crash is the last one and is
-// ignored.
+// ignored. A file that moves with another (the other picture of a shot, a
+// sidecar) is named after the loaded files, with "of": the row of its photo;
+// its moves are recorded under its own row.
 namespace RunJournalFormat {
 
 inline const QString files = QStringLiteral("files");
@@ -23,6 +25,7 @@ inline const QString to = QStringLiteral("to");
 inline const QString qr = QStringLiteral("qr");
 inline const QString at = QStringLiteral("at");
 inline const QString folder = QStringLiteral("folder");
+inline const QString of = QStringLiteral("of");
 
 // Numbers as text: times in nanoseconds and file numbers outgrow the
 // doubles that JSON numbers are read into.

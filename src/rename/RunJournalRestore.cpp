@@ -1,6 +1,7 @@
 #include "RunJournalRestore.h"
 
 #include "RunJournalFormat.h"
+#include "files/Companions.h"
 #include "files/PathTerms.h"
 
 #include <QDir>
@@ -27,6 +28,8 @@ struct Row
     // Where the file is now by the journal's records.
     QString at;
     QString qr;
+    // A companion's photo row; -1 for a loaded file.
+    qsizetype of = -1;
 };
 
 struct Move
@@ -49,7 +52,7 @@ QList<Row> rowsOf(const QJsonObject& header)
     QList<Row> rows;
     for (const QJsonValue& value : header.value(Format::files).toArray()) {
         const QJsonObject entry = value.toObject();
-        Row row { UIFile(entry.value(Format::path).toString()), {}, {} };
+        Row row { UIFile(entry.value(Format::path).toString()), {}, {}, entry.value(Format::of).toInteger(-1) };
         row.file.identity = Format::identityFromJson(entry.value(Format::identity).toObject());
         row.at = row.file.path();
         rows.append(std::move(row));
@@ -130,27 +133,57 @@ Restored restore(const QString& path)
     Restored restored;
     qsizetype away = 0;
     qsizetype unreachable = 0;
+    // Whether the file of a row is away, still where the run put it.
+    QList<bool> stillAway(rows.size(), false);
     for (qsizetype index = 0; index < rows.size(); ++index) {
         Row& row = rows[index];
-        if (row.at != row.file.path()) {
-            ++away;
-            if (!QFileInfo(PathTerms::directoryPart(row.at)).isDir()) {
-                ++unreachable;
-            } else if (FileIdentity::of(row.at).isSameFileAs(row.file.identity)) {
-                row.file.setNewPath(row.at);
-                row.file.outcome.processed = true;
-                row.file.outcome.qr = row.qr;
-                restored.away.insert(index, row.at);
-            } else {
-                row.file.outcome.reason = { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(row.at) };
-            }
+        if (row.at == row.file.path()) continue;
+        ++away;
+        if (!QFileInfo(PathTerms::directoryPart(row.at)).isDir()) {
+            ++unreachable;
+        } else if (FileIdentity::of(row.at).isSameFileAs(row.file.identity)) {
+            stillAway[index] = true;
+            restored.away.insert(index, row.at);
+        } else if (row.of < 0) {
+            row.file.outcome.reason = { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(row.at) };
+        }
+    }
+    qsizetype firstAway = -1;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
+        if (row.of >= 0) continue;
+        if (stillAway[index]) {
+            row.file.setNewPath(row.at);
+            row.file.outcome.processed = true;
+            row.file.outcome.qr = row.qr;
+            if (firstAway < 0) firstAway = restored.files.size();
         }
         restored.files.append(std::move(row.file));
     }
+    // Each companion with its photo, as loading made it, and where it is now.
+    const QString noPath;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        if (row.of < 0 || row.of >= restored.files.size()) continue;
+        UIFile& photo = restored.files[row.of];
+        const QString name = PathTerms::baseName(row.file.path());
+        const qsizetype stem = PathTerms::baseNameWithoutExtension(photo.name).size();
+        photo.companions.append({ row.file.path(), name.mid(stem),
+            Companions::isSidecarName(name) ? Companion::Kind::Sidecar : Companion::Kind::Picture, row.file.identity });
+        QStringList& paths = photo.outcome.companionPaths;
+        if (stillAway[index]) {
+            while (paths.size() < photo.companions.size() - 1)
+                paths.append(noPath);
+            paths.append(row.at);
+        }
+    }
+    for (UIFile& photo : restored.files) {
+        QStringList& paths = photo.outcome.companionPaths;
+        if (!paths.isEmpty()) paths.resize(photo.companions.size());
+    }
     if (!restored.away.isEmpty()) {
         // Undo gathers the folders of every file it takes back: one file is enough.
-        const qsizetype firstAway = *std::min_element(restored.away.keyBegin(), restored.away.keyEnd());
-        restored.files[firstAway].outcome.foldersMade = folders;
+        if (firstAway >= 0) restored.files[firstAway].outcome.foldersMade = folders;
         return restored;
     }
     // Nothing to take back: unless the folders are only out of reach for now.

@@ -17,6 +17,14 @@ QList<UndoRename> plan(const QList<UIFile>& files, quint64 list)
         back.file.record = { list, row };
         back.file.from = file.newPath();
         back.file.identity = file.identity;
+        // Every companion, in the record's order: the ones at home go nowhere.
+        const QStringList& away = file.outcome.companionPaths;
+        for (qsizetype i = 0; i < file.companions.size(); ++i) {
+            const Companion& companion = file.companions[i];
+            const QString at = away.value(i);
+            back.file.companions.append(
+                { at.isEmpty() ? companion.path : at, companion.identity, companion.tail, companion.path });
+        }
         back.to = file.path();
         renames.append(std::move(back));
         folders += file.outcome.foldersMade;

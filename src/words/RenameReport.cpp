@@ -27,6 +27,24 @@ QStringList rowOf(const UIFile& file)
         QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
 }
 
+QList<QStringList> companionRowsOf(const UIFile& file)
+{
+    QList<QStringList> rows;
+    const QStringList photo = rowOf(file);
+    const QString photoNewName = photo[1];
+    for (qsizetype i = 0; i < file.companions.size(); ++i) {
+        QStringList row = photo;
+        row[0] = PathTerms::baseName(file.companions[i].path);
+        // The folders a format made, then the companion's own new name.
+        if (!photoNewName.isEmpty()) {
+            row[1] = photoNewName.left(photoNewName.size() - PathTerms::baseName(file.newPath()).size())
+                + PathTerms::baseName(file.companionNewPath(i));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
 static QString recordOf(const QStringList& cells)
 {
     QStringList defused;
@@ -39,8 +57,11 @@ static QString recordOf(const QStringList& cells)
 QByteArray csvOf(const QList<UIFile>& files)
 {
     QString text = QString(QChar(0xFEFF)) + recordOf(header());
-    for (const UIFile& file : files)
+    for (const UIFile& file : files) {
         text += recordOf(rowOf(file));
+        for (const QStringList& row : companionRowsOf(file))
+            text += recordOf(row);
+    }
     return text.toUtf8();
 }
 

@@ -16,6 +16,9 @@ QStringList header();
 // photo the value came from, the status, the reason and the folder, as the
 // window tells them.
 QStringList rowOf(const UIFile& file);
+// The rows of the file's companions (the other picture of its shot, its
+// sidecars): their own names, the file's value, status and reason.
+QList<QStringList> companionRowsOf(const UIFile& file);
 
 // The whole report: UTF-8 with a byte order mark, so that spreadsheet
 // programs take it as UTF-8; RFC 4180 quoting; every cell that a spreadsheet

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void dryRunRenamesNothing();
+    void aShotPrintsEveryFile();
     void realRunRenamesAndReports();
     void aFailedFileExitsOne();
     void fieldsKeepToTheirLine();
@@ -207,6 +208,24 @@ void TestCli::usageErrors()
     // Nothing renamed, nothing written.
     QCOMPARE(folderNames(), QStringList { u"IMG_0001.JPG"_qs });
     QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList { u"list.txt"_qs });
+}
+
+void TestCli::aShotPrintsEveryFile()
+{
+    // RAW+JPEG with a sidecar: one record, a line for each file it moves.
+    for (const QString& name : { cardAnn, u"IMG_0002.JPG"_qs, u"IMG_0002.NEF"_qs, u"IMG_0002.xmp"_qs })
+        touch(name);
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.lines(),
+        (QStringList {
+            u"shoot/text:Lee, \"Ann\" 1.jpg\tshoot/Lee, _Ann_ 1.jpg 1.jpg\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0002.JPG\tshoot/Lee, _Ann_ 1.jpg 0002.JPG\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0002.NEF\tshoot/Lee, _Ann_ 1.jpg 0002.NEF\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0002.xmp\tshoot/Lee, _Ann_ 1.jpg 0002.xmp\tLee, \"Ann\" 1.jpg\twould be renamed"_qs,
+            u"Preview \u00B7 2 would be renamed \u00B7 0 unchanged \u00B7 1 card \u00B7 0 failed"_qs,
+        }));
 }
 
 void TestCli::dryRunRenamesNothing()

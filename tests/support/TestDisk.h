@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
@@ -11,10 +12,11 @@
 
 #include <atomic>
 
-// The real disk, with three handles for tests: renames can be held until the
+// The real disk, with four handles for tests: renames can be held until the
 // test lets them go (to keep renames "in flight" for as long as a test
-// needs), a renamed file can get a new time as on fusefat, and every call
-// notes the thread it came from.
+// needs), a renamed file can get a new time as on fusefat, a file's renames
+// can be refused as a program that holds it open on Windows has them
+// refused, and every call notes the thread it came from.
 class TestDisk : public RenameDisk
 {
 public:
@@ -57,6 +59,8 @@ public:
             while (_held)
                 _released.wait(&_mutex);
             --_waiting;
+            if (_refused.contains(QFileInfo(from).fileName()))
+                return { SafeRename::Status::Failed, u"The file is in use by another program."_qs, {} };
         }
         const SafeRename::Result result = RenameDisk::rename(from, to);
         // fusefat writes a new entry with the time of the rename.
@@ -81,6 +85,12 @@ public:
         QMutexLocker lock(&_mutex);
         _held = false;
         _released.wakeAll();
+    }
+    // Renames of files of that name fail from now on.
+    void refuseRenamesOf(const QString& name)
+    {
+        QMutexLocker lock(&_mutex);
+        _refused.insert(name);
     }
     // How many renames wait at the gate.
     int waiting() const
@@ -107,6 +117,7 @@ private:
     mutable QMutex _mutex;
     QWaitCondition _released;
     bool _held = false;
+    QSet<QString> _refused;
     int _waiting = 0;
     QSet<QThread*> _threads;
     // Only the rename thread counts.

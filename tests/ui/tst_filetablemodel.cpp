@@ -21,6 +21,7 @@ private Q_SLOTS:
     void aRunsCopyOfTheListChangesNoMoreThanItsRows();
     void passesTheModelTester();
     void cardsPreviewsAndSources();
+    void aShotShowsItsPictures();
     void groupsAndTheRowInHand();
     void staysCheapOnLongLists();
 };
@@ -216,6 +217,20 @@ void TestFileTableModel::cardsPreviewsAndSources()
     QVERIFY2(tip.contains(u"Named after the code in IMG_1.JPG"_qs), qPrintable(tip));
     QVERIFY2(at(0, FileTableModel::OldNameColumn, Qt::ToolTipRole).toString().contains(u"Would become"_qs),
         qPrintable(at(0, FileTableModel::OldNameColumn, Qt::ToolTipRole).toString()));
+}
+
+void TestFileTableModel::aShotShowsItsPictures()
+{
+    UIFile shot = file(u"/p/IMG_0001.JPG"_qs, u"/p/Anna IMG_0001.JPG"_qs, true, true);
+    shot.companions = { { u"/p/IMG_0001.CR3"_qs, u".CR3"_qs, Companion::Kind::Picture, {} },
+        { u"/p/IMG_0001.xmp"_qs, u".xmp"_qs, Companion::Kind::Sidecar, {} } };
+    const QList<UIFile> files { shot };
+    FileTableModel model(files);
+    // One row, with the shot's other picture; the sidecar in the tooltip.
+    QCOMPARE(model.data(model.index(0, FileTableModel::OldNameColumn)).toString(), u"IMG_0001.JPG + CR3"_qs);
+    QCOMPARE(model.data(model.index(0, FileTableModel::NewNameColumn)).toString(), u"Anna IMG_0001.JPG + CR3"_qs);
+    const QString tip = model.data(model.index(0, FileTableModel::NewNameColumn), Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(u"With IMG_0001.xmp"_qs), qPrintable(tip));
 }
 
 void TestFileTableModel::groupsAndTheRowInHand()
