@@ -226,15 +226,17 @@ void TestCli::dryRunRenamesNothing()
 
 void TestCli::realRunRenamesAndReports()
 {
-    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs, cardFormula, u"IMG_0005.jpg"_qs })
+    // The last photo is named as a run before left it.
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs, cardFormula, u"IMG_0005.jpg"_qs,
+             u"=1+2 4.jpg IMG_0006.jpg"_qs })
         touch(name);
     const Outcome outcome = run({ u"rename"_qs, u"--report"_qs, u"report.csv"_qs, u"shoot"_qs });
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.err, QString());
 
     // Every line says where its file is now: under the new path, or under
-    // the old one when the new is empty (the second card's name already
-    // holds its value).
+    // the old one when the new is empty (the last photo's name already holds
+    // its value).
     QStringList names;
     QStringList statuses;
     for (const QString& line : outcome.lines()) {
@@ -246,10 +248,11 @@ void TestCli::realRunRenamesAndReports()
         if (!fields[1].isEmpty()) QVERIFY(!QFile::exists(_dir->filePath(fields[0])));
         names.append(QFileInfo(now).fileName());
     }
-    QCOMPARE(statuses, (QStringList { u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"unchanged"_qs, u"renamed"_qs }));
+    QCOMPARE(statuses,
+        (QStringList { u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"unchanged"_qs }));
     names.sort();
     QCOMPARE(folderNames(), names);
-    QCOMPARE(outcome.lines().last(), u"4 renamed \u00B7 1 unchanged \u00B7 2 cards \u00B7 0 failed"_qs);
+    QCOMPARE(outcome.lines().last(), u"5 renamed \u00B7 1 unchanged \u00B7 2 cards \u00B7 0 failed"_qs);
 
     QFile report(_dir->filePath(u"report.csv"_qs));
     QVERIFY(report.open(QIODevice::ReadOnly));
@@ -257,7 +260,7 @@ void TestCli::realRunRenamesAndReports()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const CsvText::Parsed parsed = CsvText::parse(QString::fromUtf8(bytes.mid(3)));
     QVERIFY(parsed.ok());
-    QCOMPARE(parsed.records.size(), 6);
+    QCOMPARE(parsed.records.size(), 7);
     QCOMPARE(parsed.records[0],
         (QStringList { u"Old name"_qs, u"New name"_qs, u"QR value"_qs, u"Value from"_qs, u"Status"_qs, u"Reason"_qs,
             u"Folder"_qs }));
@@ -312,7 +315,7 @@ void TestCli::rosterCheck()
     const QStringList lines = outcome.lines();
     QCOMPARE(lines.mid(lines.size() - 6),
         (QStringList {
-            u"Preview \u00B7 3 would be renamed \u00B7 2 unchanged \u00B7 3 cards \u00B7 1 of 3 on the roster have photos \u00B7 0 failed"_qs,
+            u"Preview \u00B7 5 would be renamed \u00B7 0 unchanged \u00B7 3 cards \u00B7 1 of 3 on the roster have photos \u00B7 0 failed"_qs,
             u"Without photos (2)"_qs,
             u"  Ben: no photos"_qs,
             u"  Cy 5.jpg: a card, no photos"_qs,
