@@ -1,5 +1,6 @@
 #include "FakeQrReader.h"
 #include "FolderTree.h"
+#include "TargetFixture.h"
 
 #include "cards/CardLayout.h"
 #include "cards/CardSheet.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void undoLeavesAPhotoChangedSinceTheRun();
     void undoTakesBackTheWindowsRun();
     void cardSheet();
+    void outputTargets_data();
+    void outputTargets();
     void theReaderReadsTheCards();
 
 private:
@@ -95,6 +98,9 @@ QProcess* TestCli::start(const QStringList& arguments, const QString& program)
     environment.insert(u"XDG_CONFIG_HOME"_qs, _dir->filePath(u"config"_qs));
     environment.insert(u"XDG_DATA_HOME"_qs, _dir->filePath(u"data"_qs));
     environment.insert(u"HOME"_qs, _dir->path());
+    // Qt's GUI platform asks for one, and says so on standard error when
+    // there is none; the temporary folder has the owner-only rights it wants.
+    environment.insert(u"XDG_RUNTIME_DIR"_qs, _dir->path());
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(_dir->path());
     process->start(program, arguments);
@@ -184,6 +190,9 @@ void TestCli::usageErrors_data()
     QTest::newRow("sheet over a photo") << QStringList {
         u"cards"_qs, u"list.txt"_qs, u"shoot/IMG_0001.JPG"_qs
     } << u"velmora-cli: shoot/IMG_0001.JPG: not a .pdf file; choose a name that ends in .pdf"_qs;
+    // A device never ends: no list is read from one.
+    QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
+                                          << u"velmora-cli: /dev/zero: not a regular file"_qs;
 }
 
 void TestCli::usageErrors()
@@ -478,6 +487,116 @@ void TestCli::cardSheet()
     QVERIFY2(noColumn.err.contains(u"pupils.csv: a CSV file needs a column (the columns are Seat, Name)"_qs),
         qPrintable(noColumn.err));
     QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));
+}
+
+void TestCli::outputTargets_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("target");
+    // What is at the target before, as Fixture::putAt takes it.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("exitCode");
+    // The one line on standard error; empty when written.
+    QTest::addColumn<QString>("error");
+    const QString shoot = u"shoot"_qs;
+    const QString report = u"report.csv"_qs;
+    const QStringList rename { u"rename"_qs, u"--report"_qs, report, shoot };
+    const QStringList renameForced { u"rename"_qs, u"--force"_qs, u"--report"_qs, report, shoot };
+    const QString link = u"link; the tools never write through a link"_qs;
+    const QString there = u"already there; --force replaces it"_qs;
+    QTest::newRow("report: a link to a photo")
+        << rename << report << u"link:shoot/IMG_0002.jpg"_qs << 2 << u"velmora-cli: report.csv: a "_qs + link;
+    QTest::newRow("report: a link to nothing")
+        << rename << report << u"link:gone.csv"_qs << 2 << u"velmora-cli: report.csv: a "_qs + link;
+    QTest::newRow("report: a loaded photo")
+        << QStringList { u"rename"_qs, u"--report"_qs, u"shoot/notes.csv"_qs, shoot, u"shoot/notes.csv"_qs }
+        << u"shoot/notes.csv"_qs << u"file:notes.csv"_qs << 2 << u"velmora-cli: shoot/notes.csv: a loaded photo"_qs;
+    QTest::newRow("report: the roster") << QStringList { u"rename"_qs, u"--roster"_qs, u"pupils.csv"_qs,
+        u"--roster-column"_qs, u"Name"_qs, u"--report"_qs, u"pupils.csv"_qs, shoot }
+                                        << u"pupils.csv"_qs << u"file:Name\nAnn\n"_qs << 2
+                                        << u"velmora-cli: pupils.csv: a list being read; choose another name"_qs;
+    QTest::newRow("report: already there")
+        << rename << report << u"file:old"_qs << 2 << u"velmora-cli: report.csv: "_qs + there;
+    QTest::newRow("report: replaced with --force") << renameForced << report << u"file:old"_qs << 0 << QString();
+    QTest::newRow("report: a folder") << renameForced << report << u"folder"_qs << 2
+                                      << u"velmora-cli: report.csv: a folder"_qs;
+    QTest::newRow("report: a new file") << rename << report << QString() << 0 << QString();
+
+    const QString sheet = u"cards.pdf"_qs;
+    const QStringList cards { u"cards"_qs, u"list.txt"_qs, sheet };
+    const QStringList cardsForced { u"cards"_qs, u"--force"_qs, u"list.txt"_qs, sheet };
+    QTest::newRow("cards: a link to a photo")
+        << cards << sheet << u"link:shoot/IMG_0002.jpg"_qs << 2 << u"velmora-cli: cards.pdf: a "_qs + link;
+    QTest::newRow("cards: a link to nothing")
+        << cards << sheet << u"link:gone.pdf"_qs << 2 << u"velmora-cli: cards.pdf: a "_qs + link;
+    QTest::newRow("cards: the list itself")
+        << QStringList { u"cards"_qs, u"--force"_qs, u"list.pdf"_qs, u"list.pdf"_qs } << u"list.pdf"_qs
+        << u"file:Ann\n"_qs << 2 << u"velmora-cli: list.pdf: a list being read; choose another name"_qs;
+    QTest::newRow("cards: already there")
+        << cards << sheet << u"file:old"_qs << 2 << u"velmora-cli: cards.pdf: "_qs + there;
+    QTest::newRow("cards: replaced with --force") << cardsForced << sheet << u"file:old"_qs << 0 << QString();
+    QTest::newRow("cards: a folder") << cardsForced << sheet << u"folder"_qs << 2
+                                     << u"velmora-cli: cards.pdf: a folder"_qs;
+    QTest::newRow("cards: a new file") << cards << sheet << QString() << 0 << QString();
+}
+
+// Where the report or the sheet may go: never through a link, over a photo
+// or over the list being read, and over a file already there only with
+// --force. A refusal is said before any photo is read or renamed.
+void TestCli::outputTargets()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(QString, before);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    touch(cardAnn, "card");
+    touch(u"IMG_0002.jpg"_qs, "photo");
+    QFile list(_dir->filePath(u"list.txt"_qs));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Ann\n");
+    list.close();
+    const QString path = _dir->filePath(target);
+    QVERIFY(Fixture::putAt(path, before));
+    const QStringList shootBefore = Fixture::treeOf(_shoot);
+    QStringList contentsBefore;
+    for (const QString& entry : shootBefore)
+        contentsBefore.append(entry.section(u'=', 1));
+
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QStringList contentsAfter;
+    for (const QString& entry : Fixture::treeOf(_shoot))
+        contentsAfter.append(entry.section(u'=', 1));
+    // Whatever the outcome, every photo keeps its bytes.
+    QCOMPARE(contentsAfter, contentsBefore);
+    const QFileInfo written(path);
+    if (!error.isEmpty()) {
+        QCOMPARE(outcome.err, error + u'\n');
+        // Said before anything was read or renamed: no photo moved, no run kept.
+        QCOMPARE(Fixture::treeOf(_shoot), shootBefore);
+        QVERIFY(!QFile::exists(journal()));
+        // What was there is as it was; a link leads where it led, to nothing made.
+        if (before.startsWith(u"link:"_qs)) {
+            QVERIFY(written.isSymLink());
+            QCOMPARE(written.symLinkTarget(), QFileInfo(_dir->filePath(before.mid(5))).absoluteFilePath());
+            QVERIFY(!QFile::exists(_dir->filePath(u"gone.csv"_qs)) && !QFile::exists(_dir->filePath(u"gone.pdf"_qs)));
+        } else if (before.startsWith(u"file:"_qs)) {
+            QCOMPARE(Fixture::treeOf(_dir->path()).filter(target + u'=').value(0), target + u'=' + before.mid(5));
+        } else {
+            QVERIFY(written.isDir());
+        }
+        return;
+    }
+    QVERIFY2(!outcome.err.contains(u"velmora-cli:"_qs), qPrintable(outcome.err));
+    QVERIFY(written.isFile() && !written.isSymLink());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == (target.endsWith(u".pdf"_qs) ? QByteArray("%PDF-") : QByteArray("\xEF\xBB\xBFOl")));
+    // Nothing but the file itself is left beside it.
+    QStringList beside { u"list.txt"_qs, target };
+    beside.sort();
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), beside);
 }
 
 void TestCli::theReaderReadsTheCards()
