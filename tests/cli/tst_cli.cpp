@@ -177,6 +177,8 @@ void TestCli::usageErrors_data()
         shoot } << u"velmora-cli: shoot/IMG_0001.JPG: not a .csv file; choose a name that ends in .csv"_qs;
     QTest::newRow("roster not there") << QStringList { u"rename"_qs, u"--roster"_qs, u"pupils.txt"_qs, shoot }
                                       << u"velmora-cli: pupils.txt: no such file"_qs;
+    QTest::newRow("force without report")
+        << QStringList { u"rename"_qs, u"--force"_qs, shoot } << u"velmora-cli: rename: --force needs --report"_qs;
     QTest::newRow("roster column without roster") << QStringList { u"rename"_qs, u"--roster-column"_qs, u"Name"_qs,
         shoot } << u"velmora-cli: rename: --roster-column needs --roster"_qs;
     QTest::newRow("cards a page") << QStringList { u"cards"_qs, u"--per-page"_qs, u"6"_qs, u"list.txt"_qs,

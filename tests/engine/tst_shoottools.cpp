@@ -28,6 +28,7 @@ struct ToolsFixture
         services.toolDialogs = &dialogs;
         services.writeCardSheet = [this](const CardSheetRequest& request) {
             writerThread = QThread::currentThread();
+            sheetRequest = request;
             return sheetResult.error.isEmpty() && request.outPath.endsWith(u".pdf"_qs)
                 ? CardSheetResult { 12, 3, {}, sheetResult.warning }
                 : sheetResult;
@@ -66,6 +67,7 @@ struct ToolsFixture
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     CardSheetResult sheetResult;
     QThread* writerThread = nullptr;
+    CardSheetRequest sheetRequest;
     std::unique_ptr<MyHomePageState> state;
 };
 
@@ -335,6 +337,7 @@ void TestShootTools::cardSheet()
     f.sheetResult = { 0, 0, error, warning };
     const QString out = outName.isEmpty() ? QString() : f.path(outName);
     f.dialogs.cardSheet = { { f.path(u"list.txt"_qs), {} }, 4, Paper::Letter, out };
+    QVERIFY(f.load({ u"IMG_0001.JPG"_qs }));
     QSignalSpy changes(f.state.get(), &MyHomePageState::changed);
     f.state->trigger(Command::MakeCardSheet);
     QCOMPARE(f.dialogs.opened, 1);
@@ -350,6 +353,9 @@ void TestShootTools::cardSheet()
     QCOMPARE(f.state->toolNotice.text, QString(notice).replace(u"{out}"_qs, out));
     QCOMPARE(f.state->toolNotice.failed, failed);
     QVERIFY(f.writerThread && f.writerThread != QThread::currentThread());
+    // The sheet may replace a file the save dialog asked about, never a loaded photo.
+    QVERIFY(f.sheetRequest.replace);
+    QCOMPARE(f.sheetRequest.photos, QStringList { f.path(u"IMG_0001.JPG"_qs) });
 }
 
 QTEST_GUILESS_MAIN(TestShootTools)
