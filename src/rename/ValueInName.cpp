@@ -47,13 +47,12 @@ bool holds(const QString& name, const QString& value)
     if (word.isEmpty()) return false;
     const QString composed = name.normalized(QString::NormalizationForm_C);
     const QString stem = PathTerms::baseNameWithoutExtension(composed);
+    // The camera's name: its file number and what it wrote before it; none
+    // where there is no number.
     const TextRange number = fileNumberIn(stem);
-    qsizetype cameraStart = number.start + number.size;
-    if (number.size > 0) {
-        cameraStart = number.start;
-        while (cameraStart > 0 && isCameraCharacter(stem[cameraStart - 1]))
-            --cameraStart;
-    }
+    qsizetype cameraStart = number.start;
+    while (number.size > 0 && cameraStart > 0 && isCameraCharacter(stem[cameraStart - 1]))
+        --cameraStart;
     const qsizetype cameraEnd = number.start + number.size;
     for (qsizetype at = stem.indexOf(word); at >= 0; at = stem.indexOf(word, at + 1)) {
         const qsizetype end = at + word.size();
