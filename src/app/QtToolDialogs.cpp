@@ -25,6 +25,9 @@ void QtToolDialogs::chooseSaveFile(const QString& folder, const QString& suggest
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    // The state lets the tools replace the file chosen here because this
+    // dialog asked the user first.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     // A name typed without the extension gets it, so the file is of its kind.
     dialog->setDefaultSuffix(extension);
     dialog->setNameFilter(QStringLiteral("%1 files (*.%2)").arg(extension.toUpper(), extension));

@@ -4,13 +4,12 @@
 #include "CardSheet.h"
 
 #include "tools/EntryList.h"
-#include "tools/OutputPath.h"
+#include "tools/OutputFile.h"
 
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace CardSheetWriter {
 
@@ -19,16 +18,21 @@ static QString inFile(const QString& path, const QString& why)
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
 }
 
+OutputPath::Target targetOf(const CardSheetRequest& request)
+{
+    return { request.outPath, QStringLiteral("pdf"), { request.list.path }, request.photos, request.replace };
+}
+
 CardSheetResult write(const CardSheetRequest& request)
 {
-    if (const QString refused = OutputPath::refusal(request.outPath, QStringLiteral("pdf")); !refused.isEmpty())
-        return { 0, 0, refused, {} };
+    const OutputPath::Target target = targetOf(request);
+    if (const QString refused = OutputPath::refusal(target); !refused.isEmpty()) return { 0, 0, refused, {} };
     const EntryList::Result list = EntryList::read(request.list.path, request.list.column);
     if (!list.ok()) return { 0, 0, list.error, {} };
     QString why;
     const CardSheet sheet = CardSheet::plan(list.entries, request.perPage, request.paper, &why);
     if (!why.isEmpty()) return { 0, 0, inFile(request.list.path, why), {} };
-    if (const QString failed = writePdf(sheet, request.outPath); !failed.isEmpty()) return { 0, 0, failed, {} };
+    if (const QString failed = writePdf(sheet, target); !failed.isEmpty()) return { 0, 0, failed, {} };
     CardSheetResult result { int(sheet.faces().size()), sheet.pages(), {}, {} };
     if (const QList<int> lacking = sheet.entriesLackingGlyphs(); !lacking.isEmpty()) {
         QStringList numbers;
@@ -44,13 +48,9 @@ CardSheetResult write(const CardSheetRequest& request)
     return result;
 }
 
-QString writePdf(const CardSheet& sheet, const QString& path)
+QString writePdf(const CardSheet& sheet, const OutputPath::Target& target)
 {
-    // The sheet appears whole or not at all: a file that is already there
-    // stays as it was until the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return inFile(path, file.errorString());
-    {
+    return OutputFile::write(target, [&sheet](QFileDevice& file) {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("Velmora"));
         pdf.setTitle(QStringLiteral("QR cards"));
@@ -58,15 +58,14 @@ QString writePdf(const CardSheet& sheet, const QString& path)
         pdf.setPageSize(QPageSize(sheet.paper() == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&pdf)) return inFile(path, QStringLiteral("could not start the PDF"));
+        if (!painter.begin(&pdf)) return QStringLiteral("could not start the PDF");
         for (int page = 0; page < sheet.pages(); ++page) {
             if (page > 0) pdf.newPage();
             sheet.paintPage(painter, page);
         }
         painter.end();
-    }
-    if (!file.commit()) return inFile(path, file.errorString());
-    return {};
+        return QString();
+    });
 }
 
 } // namespace CardSheetWriter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/CardSheetRequest.h"
+#include "tools/OutputPath.h"
 
 class CardSheet;
 
@@ -8,11 +9,15 @@ class CardSheet;
 // QPdfWriter only, never on a window.
 namespace CardSheetWriter {
 
+// Where the request's sheet goes, and what it must leave alone: its list,
+// the photos loaded.
+OutputPath::Target targetOf(const CardSheetRequest& request);
+
 // Reads the request's list, lays the cards out and writes the PDF: all of
 // it, or nothing and the reason.
 CardSheetResult write(const CardSheetRequest& request);
 
-// Writes a laid-out sheet to path; an error names the file.
-QString writePdf(const CardSheet& sheet, const QString& path);
+// Writes a laid-out sheet to the target; an error names the file.
+QString writePdf(const CardSheet& sheet, const OutputPath::Target& target);
 
 } // namespace CardSheetWriter

@@ -31,7 +31,8 @@ int cards(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption perPage(QStringLiteral("per-page"), {}, QStringLiteral("N"), QStringLiteral("4"));
     const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("A4|Letter"), QStringLiteral("A4"));
     const QCommandLineOption column(QStringLiteral("column"), {}, QStringLiteral("NAME"));
-    parser.addOptions({ perPage, page, column, CommandOptions::help() });
+    const QCommandLineOption force(QStringLiteral("force"));
+    parser.addOptions({ perPage, page, column, force, CommandOptions::help() });
     const QString command = QStringLiteral("cards");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::cards(), console))
         return *exit;
@@ -51,11 +52,12 @@ int cards(int argc, char** argv, const QStringList& arguments)
     if (positional.size() != 2) return usageError(QStringLiteral("give a LIST and an OUT.pdf"));
     request.list = { positional[0], parser.value(column) };
     request.outPath = positional[1];
+    request.replace = parser.isSet(force);
     if (!QFileInfo(request.list.path).isFile()) {
         console.error(QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(request.list.path)));
         return ExitCode::usage;
     }
-    if (const QString refused = OutputPath::refusal(request.outPath, QStringLiteral("pdf")); !refused.isEmpty()) {
+    if (const QString refused = OutputPath::refusal(CardSheetWriter::targetOf(request)); !refused.isEmpty()) {
         console.error(refused);
         return ExitCode::usage;
     }

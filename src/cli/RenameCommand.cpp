@@ -32,7 +32,9 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
     const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
-    parser.addOptions({ format, dryRun, maximizeAccuracy, roster, rosterColumn, report, CommandOptions::help() });
+    const QCommandLineOption force(QStringLiteral("force"));
+    parser.addOptions(
+        { format, dryRun, maximizeAccuracy, roster, rosterColumn, report, force, CommandOptions::help() });
     const QString command = QStringLiteral("rename");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
         return *exit;
@@ -47,6 +49,19 @@ int rename(int argc, char** argv, const QStringList& arguments)
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
     if (parser.isSet(rosterColumn) && !parser.isSet(roster))
         return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));
+    if (parser.isSet(force) && !parser.isSet(report))
+        return CommandOptions::usageError(console, command, QStringLiteral("--force needs --report"));
+    // Before anything is read: a report that cannot be written is no reason
+    // to rename a shoot.
+    if (parser.isSet(report)) {
+        settings.report = { parser.value(report), QStringLiteral("csv"),
+            parser.isSet(roster) ? QStringList { parser.value(roster) } : QStringList(), settings.paths,
+            parser.isSet(force) };
+        if (const QString refused = OutputPath::refusal(settings.report); !refused.isEmpty()) {
+            console.error(refused);
+            return ExitCode::usage;
+        }
+    }
     if (parser.isSet(roster)) {
         const QString path = parser.value(roster);
         if (!QFileInfo::exists(path)) {
@@ -59,14 +74,6 @@ int rename(int argc, char** argv, const QStringList& arguments)
             return ExitCode::usage;
         }
         settings.roster = list.entries;
-    }
-    if (parser.isSet(report)) {
-        settings.reportPath = parser.value(report);
-        if (const QString refused = OutputPath::refusal(settings.reportPath, QStringLiteral("csv"));
-            !refused.isEmpty()) {
-            console.error(refused);
-            return ExitCode::usage;
-        }
     }
 
     RenameSession session(std::move(settings), console);

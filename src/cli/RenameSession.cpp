@@ -113,8 +113,8 @@ void RenameSession::onRunFinished(RunEnd end)
             QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
-    if (!_settings.reportPath.isEmpty()) {
-        if (const QString failed = RenameReport::write(_settings.reportPath, files); !failed.isEmpty()) {
+    if (!_settings.report.path.isEmpty()) {
+        if (const QString failed = RenameReport::write(_settings.report, files); !failed.isEmpty()) {
             _console.error(failed);
             if (code == ExitCode::ok) code = ExitCode::failed;
         }

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
+#include "tools/OutputPath.h"
 
 #include <QObject>
 #include <QStringList>
@@ -21,8 +22,9 @@ struct RenameSettings
     bool maximizeAccuracy = false;
     // The roster's entries; none when no roster was given.
     std::optional<QStringList> roster;
-    // Where to write the report; empty for none.
-    QString reportPath;
+    // Where to write the report (no path for none), what it leaves alone and
+    // whether it may replace a file.
+    OutputPath::Target report;
     // The journal that a real run keeps.
     QString journalPath;
 };

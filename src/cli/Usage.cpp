@@ -63,6 +63,7 @@ QString rename()
                           "                         one entry a line; or CSV with --roster-column)\n"
                           "  --roster-column NAME   the roster's column, for a CSV roster\n"
                           "  --report FILE.csv      write a CSV report of the run to FILE.csv\n"
+                          "  --force                replace FILE.csv when a file is already there\n"
                           "  -h, --help             this help\n"
                           "\n"
                           "Tokens of the format:\n")
@@ -79,6 +80,10 @@ QString rename()
                          "renames already started finish. A run that renames is kept in the journal\n"
                          "the window keeps: velmora-cli undo takes it back, and so does the window's\n"
                          "Undo after its next start.\n"
+                         "\n"
+                         "The report is written whole, never through a link, over a photo or over\n"
+                         "the roster; a file already there is replaced only with --force. A report\n"
+                         "it will not write is a usage error, said before any photo is read.\n"
                          "\n"
                          "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
                          "written), 2 a usage error or a path that is not there, 130 stopped.\n");
@@ -113,10 +118,15 @@ QString cards()
                           "  --per-page N           cards a page: 1, 2, 4 or 8 (default 4)\n"
                           "  --page A4|Letter       the paper (default A4)\n"
                           "  --column NAME          the column of a CSV list that holds the entries\n"
+                          "  --force                replace OUT.pdf when a file is already there\n"
                           "  -h, --help             this help\n"
                           "\n"
+                          "The sheet is written whole, never through a link, over a photo or over\n"
+                          "LIST; a file already there is replaced only with --force.\n"
+                          "\n"
                           "Exit codes: 0 written, 1 the list could not be read or the sheet not\n"
-                          "written, 2 a usage error or a path that is not there.\n");
+                          "written, 2 a usage error, a path that is not there or an OUT.pdf it will\n"
+                          "not write.\n");
 }
 
 } // namespace Usage

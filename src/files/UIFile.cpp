@@ -34,16 +34,22 @@ static bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QString UIFile::_extractFileNumber(const QString& path)
+TextRange fileNumberIn(const QString& stem)
 {
-    const QString stem = PathTerms::baseNameWithoutExtension(PathTerms::baseName(path));
     qsizetype end = stem.size();
     while (end > 0 && !isAsciiDigit(stem[end - 1]))
         --end;
     qsizetype start = end;
     while (start > 0 && isAsciiDigit(stem[start - 1]))
         --start;
-    return stem.mid(start, end - start);
+    return { start, end - start };
+}
+
+QString UIFile::_extractFileNumber(const QString& path)
+{
+    const QString stem = PathTerms::baseNameWithoutExtension(PathTerms::baseName(path));
+    const TextRange number = fileNumberIn(stem);
+    return stem.mid(number.start, number.size);
 }
 
 void UIFile::setPath(const QString& path)

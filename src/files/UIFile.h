@@ -65,6 +65,17 @@ private:
     QString _path;
 };
 
+// A stretch of a text: its first character and how many there are.
+struct TextRange
+{
+    qsizetype start = 0;
+    qsizetype size = 0;
+};
+
+// Where the file number stands in a name without its extension: its last run
+// of ASCII digits; size 0 where it has none.
+TextRange fileNumberIn(const QString& stem);
+
 // Orders two file numbers given as digit texts by their value, whatever their
 // length; an empty text counts as 0. Returns <0, 0 or >0.
 int compareFileNumbers(const QString& a, const QString& b);

@@ -36,11 +36,6 @@ QString sameNameKey(const QString& path, Platform platform)
     return platform == Platform::Linux ? composed : composed.toCaseFolded();
 }
 
-bool holdsText(const QString& text, const QString& part)
-{
-    return text.normalized(QString::NormalizationForm_C).contains(part.normalized(QString::NormalizationForm_C));
-}
-
 bool isWindowsDeviceName(const QString& stem)
 {
     static const QStringList plain = { u"CON"_qs, u"PRN"_qs, u"AUX"_qs, u"NUL"_qs };

@@ -32,9 +32,6 @@ QString shown(QChar c);
 // careful: it gives the second a copy number, never the first's name.
 QString sameNameKey(const QString& path, Platform platform = current());
 
-// Whether text holds part, both compared in Unicode's composed form (NFC).
-bool holdsText(const QString& text, const QString& part);
-
 // Whether Windows takes stem (a name without its extension and the spaces
 // before it) for a device: CON, PRN, AUX, NUL, COM and LPT followed by a digit
 // from 1 to 9 or by a superscript 1, 2 or 3, in any case.

@@ -82,7 +82,9 @@ static void noteCompanions(const FileMove& file, const QList<qsizetype>& moved, 
 
 static RenameOutcome move(const RunRename& job, RenameDisk& disk, const CompanionDisks& disks)
 {
-    RenameOutcome outcome { job.file.record, job.file.from, {}, {}, {}, {}, false };
+    RenameOutcome outcome;
+    outcome.record = job.file.record;
+    outcome.from = job.file.from;
     if (isStillThere(job.file, disk, outcome)) {
         const QList<qsizetype> there = companionsThere(job.file, disks);
         QList<NamePlanner::Companion> companions;
@@ -113,7 +115,9 @@ static void returnCompanions(const FileMove& file, QList<qsizetype>& back, const
 // that went return where the run put them, and the photo stays with them.
 static RenameOutcome move(const UndoRename& job, RenameDisk& disk, const CompanionDisks& disks)
 {
-    RenameOutcome outcome { job.file.record, job.file.from, {}, {}, {}, {}, false };
+    RenameOutcome outcome;
+    outcome.record = job.file.record;
+    outcome.from = job.file.from;
     if (isStillThere(job.file, disk, outcome)) {
         QList<qsizetype> back;
         for (const qsizetype i : companionsThere(job.file, disks)) {

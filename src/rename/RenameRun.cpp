@@ -5,6 +5,7 @@
 #include "NamePlanner.h"
 #include "PlatformName.h"
 #include "QrText.h"
+#include "ValueInName.h"
 #include "concurrency/MemoryBudget.h"
 #include "files/PathTerms.h"
 #include "qr-reader-ffi/ReadMemory.h"
@@ -159,18 +160,21 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
-    if (holdsValue(file)) return { Reason::Kind::NameHoldsValue, _cleanQr };
+    // The value as read, as a name given by hand holds it, or as a run wrote
+    // it into a name; either only as a word of its own, so that a "?"
+    // cleaned to "_" is not found in every IMG_.
+    if (ValueInName::holds(file.name, _currentQr)) return { Reason::Kind::NameHoldsValue, _currentQr };
+    if (ValueInName::holds(file.name, _cleanQr) || isInValuesFolders(file))
+        return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
 }
 
-// The test uses the value as it stands in names, so a second run over
-// renamed files finds it there. A format that makes folders finds the file
-// already in the folders it would make for the value, as after a first run
-// that sorted it; the names of the folders above those, the shoot's own,
-// never count.
-bool RenameRun::holdsValue(const UIFile& file) const
+// A format that makes folders finds the file already in the folders it would
+// make for the value, as after a first run that sorted it; the names of the
+// folders above those, the shoot's own, never count. Folders are named after
+// the value as it stands in names, so a second run finds them.
+bool RenameRun::isInValuesFolders(const UIFile& file) const
 {
-    if (PlatformName::holdsText(file.name, _cleanQr)) return true;
     if (!_formatMakesFolders) return false;
     const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file).nameInFolder());
     if (folders.isEmpty()) return false;

@@ -96,7 +96,7 @@ private:
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value, const QString& source);
     Reason reasonForNoName(const UIFile& file) const;
-    bool holdsValue(const UIFile& file) const;
+    bool isInValuesFolders(const UIFile& file) const;
     void handleRead(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);
     void onRenamed(const RenameOutcome& outcome);

@@ -47,8 +47,13 @@ void MyHomePageState::_makeCardSheet()
 {
     if (!canMakeCardSheet() || !_services.toolDialogs || !_services.writeCardSheet) return;
     QPointer<MyHomePageState> self(this);
-    _services.toolDialogs->chooseCardSheet(dialogFolder(), [self](const CardSheetRequest& request) {
-        if (self && !request.outPath.isEmpty() && self->canMakeCardSheet()) self->writeCardSheet(request);
+    _services.toolDialogs->chooseCardSheet(dialogFolder(), [self](CardSheetRequest request) {
+        if (!self || request.outPath.isEmpty() || !self->canMakeCardSheet()) return;
+        // The save dialog asked before it gave a file already there.
+        request.replace = true;
+        for (const UIFile& file : std::as_const(self->files))
+            request.photos.append(file.pathOnDisk());
+        self->writeCardSheet(request);
     });
 }
 
@@ -133,8 +138,11 @@ void MyHomePageState::_saveReport()
 
 void MyHomePageState::writeReport(const QString& path)
 {
+    // The save dialog asked before it gave a file already there.
+    OutputPath::Target target { path, QStringLiteral("csv"), {}, {}, true };
+    if (roster) target.lists.append(roster->path);
     const QFuture<QString> writing
-        = QtConcurrent::run([path, files = files] { return RenameReport::write(path, files); });
+        = QtConcurrent::run([target, files = files] { return RenameReport::write(target, files); });
     whenFinished(writing, this, [this, path](QFuture<QString> finished) {
         const QString error = finished.result();
         setState([&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,11 @@ struct CardSheetRequest
     int perPage = 4;
     Paper paper = Paper::A4;
     QString outPath;
+    // Whether a file already at outPath may be replaced: the save dialog
+    // asked, or the command line was given --force.
+    bool replace = false;
+    // The photos loaded in the window: the sheet never goes over one.
+    QStringList photos {};
 };
 
 struct CardSheetResult

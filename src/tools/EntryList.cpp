@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace EntryList {
@@ -86,11 +87,15 @@ Result fromCsv(const QString& text, const QString& column)
 // The whole file as text, or why not.
 static Result readText(const QString& path, QString& text)
 {
+    // A device may never end and a pipe may wait for ever: only a file of a
+    // known size is read, and no more of it than a list can be.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return { {}, inFile(path, QStringLiteral("not a regular file")) };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return { {}, inFile(path, file.errorString()) };
-    if (file.size() > largestList) return { {}, inFile(path, QStringLiteral("too large for a list")) };
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(largestList + 1);
     if (file.error() != QFileDevice::NoError) return { {}, inFile(path, file.errorString()) };
+    if (bytes.size() > largestList) return { {}, inFile(path, QStringLiteral("too large for a list")) };
     QStringDecoder decoder(QStringConverter::Utf8);
     text = decoder.decode(bytes);
     if (decoder.hasError()) return { {}, inFile(path, QStringLiteral("not UTF-8 text")) };

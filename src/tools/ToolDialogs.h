@@ -20,11 +20,13 @@ public:
         = 0;
 
     // Asks where to save a file of the kind extension ("csv"), offering
-    // suggestedName in folder.
+    // suggestedName in folder. A file already there is chosen only once the
+    // user agreed to replace it.
     virtual void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
         std::function<void(const QString&)> done)
         = 0;
 
-    // Asks for a card sheet: the list, the layout, where to save the PDF.
+    // Asks for a card sheet: the list, the layout, where to save the PDF (as
+    // chooseSaveFile asks).
     virtual void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) = 0;
 };

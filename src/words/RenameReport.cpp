@@ -5,10 +5,9 @@
 
 #include "files/PathTerms.h"
 #include "tools/CsvText.h"
-#include "tools/OutputPath.h"
+#include "tools/OutputFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace RenameReport {
 
@@ -65,15 +64,12 @@ QByteArray csvOf(const QList<UIFile>& files)
     return text.toUtf8();
 }
 
-QString write(const QString& path, const QList<UIFile>& files)
+QString write(OutputPath::Target target, const QList<UIFile>& files)
 {
-    if (const QString refused = OutputPath::refusal(path, QStringLiteral("csv")); !refused.isEmpty()) return refused;
-    const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(shown, file.errorString());
-    file.write(csvOf(files));
-    if (!file.commit()) return QStringLiteral("%1: %2").arg(shown, file.errorString());
-    return {};
+    target.extension = QStringLiteral("csv");
+    for (const UIFile& file : files)
+        target.photos.append(file.pathOnDisk());
+    return OutputFile::write(target, csvOf(files));
 }
 
 } // namespace RenameReport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/UIFile.h"
+#include "tools/OutputPath.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +26,9 @@ QList<QStringList> companionRowsOf(const UIFile& file);
 // would take as a formula defused.
 QByteArray csvOf(const QList<UIFile>& files);
 
-// Writes the report to path, whole or not at all; why not, naming the file,
-// or empty.
-QString write(const QString& path, const QList<UIFile>& files);
+// Writes the report of files to the target (its extension aside), whole or
+// not at all, never over one of the files; why not, naming the file, or
+// empty.
+QString write(OutputPath::Target target, const QList<UIFile>& files);
 
 } // namespace RenameReport

@@ -267,6 +267,12 @@ void TestCardSheet::writerRefuses_data()
     QTest::newRow("no such column") << u"list.csv"_qs << u"Pupil"_qs << u"cards.pdf"_qs
                                     << u"{list}: no column \u201CPupil\u201D (the columns are Name)"_qs;
     QTest::newRow("folder not there") << u"list.txt"_qs << QString() << u"gone/cards.pdf"_qs << QString();
+    QTest::newRow("its own list") << u"list.pdf"_qs << QString() << u"list.pdf"_qs
+                                  << u"{out}: a list being read; choose another name"_qs;
+    QTest::newRow("a link to a photo") << u"list.txt"_qs << QString() << u"link.pdf"_qs
+                                       << u"{out}: a link; the tools never write through a link"_qs;
+    QTest::newRow("a file already there")
+        << u"list.txt"_qs << QString() << u"list.csv.pdf"_qs << u"{out}: already there; --force replaces it"_qs;
 }
 
 void TestCardSheet::writerRefuses()
@@ -276,7 +282,8 @@ void TestCardSheet::writerRefuses()
     QFETCH(QString, outName);
     QFETCH(QString, error);
     QTemporaryDir dir;
-    for (const QString& name : { u"list.txt"_qs, u"list.csv"_qs }) {
+    const QStringList lists { u"list.txt"_qs, u"list.csv"_qs, u"list.pdf"_qs, u"list.csv.pdf"_qs };
+    for (const QString& name : lists) {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Name\nAnn\n");
@@ -285,6 +292,7 @@ void TestCardSheet::writerRefuses()
     QVERIFY(photo.open(QIODevice::WriteOnly));
     photo.write("photo");
     photo.close();
+    QVERIFY(QFile::link(u"IMG_0001.JPG"_qs, dir.filePath(u"link.pdf"_qs)));
 
     const QString listPath = dir.filePath(listName);
     const QString outPath = dir.filePath(outName);
@@ -293,10 +301,15 @@ void TestCardSheet::writerRefuses()
     if (!error.isEmpty())
         QCOMPARE(result.error, QString(error).replace(u"{list}"_qs, listPath).replace(u"{out}"_qs, outPath));
     QVERIFY2(result.error.startsWith(listPath) || result.error.startsWith(outPath), qPrintable(result.error));
-    // Nothing written, and the photo as it was.
+    // Nothing written, and the photo and the lists as they were.
     QVERIFY(!QFile::exists(dir.filePath(u"cards.pdf"_qs)));
     QVERIFY(photo.open(QIODevice::ReadOnly));
     QCOMPARE(photo.readAll(), QByteArray("photo"));
+    for (const QString& name : lists) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("Name\nAnn\n"));
+    }
 }
 
 void TestCardSheet::textNoFontCanShow()

@@ -2,6 +2,7 @@
 #include "FakeQrReader.h"
 #include "FolderTree.h"
 #include "HeifFiles.h"
+#include "TargetFixture.h"
 #include "TestImages.h"
 
 #include "cards/CardLayout.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void undoLeavesAPhotoChangedSinceTheRun();
     void undoTakesBackTheWindowsRun();
     void cardSheet();
+    void outputTargets_data();
+    void outputTargets();
     void theReaderReadsTheCards();
     void todaysCameraFilesRenameAndComeBack();
 
@@ -100,6 +103,9 @@ QProcess* TestCli::start(const QStringList& arguments, const QString& program)
     environment.insert(u"XDG_CONFIG_HOME"_qs, _dir->filePath(u"config"_qs));
     environment.insert(u"XDG_DATA_HOME"_qs, _dir->filePath(u"data"_qs));
     environment.insert(u"HOME"_qs, _dir->path());
+    // Qt's GUI platform asks for one, and says so on standard error when
+    // there is none; the temporary folder has the owner-only rights it wants.
+    environment.insert(u"XDG_RUNTIME_DIR"_qs, _dir->path());
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(_dir->path());
     process->start(program, arguments);
@@ -176,6 +182,8 @@ void TestCli::usageErrors_data()
         shoot } << u"velmora-cli: shoot/IMG_0001.JPG: not a .csv file; choose a name that ends in .csv"_qs;
     QTest::newRow("roster not there") << QStringList { u"rename"_qs, u"--roster"_qs, u"pupils.txt"_qs, shoot }
                                       << u"velmora-cli: pupils.txt: no such file"_qs;
+    QTest::newRow("force without report")
+        << QStringList { u"rename"_qs, u"--force"_qs, shoot } << u"velmora-cli: rename: --force needs --report"_qs;
     QTest::newRow("roster column without roster") << QStringList { u"rename"_qs, u"--roster-column"_qs, u"Name"_qs,
         shoot } << u"velmora-cli: rename: --roster-column needs --roster"_qs;
     QTest::newRow("cards a page") << QStringList { u"cards"_qs, u"--per-page"_qs, u"6"_qs, u"list.txt"_qs,
@@ -189,6 +197,9 @@ void TestCli::usageErrors_data()
     QTest::newRow("sheet over a photo") << QStringList {
         u"cards"_qs, u"list.txt"_qs, u"shoot/IMG_0001.JPG"_qs
     } << u"velmora-cli: shoot/IMG_0001.JPG: not a .pdf file; choose a name that ends in .pdf"_qs;
+    // A device never ends: no list is read from one.
+    QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
+                                          << u"velmora-cli: /dev/zero: not a regular file"_qs;
 }
 
 void TestCli::usageErrors()
@@ -249,15 +260,17 @@ void TestCli::dryRunRenamesNothing()
 
 void TestCli::realRunRenamesAndReports()
 {
-    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs, cardFormula, u"IMG_0005.jpg"_qs })
+    // The last photo is named as a run before left it.
+    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs, cardFormula, u"IMG_0005.jpg"_qs,
+             u"=1+2 4.jpg IMG_0006.jpg"_qs })
         touch(name);
     const Outcome outcome = run({ u"rename"_qs, u"--report"_qs, u"report.csv"_qs, u"shoot"_qs });
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.err, QString());
 
     // Every line says where its file is now: under the new path, or under
-    // the old one when the new is empty (the second card's name already
-    // holds its value).
+    // the old one when the new is empty (the last photo's name already holds
+    // its value).
     QStringList names;
     QStringList statuses;
     for (const QString& line : outcome.lines()) {
@@ -269,10 +282,11 @@ void TestCli::realRunRenamesAndReports()
         if (!fields[1].isEmpty()) QVERIFY(!QFile::exists(_dir->filePath(fields[0])));
         names.append(QFileInfo(now).fileName());
     }
-    QCOMPARE(statuses, (QStringList { u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"unchanged"_qs, u"renamed"_qs }));
+    QCOMPARE(statuses,
+        (QStringList { u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"renamed"_qs, u"unchanged"_qs }));
     names.sort();
     QCOMPARE(folderNames(), names);
-    QCOMPARE(outcome.lines().last(), u"4 renamed \u00B7 1 unchanged \u00B7 2 cards \u00B7 0 failed"_qs);
+    QCOMPARE(outcome.lines().last(), u"5 renamed \u00B7 1 unchanged \u00B7 2 cards \u00B7 0 failed"_qs);
 
     QFile report(_dir->filePath(u"report.csv"_qs));
     QVERIFY(report.open(QIODevice::ReadOnly));
@@ -280,7 +294,7 @@ void TestCli::realRunRenamesAndReports()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const CsvText::Parsed parsed = CsvText::parse(QString::fromUtf8(bytes.mid(3)));
     QVERIFY(parsed.ok());
-    QCOMPARE(parsed.records.size(), 6);
+    QCOMPARE(parsed.records.size(), 7);
     QCOMPARE(parsed.records[0],
         (QStringList { u"Old name"_qs, u"New name"_qs, u"QR value"_qs, u"Value from"_qs, u"Status"_qs, u"Reason"_qs,
             u"Folder"_qs }));
@@ -335,7 +349,7 @@ void TestCli::rosterCheck()
     const QStringList lines = outcome.lines();
     QCOMPARE(lines.mid(lines.size() - 6),
         (QStringList {
-            u"Preview \u00B7 3 would be renamed \u00B7 2 unchanged \u00B7 3 cards \u00B7 1 of 3 on the roster have photos \u00B7 0 failed"_qs,
+            u"Preview \u00B7 5 would be renamed \u00B7 0 unchanged \u00B7 3 cards \u00B7 1 of 3 on the roster have photos \u00B7 0 failed"_qs,
             u"Without photos (2)"_qs,
             u"  Ben: no photos"_qs,
             u"  Cy 5.jpg: a card, no photos"_qs,
@@ -498,6 +512,116 @@ void TestCli::cardSheet()
     QVERIFY2(noColumn.err.contains(u"pupils.csv: a CSV file needs a column (the columns are Seat, Name)"_qs),
         qPrintable(noColumn.err));
     QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));
+}
+
+void TestCli::outputTargets_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("target");
+    // What is at the target before, as Fixture::putAt takes it.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("exitCode");
+    // The one line on standard error; empty when written.
+    QTest::addColumn<QString>("error");
+    const QString shoot = u"shoot"_qs;
+    const QString report = u"report.csv"_qs;
+    const QStringList rename { u"rename"_qs, u"--report"_qs, report, shoot };
+    const QStringList renameForced { u"rename"_qs, u"--force"_qs, u"--report"_qs, report, shoot };
+    const QString link = u"link; the tools never write through a link"_qs;
+    const QString there = u"already there; --force replaces it"_qs;
+    QTest::newRow("report: a link to a photo")
+        << rename << report << u"link:shoot/IMG_0002.jpg"_qs << 2 << u"velmora-cli: report.csv: a "_qs + link;
+    QTest::newRow("report: a link to nothing")
+        << rename << report << u"link:gone.csv"_qs << 2 << u"velmora-cli: report.csv: a "_qs + link;
+    QTest::newRow("report: a loaded photo")
+        << QStringList { u"rename"_qs, u"--report"_qs, u"shoot/notes.csv"_qs, shoot, u"shoot/notes.csv"_qs }
+        << u"shoot/notes.csv"_qs << u"file:notes.csv"_qs << 2 << u"velmora-cli: shoot/notes.csv: a loaded photo"_qs;
+    QTest::newRow("report: the roster") << QStringList { u"rename"_qs, u"--roster"_qs, u"pupils.csv"_qs,
+        u"--roster-column"_qs, u"Name"_qs, u"--report"_qs, u"pupils.csv"_qs, shoot }
+                                        << u"pupils.csv"_qs << u"file:Name\nAnn\n"_qs << 2
+                                        << u"velmora-cli: pupils.csv: a list being read; choose another name"_qs;
+    QTest::newRow("report: already there")
+        << rename << report << u"file:old"_qs << 2 << u"velmora-cli: report.csv: "_qs + there;
+    QTest::newRow("report: replaced with --force") << renameForced << report << u"file:old"_qs << 0 << QString();
+    QTest::newRow("report: a folder") << renameForced << report << u"folder"_qs << 2
+                                      << u"velmora-cli: report.csv: a folder"_qs;
+    QTest::newRow("report: a new file") << rename << report << QString() << 0 << QString();
+
+    const QString sheet = u"cards.pdf"_qs;
+    const QStringList cards { u"cards"_qs, u"list.txt"_qs, sheet };
+    const QStringList cardsForced { u"cards"_qs, u"--force"_qs, u"list.txt"_qs, sheet };
+    QTest::newRow("cards: a link to a photo")
+        << cards << sheet << u"link:shoot/IMG_0002.jpg"_qs << 2 << u"velmora-cli: cards.pdf: a "_qs + link;
+    QTest::newRow("cards: a link to nothing")
+        << cards << sheet << u"link:gone.pdf"_qs << 2 << u"velmora-cli: cards.pdf: a "_qs + link;
+    QTest::newRow("cards: the list itself")
+        << QStringList { u"cards"_qs, u"--force"_qs, u"list.pdf"_qs, u"list.pdf"_qs } << u"list.pdf"_qs
+        << u"file:Ann\n"_qs << 2 << u"velmora-cli: list.pdf: a list being read; choose another name"_qs;
+    QTest::newRow("cards: already there")
+        << cards << sheet << u"file:old"_qs << 2 << u"velmora-cli: cards.pdf: "_qs + there;
+    QTest::newRow("cards: replaced with --force") << cardsForced << sheet << u"file:old"_qs << 0 << QString();
+    QTest::newRow("cards: a folder") << cardsForced << sheet << u"folder"_qs << 2
+                                     << u"velmora-cli: cards.pdf: a folder"_qs;
+    QTest::newRow("cards: a new file") << cards << sheet << QString() << 0 << QString();
+}
+
+// Where the report or the sheet may go: never through a link, over a photo
+// or over the list being read, and over a file already there only with
+// --force. A refusal is said before any photo is read or renamed.
+void TestCli::outputTargets()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(QString, before);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    touch(cardAnn, "card");
+    touch(u"IMG_0002.jpg"_qs, "photo");
+    QFile list(_dir->filePath(u"list.txt"_qs));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Ann\n");
+    list.close();
+    const QString path = _dir->filePath(target);
+    QVERIFY(Fixture::putAt(path, before));
+    const QStringList shootBefore = Fixture::treeOf(_shoot);
+    QStringList contentsBefore;
+    for (const QString& entry : shootBefore)
+        contentsBefore.append(entry.section(u'=', 1));
+
+    const Outcome outcome = run(arguments);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QStringList contentsAfter;
+    for (const QString& entry : Fixture::treeOf(_shoot))
+        contentsAfter.append(entry.section(u'=', 1));
+    // Whatever the outcome, every photo keeps its bytes.
+    QCOMPARE(contentsAfter, contentsBefore);
+    const QFileInfo written(path);
+    if (!error.isEmpty()) {
+        QCOMPARE(outcome.err, error + u'\n');
+        // Said before anything was read or renamed: no photo moved, no run kept.
+        QCOMPARE(Fixture::treeOf(_shoot), shootBefore);
+        QVERIFY(!QFile::exists(journal()));
+        // What was there is as it was; a link leads where it led, to nothing made.
+        if (before.startsWith(u"link:"_qs)) {
+            QVERIFY(written.isSymLink());
+            QCOMPARE(written.symLinkTarget(), QFileInfo(_dir->filePath(before.mid(5))).absoluteFilePath());
+            QVERIFY(!QFile::exists(_dir->filePath(u"gone.csv"_qs)) && !QFile::exists(_dir->filePath(u"gone.pdf"_qs)));
+        } else if (before.startsWith(u"file:"_qs)) {
+            QCOMPARE(Fixture::treeOf(_dir->path()).filter(target + u'=').value(0), target + u'=' + before.mid(5));
+        } else {
+            QVERIFY(written.isDir());
+        }
+        return;
+    }
+    QVERIFY2(!outcome.err.contains(u"velmora-cli:"_qs), qPrintable(outcome.err));
+    QVERIFY(written.isFile() && !written.isSymLink());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == (target.endsWith(u".pdf"_qs) ? QByteArray("%PDF-") : QByteArray("\xEF\xBB\xBFOl")));
+    // Nothing but the file itself is left beside it.
+    QStringList beside { u"list.txt"_qs, target };
+    beside.sort();
+    QCOMPARE(QDir(_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), beside);
 }
 
 void TestCli::theReaderReadsTheCards()

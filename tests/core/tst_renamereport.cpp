@@ -132,7 +132,7 @@ void TestRenameReport::writesOnlyTheReport()
     photo.write("photo");
     photo.close();
     const QString path = dir.filePath(u"report.csv"_qs);
-    QCOMPARE(RenameReport::write(path, { handled(u"IMG_1.JPG"_qs, u"Ann"_qs, u"IMG_1.JPG"_qs) }), QString());
+    QCOMPARE(RenameReport::write({ path }, { handled(u"IMG_1.JPG"_qs, u"Ann"_qs, u"IMG_1.JPG"_qs) }), QString());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList { u"IMG_1.JPG"_qs, u"report.csv"_qs }));
     QFile report(path);
     QVERIFY(report.open(QIODevice::ReadOnly));
@@ -157,7 +157,7 @@ void TestRenameReport::refusals()
     photo.write("photo");
     photo.close();
     const QString path = dir.filePath(name);
-    const QString error = RenameReport::write(path, { handled(u"IMG_1.JPG"_qs, u"Ann"_qs, u"IMG_1.JPG"_qs) });
+    const QString error = RenameReport::write({ path }, { handled(u"IMG_1.JPG"_qs, u"Ann"_qs, u"IMG_1.JPG"_qs) });
     QVERIFY2(error.startsWith(QDir::toNativeSeparators(path) + u": "_qs), qPrintable(error));
     if (!why.isEmpty()) QVERIFY(error.endsWith(why));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"IMG_1.JPG"_qs });

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void sameNameKeys();
     void unicodeFormsAreOneName_data();
     void unicodeFormsAreOneName();
+    void nameHoldsTheValue_data();
+    void nameHoldsTheValue();
 };
 
 void TestRunReasons::initTestCase()
@@ -285,6 +287,66 @@ void TestRunReasons::unicodeFormsAreOneName()
     QVERIFY(f.run());
     QCOMPARE(f.newNames(), (QStringList { composed + u".jpg"_qs, decomposed + u" (2).jpg"_qs, QString() }));
     QCOMPARE(f.state->files[2].outcome.reason, (Reason { Reason::Kind::NameHoldsValue, decomposed }));
+}
+
+void TestRunReasons::nameHoldsTheValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");
+    // The photo's new name in its folder; empty when its name already holds
+    // the value and it stays as it is.
+    QTest::addColumn<QString>("newName");
+    const QString plain = u"{qr} {file-name}"_qs;
+    QTest::newRow("12 in a file number") << u"12"_qs << u"IMG_0012.jpg"_qs << plain << u"12 IMG_0012.jpg"_qs;
+    QTest::newRow("0 in a file number") << u"0"_qs << u"IMG_0003.jpg"_qs << plain << u"0 IMG_0003.jpg"_qs;
+    QTest::newRow("the whole file number") << u"0012"_qs << u"IMG_0012.jpg"_qs << plain << u"0012 IMG_0012.jpg"_qs;
+    QTest::newRow("the camera's prefix") << u"IMG"_qs << u"IMG_0003.jpg"_qs << plain << u"IMG IMG_0003.jpg"_qs;
+    QTest::newRow("the extension") << u"jpg"_qs << u"IMG_0003.jpg"_qs << plain << u"jpg IMG_0003.jpg"_qs;
+    QTest::newRow("7 goes into its folder")
+        << u"7"_qs << u"IMG_0007.jpg"_qs << u"{qr}/{file-name}"_qs << u"7/IMG_0007.jpg"_qs;
+    // A value is held as read, not as it is cleaned for a name.
+    QTest::newRow("? is not the _ it becomes") << u"?"_qs << u"IMG_0003.jpg"_qs << plain << u"_ IMG_0003.jpg"_qs;
+    QTest::newRow(". is not the _ it becomes") << u"."_qs << u"IMG_0003.jpg"_qs << plain << u"_ IMG_0003.jpg"_qs;
+    QTest::newRow("? as a run wrote it") << u"?"_qs << u"_ IMG_0003.jpg"_qs << plain << QString();
+    QTest::newRow("a second run finds the value") << u"Anna"_qs << u"Anna IMG_1.jpg"_qs << plain << QString();
+    QTest::newRow("the value after the camera's name") << u"Anna"_qs << u"IMG_1 Anna.jpg"_qs << plain << QString();
+    QTest::newRow("the start of a word") << u"Ann"_qs << u"Anna IMG_1.jpg"_qs << plain << u"Ann Anna IMG_1.jpg"_qs;
+    QTest::newRow("another case") << u"anna"_qs << u"Anna IMG_1.jpg"_qs << plain << u"anna Anna IMG_1.jpg"_qs;
+    QTest::newRow("a value with a number") << u"Table 4"_qs << u"Table 4 IMG_9.jpg"_qs << plain << QString();
+    QTest::newRow("the start of a number")
+        << u"Table 4"_qs << u"Table 42 IMG_9.jpg"_qs << plain << u"Table 4 Table 42 IMG_9.jpg"_qs;
+    QTest::newRow("a non-ASCII word") << u"Zo\u00EB"_qs << u"Zo\u00EB IMG_2.jpg"_qs << plain << QString();
+    QTest::newRow("a non-ASCII letter goes on")
+        << u"Zo"_qs << u"Zo\u00EB IMG_2.jpg"_qs << plain << u"Zo Zo\u00EB IMG_2.jpg"_qs;
+    QTest::newRow("a decomposed accent goes on")
+        << u"Jose"_qs << u"Jose\u0301 IMG_2.jpg"_qs << plain << u"Jose Jose\u0301 IMG_2.jpg"_qs;
+    QTest::newRow("letters without case") << u"\u65E5\u672C"_qs << u"\u65E5\u672C\u8A9E IMG_3.jpg"_qs << plain
+                                          << u"\u65E5\u672C \u65E5\u672C\u8A9E IMG_3.jpg"_qs;
+    QTest::newRow("a word before an underscore")
+        << u"\u0395\u03BB\u03AD\u03BD\u03B7"_qs << u"\u0395\u03BB\u03AD\u03BD\u03B7_2.jpg"_qs << plain << QString();
+}
+
+// The name holds the value only as a word of its own, bounded by the ends
+// or by a character that is neither letter nor digit, and never only in
+// what the camera gave the photo (its file number, the letters before it,
+// the extension): a card "12" labels IMG_0012.jpg.
+void TestRunReasons::nameHoldsTheValue()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, name);
+    QFETCH(QString, format);
+    QFETCH(QString, newName);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_0000.jpg"_qs, name }));
+    f.reader.answers = { { u"IMG_0000.jpg"_qs, value } };
+    f.state->formatController.setText(format);
+    f.state->dryRun = true;
+    QVERIFY(f.run());
+    const UIFile& photo = f.state->files.value(1, UIFile(QString()));
+    QCOMPARE(photo.name, name);
+    QCOMPARE(photo.newName(), newName);
+    QCOMPARE(photo.outcome.reason.kind, newName.isEmpty() ? Reason::Kind::NameHoldsValue : Reason::Kind::None);
 }
 
 QTEST_GUILESS_MAIN(TestRunReasons)

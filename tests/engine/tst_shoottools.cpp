@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "FakeQrReader.h"
 #include "FakeToolDialogs.h"
+#include "TargetFixture.h"
 #include "TestDisk.h"
 
 #include "files/FolderReader.h"
@@ -27,6 +28,7 @@ struct ToolsFixture
         services.toolDialogs = &dialogs;
         services.writeCardSheet = [this](const CardSheetRequest& request) {
             writerThread = QThread::currentThread();
+            sheetRequest = request;
             return sheetResult.error.isEmpty() && request.outPath.endsWith(u".pdf"_qs)
                 ? CardSheetResult { 12, 3, {}, sheetResult.warning }
                 : sheetResult;
@@ -65,6 +67,7 @@ struct ToolsFixture
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     CardSheetResult sheetResult;
     QThread* writerThread = nullptr;
+    CardSheetRequest sheetRequest;
     std::unique_ptr<MyHomePageState> state;
 };
 
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void rosterThatCannotBeRead();
     void reportWaitsForRenamesInFlight();
     void reportRefused();
+    void reportTargets_data();
+    void reportTargets();
     void cardSheet_data();
     void cardSheet();
 };
@@ -228,6 +233,81 @@ void TestShootTools::reportRefused()
     QCOMPARE(Fixture::namesIn(f.dir.path()), QStringList { u"IMG_0001.JPG"_qs });
 }
 
+void TestShootTools::reportTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    // What is at the target before, as Fixture::putAt takes it.
+    QTest::addColumn<QString>("before");
+    // Why the report was refused, after its path; empty when it was saved.
+    QTest::addColumn<QString>("why");
+    const QString report = u"report.csv"_qs;
+    // Windows's links want rights a test does not have; its shortcuts end in .lnk.
+#ifdef Q_OS_UNIX
+    const QString link = u"a link; the tools never write through a link"_qs;
+    QTest::newRow("a link to a photo") << report << u"link:IMG_0001.JPG"_qs << link;
+    QTest::newRow("a link to nothing") << report << u"link:gone.csv"_qs << link;
+#endif
+    QTest::newRow("a loaded photo") << u"notes.csv"_qs << u"file:notes.csv"_qs << u"a loaded photo"_qs;
+    QTest::newRow("the roster") << u"roster.csv"_qs << u"file:Name\nAnn\n"_qs
+                                << u"a list being read; choose another name"_qs;
+    QTest::newRow("a folder") << report << u"folder"_qs << u"a folder"_qs;
+    // The save dialog asked before it let the user pick a file already there.
+    QTest::newRow("a file the dialog let replace") << report << u"file:old"_qs << QString();
+    QTest::newRow("a new file") << report << QString() << QString();
+}
+
+// Save Report… writes only a file of its own: never through a link, over a
+// loaded photo, whatever its name, or over the roster.
+void TestShootTools::reportTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, before);
+    QFETCH(QString, why);
+    ToolsFixture f;
+    const QString path = f.path(target);
+    QVERIFY(Fixture::putAt(path, before));
+    QVERIFY(f.load({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs }));
+    if (target == u"notes.csv"_qs) {
+        // A photo is whatever the user loads, named as it may be.
+        QList<UIFile> photos = f.state->files;
+        photos.append(
+            FolderReader::load({ FolderReader::Request::Kind::Files, { f.path(u"notes.csv"_qs) } }, {}).files);
+        f.state->engine().replaceFiles(photos);
+    }
+    f.reader.answers = { { u"IMG_0001.JPG"_qs, u"Ann"_qs } };
+    if (target == u"roster.csv"_qs) {
+        f.dialogs.list = { path, u"Name"_qs };
+        f.state->trigger(Command::LoadRoster);
+        QTRY_VERIFY(f.state->roster.has_value());
+    }
+    QVERIFY(f.run(true));
+
+    f.dialogs.savePath = path;
+    f.state->trigger(Command::SaveReport);
+    QTRY_VERIFY(!f.state->savingReport);
+    for (const UIFile& photo : std::as_const(f.state->files))
+        QCOMPARE(Fixture::contentOf(photo.path()), photo.name);
+    const QFileInfo written(path);
+    if (!why.isEmpty()) {
+        QCOMPARE(f.state->toolNotice.text, u"No report: "_qs + path + u": "_qs + why);
+        QVERIFY(f.state->toolNotice.failed);
+        if (before.startsWith(u"link:"_qs)) {
+            QCOMPARE(written.symLinkTarget(), f.path(before.mid(5)));
+            QVERIFY(!QFile::exists(f.path(u"gone.csv"_qs)));
+        } else if (before.startsWith(u"file:"_qs)) {
+            QCOMPARE(Fixture::contentOf(path), before.mid(5));
+        } else {
+            QVERIFY(written.isDir());
+        }
+        return;
+    }
+    QCOMPARE(f.state->toolNotice.text, u"Report saved: "_qs + path);
+    QVERIFY(written.isFile() && !written.isSymLink());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), RenameReport::csvOf(f.state->files));
+}
+
 void TestShootTools::cardSheet_data()
 {
     QTest::addColumn<QString>("outName");
@@ -257,6 +337,7 @@ void TestShootTools::cardSheet()
     f.sheetResult = { 0, 0, error, warning };
     const QString out = outName.isEmpty() ? QString() : f.path(outName);
     f.dialogs.cardSheet = { { f.path(u"list.txt"_qs), {} }, 4, Paper::Letter, out };
+    QVERIFY(f.load({ u"IMG_0001.JPG"_qs }));
     QSignalSpy changes(f.state.get(), &MyHomePageState::changed);
     f.state->trigger(Command::MakeCardSheet);
     QCOMPARE(f.dialogs.opened, 1);
@@ -272,6 +353,9 @@ void TestShootTools::cardSheet()
     QCOMPARE(f.state->toolNotice.text, QString(notice).replace(u"{out}"_qs, out));
     QCOMPARE(f.state->toolNotice.failed, failed);
     QVERIFY(f.writerThread && f.writerThread != QThread::currentThread());
+    // The sheet may replace a file the save dialog asked about, never a loaded photo.
+    QVERIFY(f.sheetRequest.replace);
+    QCOMPARE(f.sheetRequest.photos, QStringList { f.path(u"IMG_0001.JPG"_qs) });
 }
 
 QTEST_GUILESS_MAIN(TestShootTools)

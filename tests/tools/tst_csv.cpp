@@ -1,6 +1,7 @@
 #include "tools/CsvText.h"
 #include "tools/EntryList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void csvLists();
     void listFiles_data();
     void listFiles();
+    void listsOnlyFromFiles_data();
+    void listsOnlyFromFiles();
     void likelyColumn_data();
     void likelyColumn();
 };
@@ -208,6 +211,24 @@ void TestCsv::listFiles()
     QCOMPARE(result.entries, entries);
     // Every error names the file first.
     QCOMPARE(result.error, error.isEmpty() ? QString() : path + u": "_qs + error);
+}
+
+void TestCsv::listsOnlyFromFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    // A device never ends, a pipe may wait for ever: neither is read.
+#ifdef Q_OS_UNIX
+    QTest::newRow("a device") << u"/dev/zero"_qs;
+#endif
+    QTest::newRow("a folder") << QDir::tempPath();
+}
+
+void TestCsv::listsOnlyFromFiles()
+{
+    QFETCH(QString, path);
+    const EntryList::Result result = EntryList::read(path);
+    QCOMPARE(result.entries, QStringList());
+    QCOMPARE(result.error, QDir::toNativeSeparators(path) + u": not a regular file"_qs);
 }
 
 void TestCsv::likelyColumn_data()
