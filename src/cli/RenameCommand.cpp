@@ -45,7 +45,7 @@ int rename(int argc, char** argv, const QStringList& arguments)
     settings.format
         = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
     settings.dryRun = parser.isSet(dryRun);
-    settings.journalPath = RunJournal::defaultPath();
+    settings.journalPath = RunJournal::defaultFolder();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
     if (parser.isSet(rosterColumn) && !parser.isSet(roster))
         return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));

@@ -5,6 +5,7 @@
 
 #include "tools/RosterCheck.h"
 #include "words/FileStatus.h"
+#include "words/HistoryText.h"
 #include "words/ReasonText.h"
 #include "words/RenameReport.h"
 #include "words/RosterText.h"
@@ -27,6 +28,12 @@ RenameSession::RenameSession(RenameSettings settings, Console& console, QObject*
     connect(&_engine, &Engine::listReplaced, this, &RenameSession::startRun);
     connect(&_engine, &Engine::fileHandled, this, &RenameSession::onHandled);
     connect(&_engine, &Engine::runFinished, this, &RenameSession::onRunFinished);
+    // Nothing is renamed: the other program's run or Undo goes on alone.
+    connect(&_engine, &Engine::writerBusy, this, [this] {
+        _console.endProgress();
+        _console.error(HistoryText::anotherWriter());
+        end(ExitCode::failed);
+    });
 }
 
 RenameSession::~RenameSession() = default;
@@ -71,8 +78,7 @@ void RenameSession::startRun()
     // A real run keeps the window's journal, so that `velmora-cli undo`, or
     // Undo in the window after its next start, takes it back. A run over
     // nothing ends within the call.
-    _running = true;
-    _engine.startRun(options);
+    _running = _engine.startRun(options);
 }
 
 void RenameSession::printUpTo(qsizetype end)

@@ -11,15 +11,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcEngine, "velmora.engine")
 
 Engine::Engine(Services services, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
     , _loader(new FileLoader(this))
     , _renameQueue(new RenameQueue(_services.disk, this))
+    , _lock(journalFolder())
 {
     connect(_renameQueue, &RenameQueue::settled, this, &Engine::settled);
 }
@@ -97,6 +101,7 @@ void Engine::replaceFiles(QList<UIFile> list, const QString& folder)
     _files = std::move(list);
     ++_list;
     _listFolder = folder;
+    _journalOfRow = QList<std::shared_ptr<RunJournal>>(_files.size());
     // What the last run told was about the list now gone.
     _lastRun = {};
     Q_EMIT listReplaced(_list);
@@ -108,7 +113,16 @@ bool Engine::startRun(const RunOptions& options)
 {
     // A run never reads a file that a stopped run or Undo is still moving.
     if (busy()) return false;
-    std::shared_ptr<RunJournal> journal = options.dryRun ? nullptr : journalForRun();
+    std::shared_ptr<RunJournal> journal;
+    if (!options.dryRun) {
+        // One writer at a time: the run is refused before it reads a photo.
+        if (!takeLock()) return false;
+        QString folder = _listFolder;
+        if (folder.isEmpty() && !_files.isEmpty()) folder = PathTerms::directoryPart(_files.first().path());
+        journal = std::make_shared<RunJournal>(
+            journalFolder(), _files, RunJournal::RunInfo { {}, QDateTime::currentDateTime(), folder, options.format });
+    }
+    _runJournal = journal;
     auto* run = new RenameRun(
         _files, _list, options, _services.readQr,
         [this, journal](RunRename job, RenameQueue::Done done) {
@@ -137,6 +151,8 @@ void Engine::finishRun(RenameRun* run, RunEnd end)
     run->deleteLater();
     if (run != _run) return;
     _run = nullptr;
+    _runJournal.reset();
+    releaseLockWhenIdle();
     if (end == RunEnd::Completed) _lastRun.phase = RunFacts::Phase::Completed;
     Q_EMIT runFinished(end);
 }
@@ -146,6 +162,9 @@ void Engine::applyReport(const HandledFile& handled)
     UIFile* file = recordFor(handled.record);
     if (!file) return;
     file->outcome = handled.outcome;
+    if (_runJournal && handled.outcome.isDone() && !handled.outcome.newPath.isEmpty()
+        && handled.record.row < _journalOfRow.size())
+        _journalOfRow[handled.record.row] = _runJournal;
     // The next move checks the file against what it is now: a disk may give
     // a renamed file a new time.
     if (handled.moved.exists()) file->identity = handled.moved;
@@ -159,15 +178,27 @@ void Engine::applyReport(const HandledFile& handled)
 
 // Undo
 
-bool Engine::undo()
+bool Engine::undo(bool includeChanged)
 {
     // The marks tell Undo which renames worked only once every outcome is in.
-    if (busy() || !hasHandledFiles()) return false;
-    const std::shared_ptr<RunJournal> journal = journalOfList();
-    for (UndoRename back : Undo::plan(_files, _list)) {
-        back.file.journal = journal;
+    if (busy() || !hasHandledFiles() || !takeLock()) return false;
+    for (UndoRename back : Undo::plan(_files, _list, includeChanged)) {
+        back.file.journal = _journalOfRow.value(back.file.record.row);
         _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
     }
+    // Photos the read-back found moved or replaced since the run stay where
+    // they are, and the run's journal says so.
+    for (qsizetype row = 0; row < _files.size(); ++row) {
+        const UIFile& file = _files[row];
+        const std::shared_ptr<RunJournal> journal = _journalOfRow.value(row);
+        if (!journal || file.outcome.reason.kind != Reason::Kind::ChangedSinceRenamed) continue;
+        _renameQueue->enqueueWork(
+            [journal, row, at = QDir::fromNativeSeparators(file.outcome.reason.detail)] {
+                journal->leftAlone(row, at);
+            },
+            [] {});
+    }
+    releaseLockWhenIdle();
     QList<qsizetype> rows;
     rows.reserve(_files.size());
     for (qsizetype row = 0; row < _files.size(); ++row) {
@@ -190,7 +221,13 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
     for (qsizetype i = 0; i < outcome.companionsMoved.size() && i < file->companions.size(); ++i) {
         if (outcome.companionsMoved[i].exists()) file->companions[i].identity = outcome.companionsMoved[i];
     }
+    const bool edited
+        = outcome.match == FileIdentity::Match::Edited || outcome.match == FileIdentity::Match::ProbablyEdited;
     // Only a record as Undo left it: nothing has handled it since.
+    if (outcome.ok() && edited && !file->outcome.processed) {
+        file->outcome.reason = { Reason::Kind::EditedSinceRun, {} };
+        Q_EMIT recordsChanged({ outcome.record.row });
+    }
     if (!outcome.ok() && !file->outcome.processed && file->newPath().isEmpty()) {
         // The file is still under its new name, or wherever a rename stopped
         // halfway left it: show it there, and keep it done so that a run
@@ -203,9 +240,13 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
             const QString& at = outcome.companionsUsed[i];
             file->outcome.companionPaths.append(at == file->companions[i].path ? QString() : at);
         }
-        file->outcome.reason = outcome.changedOnDisk
-            ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
-            : Reason { Reason::Kind::NotRenamedBack, outcome.error };
+        const QString at = QDir::toNativeSeparators(outcome.from);
+        if (outcome.changedOnDisk)
+            file->outcome.reason = { Reason::Kind::ChangedSinceRenamed, at };
+        else if (outcome.match == FileIdentity::Match::ProbablyEdited && outcome.used.isEmpty())
+            file->outcome.reason = { Reason::Kind::ProbablyEditedSinceRun, at };
+        else
+            file->outcome.reason = { Reason::Kind::NotRenamedBack, outcome.error };
         Q_EMIT recordsChanged({ outcome.record.row });
     }
     keepFoldersLeft(outcome.foldersLeft);
@@ -226,57 +267,133 @@ void Engine::keepFoldersLeft(const QStringList& folders)
 
 // The run journal
 
-QString Engine::journalPath() const
+QString Engine::journalFolder() const
 {
     if (!_services.journal.isEmpty()) return _services.journal;
-    return RunJournal::defaultPath();
+    return RunJournal::defaultFolder();
 }
 
-std::shared_ptr<RunJournal> Engine::journalForRun()
+bool Engine::takeLock()
 {
-    if (!_journal || _journalList != _list) {
-        _journal = std::make_shared<RunJournal>(journalPath(), _files);
-        _journalList = _list;
+    QString why;
+    const JournalLock::State state = _lock.acquire(&why);
+    if (state == JournalLock::State::Busy) {
+        Q_EMIT writerBusy();
+        return false;
     }
-    return _journal;
+    // A folder that takes no lock takes no journal either: the first record
+    // says why, and nothing is renamed.
+    if (state == JournalLock::State::Unavailable) qCWarning(lcEngine).noquote() << "No journal lock:" << why;
+    return true;
 }
 
-std::shared_ptr<RunJournal> Engine::journalOfList() const
+void Engine::releaseLockWhenIdle()
 {
-    return _journalList == _list ? _journal : nullptr;
+    _renameQueue->whenIdle([this] {
+        if (!_run) _lock.release();
+    });
 }
 
-void Engine::reopenLastRun(std::function<void(bool reopened)> then)
+void Engine::readHistory(std::function<void(const QList<RunHistory::PastRun>&)> then)
 {
-    const QString path = journalPath();
-    const quint64 generation = _loader->generation();
-    const quint64 list = _list;
-    // Whatever the user did meanwhile wins; the journal waits for the next
-    // start, or for the next real run to replace it.
-    const auto stillWanted
-        = [this, generation, list] { return generation == _loader->generation() && list == _list && _files.isEmpty(); };
-    // Whether there is a journal at all is a look at the disk too: off this
-    // thread, like the rest.
-    const QFuture<bool> found = QtConcurrent::run([path] { return QFileInfo::exists(path); });
-    whenFinished(found, this, [this, path, stillWanted, then](QFuture<bool> exists) {
-        if (!exists.result() || busy() || !stillWanted()) {
-            if (then) then(false);
+    const QString folder = journalFolder();
+    // Whether there is any journal at all is a look at the disk too: off this
+    // thread, like the rest, and without holding anything off until then.
+    const QFuture<bool> found = QtConcurrent::run([folder] {
+        return !RunHistory::ids(folder).isEmpty() || QFileInfo::exists(RunHistory::legacyJournalOf(folder));
+    });
+    whenFinished(found, this, [this, then](QFuture<bool> exists) {
+        if (!exists.result()) {
+            _history.clear();
+            Q_EMIT historyRead();
+            if (then) then(_history);
             return;
         }
-        auto restored = std::make_shared<RunJournalRestore::Restored>();
-        _renameQueue->enqueueWork([path, restored] { *restored = RunJournalRestore::restore(path); },
-            [this, path, stillWanted, then, restored] {
-                const bool reopened = !restored->files.isEmpty() && stillWanted();
-                if (reopened) {
-                    replaceFiles(std::move(restored->files));
-                    _journal
-                        = std::make_shared<RunJournal>(RunJournal::continuing(path, _files, std::move(restored->away)));
-                    _journalList = _list;
-                }
-                // Once the read-back is done, so that Undo can follow at once.
-                if (then) _renameQueue->whenIdle([then, reopened] { then(reopened); });
-            });
-        // Busy from now until the list is back.
-        Q_EMIT busyStarted();
+        readHistoryNow(then);
     });
+}
+
+void Engine::readHistoryNow(std::function<void(const QList<RunHistory::PastRun>&)> then)
+{
+    const QString folder = journalFolder();
+    // Made whole only by the one writer, and never while this engine writes.
+    const bool tidies = !busy() && _lock.acquire() == JournalLock::State::Held;
+    struct Read
+    {
+        QList<RunHistory::PastRun> runs;
+        QStringList problems;
+    };
+    auto read = std::make_shared<Read>();
+    _renameQueue->enqueueWork(
+        [folder, tidies, read] {
+            if (tidies) read->problems = RunJournalRestore::tidy(folder);
+            read->runs = RunHistory::list(folder, tidies ? nullptr : &read->problems);
+        },
+        [this, read, then] {
+            _history = read->runs;
+            for (const QString& problem : std::as_const(read->problems))
+                Q_EMIT journalProblem(problem);
+            Q_EMIT historyRead();
+            if (then) then(_history);
+        });
+    if (tidies) releaseLockWhenIdle();
+    Q_EMIT busyStarted();
+}
+
+void Engine::reopenRun(const QString& id, std::function<void(bool reopened)> then)
+{
+    const QString folder = journalFolder();
+    const quint64 generation = _loader->generation();
+    const quint64 list = _list;
+    // Whatever the user did meanwhile wins; the run waits for a later Show.
+    const auto stillWanted
+        = [this, generation, list] { return generation == _loader->generation() && list == _list && _files.isEmpty(); };
+    // Reading a run back settles what a crash left and writes into its
+    // journal: the one writer's work.
+    if (busy() || !stillWanted() || !takeLock()) {
+        if (then) then(false);
+        return;
+    }
+    struct Read
+    {
+        RunJournalRestore::Restored restored;
+        QString path;
+        QStringList problems;
+        QList<RunHistory::PastRun> runs;
+    };
+    auto read = std::make_shared<Read>();
+    _renameQueue->enqueueWork(
+        [folder, id, read] {
+            read->problems = RunJournalRestore::tidy(folder);
+            read->runs = RunHistory::list(folder);
+            if (id.isEmpty()) {
+                const auto newest = std::find_if(read->runs.cbegin(), read->runs.cend(),
+                    [](const RunHistory::PastRun& run) { return run.undoable; });
+                if (newest == read->runs.cend()) return;
+                read->path = newest->path;
+            } else {
+                read->path = RunHistory::pathOf(folder, id);
+            }
+            read->restored = RunJournalRestore::restore(read->path);
+            if (!read->restored.problem.isEmpty()) read->problems.append(read->restored.problem);
+            // What the read-back mended shows in the list.
+            read->runs = RunHistory::list(folder);
+        },
+        [this, stillWanted, then, read] {
+            _history = read->runs;
+            for (const QString& problem : std::as_const(read->problems))
+                Q_EMIT journalProblem(problem);
+            Q_EMIT historyRead();
+            const bool reopened = !read->restored.files.isEmpty() && stillWanted();
+            if (reopened) {
+                replaceFiles(std::move(read->restored.files), read->restored.run.folder);
+                const auto journal = std::make_shared<RunJournal>(RunJournal::continuing(read->path, _files));
+                _journalOfRow = QList<std::shared_ptr<RunJournal>>(_files.size(), journal);
+            }
+            // Once the read-back is done, so that Undo can follow at once.
+            if (then) _renameQueue->whenIdle([then, reopened] { then(reopened); });
+            releaseLockWhenIdle();
+        });
+    // Busy from now until the list is back.
+    Q_EMIT busyStarted();
 }

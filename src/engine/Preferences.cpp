@@ -6,6 +6,7 @@
 Q_LOGGING_CATEGORY(lcPreferences, "velmora.preferences")
 
 static const QString formatKey = QStringLiteral("format");
+static const QString dismissedRunKey = QStringLiteral("dismissedRun");
 
 void Preferences::nameTheStore()
 {
@@ -32,4 +33,14 @@ std::optional<QString> Preferences::format() const
 void Preferences::setFormat(const QString& format)
 {
     _settings.setValue(formatKey, format);
+}
+
+QString Preferences::dismissedRun() const
+{
+    return _settings.value(dismissedRunKey).toString();
+}
+
+void Preferences::setDismissedRun(const QString& id)
+{
+    _settings.setValue(dismissedRunKey, id);
 }

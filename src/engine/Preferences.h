@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// Typed access to the one stored value: the rename format.
+// Typed access to the stored values: the rename format, and the run the
+// start screen no longer offers to take back.
 class Preferences
 {
 public:
@@ -22,6 +23,10 @@ public:
     std::optional<QString> format() const;
     // Writes the format; QSettings flushes it to disk in the background.
     void setFormat(const QString& format);
+
+    // The run whose line under the drop box the user dismissed; empty for none.
+    QString dismissedRun() const;
+    void setDismissedRun(const QString& id);
 
 private:
     QSettings _settings;

@@ -30,11 +30,12 @@ static bool isAppleDouble(const QString& path)
     return file.read(4) == QByteArrayView("\x00\x05\x16\x07", 4);
 }
 
-// The record of path, with the identity the file has now.
+// The record of path, with the identity the file has now and the
+// fingerprint of its picture data: its end, read here on the loader's thread.
 static UIFile recordOf(const QString& path, bool numbersHold)
 {
     UIFile file(path);
-    file.identity = FileIdentity::of(path, numbersHold);
+    file.identity = FileIdentity::withFingerprint(path, numbersHold);
     return file;
 }
 

@@ -27,6 +27,8 @@ void MyHomePageState::onListReplaced()
         currentRow = -1;
         viewing = false;
     });
+    // Back on the drop box: its line offers the newest run to take back.
+    if (files.isEmpty()) _engine->readHistory();
 }
 
 void MyHomePageState::_browseFiles()

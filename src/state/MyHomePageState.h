@@ -19,6 +19,7 @@
 #include <optional>
 
 class FileDialogs;
+class HistoryDialogs;
 class ToolDialogs;
 class RenameDisk;
 struct RunOptions;
@@ -49,6 +50,9 @@ public:
         // a worker thread); the tools are unavailable without them.
         ToolDialogs* toolDialogs = nullptr;
         std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
+        // The runs kept and Undo's one question; History… is unavailable
+        // without them, and Undo then asks nothing.
+        HistoryDialogs* historyDialogs = nullptr;
     };
 
     // A list loaded as the roster of the shoot.
@@ -103,6 +107,10 @@ public:
     bool canMakeCardSheet() const;
     bool canLoadRoster() const;
     bool canSaveReport() const;
+    // History…: between runs, with a place to show it.
+    bool canShowHistory() const;
+    // Show and Undo of the line under the drop box.
+    bool canTakeUpLastRun() const;
 
     // The engine that holds the list; the state's own fields say what the
     // window shows of it.
@@ -150,6 +158,9 @@ public:
     ToolNotice toolNotice;
     bool makingCardSheet = false;
     bool savingReport = false;
+    // The run the line under the drop box offers: the newest that Undo may
+    // take back, unless the user dismissed its line; none for no line.
+    std::optional<RunHistory::PastRun> lastRunOffered;
 
     // The summary line under the table.
     SummaryLine summary() const;
@@ -201,6 +212,17 @@ private:
     void _closeRoster();
     void _saveReport();
     void writeReport(const QString& path);
+
+    // The runs kept
+    void _showHistory();
+    // Opens run id's list, as the run left it, and takes it back if undo.
+    void _showRun(const QString& id, bool undo);
+    void _dismissLastRun();
+    void onHistoryRead();
+    // Once Undo's renames are in: asks once whether the photos it left as
+    // probably edited go back too.
+    void askAboutChangedPhotos();
+    void tell(const QString& notice);
 
     // Renaming
     void _insertFormatter(const QString& formatter);

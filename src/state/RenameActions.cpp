@@ -3,6 +3,8 @@
 #include "MyHomePageState.h"
 #include "RowRules.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 static qint64 percentOf(qsizetype done, qsizetype count)
@@ -97,7 +99,13 @@ void MyHomePageState::_undo()
     // which canUndo waits for.
     if (!canUndo()) return;
     setState([this] {
-        _engine->undo();
+        if (!_engine->undo()) return;
         progress = -1;
+    });
+    // Photos probably edited since the run stay where they are until the
+    // user says they go back too.
+    QPointer<MyHomePageState> self(this);
+    _engine->whenIdle([self] {
+        if (self) self->askAboutChangedPhotos();
     });
 }

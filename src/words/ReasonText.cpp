@@ -35,6 +35,13 @@ QString of(const Reason& reason, bool dryRun)
     case Reason::Kind::ChangedSinceRenamed:
         return QStringLiteral("Not renamed back: moved or changed on disk since the run renamed it to %1")
             .arg(reason.detail);
+    case Reason::Kind::EditedSinceRun:
+        return QStringLiteral("Renamed back; edited since the run");
+    case Reason::Kind::ProbablyEditedSinceRun:
+        return QStringLiteral("Not renamed back: changed since the run, probably edited (%1)").arg(reason.detail);
+    case Reason::Kind::NamedByEarlierRun:
+        return QStringLiteral("Named after \u201C%1\u201D by the run of %2; this run would name it \u201C%3\u201D")
+            .arg(reason.detail, reason.extra.value(0), reason.extra.value(1));
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #include "RunFixture.h"
 #include "TestChild.h"
 
-#include "rename/RunJournal.h"
+#include "rename/RunHistory.h"
 #include "rename/SafeRename.h"
 
 #include <QEventLoop>
@@ -29,7 +29,6 @@ private Q_SLOTS:
     void photosMovedOrChangedSinceAreLeftAlone();
     void journalComesAndGoesWithTheRun();
     void folderOutOfReachKeepsTheJournal();
-    void journalOfAnotherRunIsLeftAlone();
     void unwritableJournalRenamesNothing();
 };
 
@@ -184,10 +183,9 @@ void TestJournal::survivesAKill()
     QVERIFY2(killed != before, "the child died before it renamed anything");
     QCOMPARE(killed.size(), photos.size() + leftovers);
 
-    // The next start: the list comes back as the run left it.
-    f.restart();
-    QTRY_COMPARE_WITH_TIMEOUT(f.state->files.size(), photos.size(), 10'000);
-    QTRY_VERIFY(!f.state->busy());
+    // The next start, and Show: the list comes back as the run left it.
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), photos.size());
     for (qsizetype row = 0; row < photos.size(); ++row) {
         const UIFile& file = f.state->files[row];
         QCOMPARE(file.name, photos[row]);
@@ -202,7 +200,7 @@ void TestJournal::survivesAKill()
 
     QVERIFY(f.undo());
     QCOMPARE(folderOf(f.dir.path()), before);
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
 }
 
 // Since the run, one photo was replaced by another file and one was moved
@@ -219,9 +217,8 @@ void TestJournal::photosMovedOrChangedSinceAreLeftAlone()
     QVERIFY(QFile::rename(f.path(u"X IMG_2.jpg"_qs), f.path(u"kept.jpg"_qs)));
     const QMap<QString, QString> changed = folderOf(f.dir.path());
 
-    f.restart();
-    QTRY_COMPARE(f.state->files.size(), 3);
-    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), 3);
     const QString leftAlone = u"Not renamed back: moved or changed on disk since the run renamed it to %1"_qs;
     QCOMPARE(f.marks(),
         (QStringList { u"-|real||"_qs + leftAlone.arg(f.path(u"X IMG_1.jpg"_qs)),
@@ -232,11 +229,12 @@ void TestJournal::photosMovedOrChangedSinceAreLeftAlone()
     QMap<QString, QString> expected = changed;
     expected.insert(u"IMG_3.jpg"_qs, expected.take(u"X IMG_3.jpg"_qs));
     QCOMPARE(folderOf(f.dir.path()), expected);
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
 }
 
-// Written by a real run only, never into the photo folder; removed once Undo
-// has brought everything back; replaced by a real run on another list.
+// Written by a real run only, never into the photo folder; kept when Undo
+// has brought everything back, as undone; a real run over another list is
+// a run of its own, and the first stays as it was.
 void TestJournal::journalComesAndGoesWithTheRun()
 {
     RunFixture f;
@@ -244,18 +242,18 @@ void TestJournal::journalComesAndGoesWithTheRun()
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(RunHistory::ids(f.journal()).isEmpty());
     QVERIFY(f.undo());
     f.state->trigger(Command::ToggleDryRun);
 
     QVERIFY(f.run());
-    QVERIFY(QFile::exists(f.journal()));
+    QVERIFY(f.hasRunToTakeBack());
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QVERIFY(f.undo());
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
+    QCOMPARE(RunHistory::ids(f.journal()), QStringList { u"1"_qs });
 
-    // Run again, then a real run over another list: its journal replaces the
-    // first, whose photos stay renamed.
+    // Run again, then a real run over another list: both are kept.
     QVERIFY(f.run());
     QTemporaryDir other;
     QVERIFY(Fixture::touch(other.filePath(u"IMG_9.jpg"_qs)));
@@ -269,10 +267,16 @@ void TestJournal::journalComesAndGoesWithTheRun()
     QVERIFY(written.contains("IMG_9.jpg"));
     QVERIFY(!written.contains("IMG_1.jpg"));
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    const QList<RunHistory::PastRun> runs = RunHistory::list(f.journal());
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[0].folder, other.path());
+    QCOMPARE(runs[1].folder, f.dir.path());
+    QVERIFY(runs[0].undoable && runs[1].undoable && runs[2].undone());
+    QCOMPARE(runs[1].photosAway, 2);
 }
 
-// A card that is not inserted at the next start: nothing opens, and the
-// journal waits for the card.
+// A card that is not inserted when its run is shown: nothing opens, the
+// line says why, and the run waits for the card.
 void TestJournal::folderOutOfReachKeepsTheJournal()
 {
     RunFixture f;
@@ -283,54 +287,16 @@ void TestJournal::folderOutOfReachKeepsTheJournal()
     const QString pulled = card + u"-pulled"_qs;
     QVERIFY(QDir().rename(card, pulled));
 
-    auto start = [&](int waitMs) {
-        f.restart();
-        return QTest::qWaitFor([&] { return !f.state->files.isEmpty(); }, waitMs);
-    };
-    const bool opened = start(300);
+    const bool opened = f.reopen(300);
     QVERIFY(QDir().rename(pulled, card));
     QVERIFY(!opened);
-    QVERIFY(QFile::exists(f.journal()));
+    QVERIFY2(f.state->toolNotice.text.contains(u"cannot be reached now"_qs), qPrintable(f.state->toolNotice.text));
+    QVERIFY(f.hasRunToTakeBack());
 
-    QVERIFY(start(10'000));
+    QVERIFY(f.reopen());
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-}
-
-// velmora-cli (or a second window) renames another folder while the window
-// still holds its list: the journal is the other run's now. The window's Undo
-// brings its photos home, but neither mixes its records into that journal
-// nor removes it: the other run could no longer be taken back, and after a
-// crash its Undo would move this list's photos to the other list's names.
-void TestJournal::journalOfAnotherRunIsLeftAlone()
-{
-    RunFixture f;
-    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    QVERIFY(f.run());
-    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
-
-    QTemporaryDir other;
-    const QString photo = other.filePath(u"IMG_9.jpg"_qs);
-    QVERIFY(Fixture::touch(photo));
-    RunJournal otherRun(f.journal(), { UIFile(photo) });
-    QString why;
-    QVERIFY2(otherRun.willMove(0, other.filePath(u"Y IMG_9.jpg"_qs), u"Y"_qs, &why), qPrintable(why));
-    const QByteArray otherRecords = f.journalText();
-    QVERIFY(otherRecords.contains("IMG_9.jpg"));
-
-    QVERIFY(f.undo());
-    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    for (const UIFile& file : std::as_const(f.state->files))
-        QVERIFY2(!file.outcome.reason.isSet(), qPrintable(file.outcome.reason.detail));
-    QCOMPARE(f.journalText(), otherRecords);
-
-    // With every photo home, a new run of the list starts a journal of its
-    // own, as a run over any other list does.
-    QVERIFY(f.run());
-    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
-    QVERIFY(f.journalText().contains("IMG_1.jpg"));
 }
 
 // Without its record a crash would lose the old name: no record, no rename.
@@ -338,7 +304,7 @@ void TestJournal::unwritableJournalRenamesNothing()
 {
     RunFixture f;
     QVERIFY(Fixture::touch(f.appData.filePath(u"not-a-folder"_qs)));
-    f.restart(f.appData.filePath(u"not-a-folder/last-run.jsonl"_qs));
+    f.restart(f.appData.filePath(u"not-a-folder/runs"_qs));
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     QVERIFY(f.run());

@@ -479,9 +479,8 @@ void TestRenameDisk::diskThatRetimesRenamedFiles()
     QVERIFY(f.run());
     QCOMPARE(f.onDisk(), renamed);
 
-    f.restart();
-    QTRY_COMPARE(f.state->files.size(), photos.size());
-    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), photos.size());
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), photos);
     for (const QString& photo : photos)
