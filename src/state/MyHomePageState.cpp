@@ -75,4 +75,5 @@ void MyHomePageState::loadPreferences()
 {
     preferences.emplace();
     if (const std::optional<QString> stored = preferences->format()) formatController.setText(*stored);
+    setState([this] { shootOptions = preferences->shootOptions(); });
 }
