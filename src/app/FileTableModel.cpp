@@ -162,7 +162,7 @@ void FileTableModel::resetList()
     beginResetModel();
     _rowCount = int(_files.size());
     _groups = RowRules::valueGroups(_files);
-    _recordsChanged = false;
+    _changed = {};
     endResetModel();
 }
 
@@ -180,7 +180,9 @@ void FileTableModel::changeRows(const QList<qsizetype>& rows)
     // One span: a run reports one row, Undo all of them.
     const auto [first, last] = std::minmax_element(rows.cbegin(), rows.cend());
     changeSpan(*first, *last);
-    _recordsChanged = true;
+    const bool noneBefore = _changed.first > _changed.last;
+    _changed.first = noneBefore ? *first : std::min(_changed.first, *first);
+    _changed.last = noneBefore ? *last : std::max(_changed.last, *last);
 }
 
 void FileTableModel::refresh(qsizetype rowInHand)
@@ -194,16 +196,8 @@ void FileTableModel::refresh(qsizetype rowInHand)
     }
     // A value that changes may join or split the bands of the rows after it;
     // with no record changed, none moved.
-    if (!_recordsChanged) return;
-    _recordsChanged = false;
-    QList<int> groups = RowRules::valueGroups(_files);
-    if (groups == _groups) return;
-    qsizetype first = 0;
-    while (first < groups.size() && first < _groups.size() && groups[first] == _groups[first])
-        ++first;
-    qsizetype last = groups.size() - 1;
-    while (last > first && last < _groups.size() && groups[last] == _groups[last])
-        --last;
-    _groups = std::move(groups);
-    changeSpan(first, last);
+    if (_changed.first > _changed.last) return;
+    const RowRules::RowSpan moved = RowRules::regroup(_files, _groups, _changed.first, _changed.last);
+    _changed = {};
+    changeSpan(moved.first, moved.last);
 }

@@ -2,6 +2,8 @@
 
 #include "Icons.h"
 
+#include "state/RowRules.h"
+
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
@@ -49,8 +51,8 @@ private:
     qsizetype _rowInHand = -1;
     // For each row, its group of rows named after one value (RowRules).
     QList<int> _groups;
-    // A record changed since the groups were worked out.
-    bool _recordsChanged = false;
+    // The records changed since the groups were worked out.
+    RowRules::RowSpan _changed;
     QIcon _pendingIcon;
     QIcon _renamedIcon;
     QIcon _failedIcon;

@@ -21,4 +21,16 @@ qsizetype nextFailedRow(const QList<UIFile>& files, qsizetype after);
 // without a value ends it.
 QList<int> valueGroups(const QList<UIFile>& files);
 
+// The rows whose group changed, first to last; first > last when none did.
+struct RowSpan
+{
+    qsizetype first = 0;
+    qsizetype last = -1;
+};
+
+// Brings groups, valueGroups of files before the records of rows first to
+// last changed, up to date in place. Walks on from first only as far as the
+// change can reach, so a run's report on one row costs little on long lists.
+RowSpan regroup(const QList<UIFile>& files, QList<int>& groups, qsizetype first, qsizetype last);
+
 } // namespace RowRules

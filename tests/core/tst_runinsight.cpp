@@ -77,6 +77,8 @@ private Q_SLOTS:
     void summaryLine();
     void valueGroups_data();
     void valueGroups();
+    void regroupAfterAChange_data();
+    void regroupAfterAChange();
     void nextFailedRow_data();
     void nextFailedRow();
     void nextRowInHand_data();
@@ -207,6 +209,48 @@ void TestRunInsight::valueGroups()
     QFETCH(QString, rows);
     QFETCH(QList<int>, groups);
     QCOMPARE(RowRules::valueGroups(listFrom(rows)), groups);
+}
+
+// The groups brought up to date after some records changed are the groups
+// worked out afresh, and the span names every row whose group moved.
+void TestRunInsight::regroupAfterAChange_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("movedFirst");
+    QTest::addColumn<int>("movedLast");
+    QTest::newRow("a run's next row joins its group")
+        << u"r*:A r:A - - -"_qs << u"r*:A r:A r:A - -"_qs << 2 << 2 << 2 << 2;
+    QTest::newRow("a new card starts a group") << u"r*:A r:A - -"_qs << u"r*:A r:A r*:B -"_qs << 2 << 2 << 2 << 2;
+    QTest::newRow("a group split high up renumbers every group below")
+        << u"r*:A r*:A r*:B a r*:C"_qs << u"r*:A r*:Z r*:B a r*:C"_qs << 1 << 1 << 1 << 4;
+    QTest::newRow("a row that loses its value splits its group")
+        << u"r*:A r:A r:A r:A"_qs << u"r*:A r:A a r:A"_qs << 2 << 2 << 2 << 3;
+    QTest::newRow("the same value again moves nothing")
+        << u"r*:A r:A r:A"_qs << u"r*:A f:A r:A"_qs << 1 << 1 << 0 << -1;
+    QTest::newRow("Undo resets every row") << u"r*:A r:A r*:B"_qs << u"- - -"_qs << 0 << 2 << 0 << 2;
+}
+
+void TestRunInsight::regroupAfterAChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, movedFirst);
+    QFETCH(int, movedLast);
+    const QList<UIFile> files = listFrom(after);
+    QList<int> groups = RowRules::valueGroups(listFrom(before));
+    const RowRules::RowSpan moved = RowRules::regroup(files, groups, first, last);
+    QCOMPARE(groups, RowRules::valueGroups(files));
+    if (movedFirst > movedLast) {
+        QVERIFY(moved.first > moved.last);
+    } else {
+        QCOMPARE(moved.first, movedFirst);
+        QCOMPARE(moved.last, movedLast);
+    }
 }
 
 void TestRunInsight::nextFailedRow_data()
