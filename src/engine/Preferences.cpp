@@ -9,33 +9,6 @@ static const QString formatKey = QStringLiteral("format");
 static const QString orderKey = QStringLiteral("order");
 static const QString cardPhotosKey = QStringLiteral("cardPhotos");
 
-// The stored words of each choice: a store stays readable by a later version.
-static const QList<std::pair<FolderReader::Request::Order, QString>> orderNames {
-    { FolderReader::Request::Order::FileNumber, QStringLiteral("file-number") },
-    { FolderReader::Request::Order::CaptureTime, QStringLiteral("capture-time") },
-};
-static const QList<std::pair<CardPhotos, QString>> cardPhotosNames {
-    { CardPhotos::Rename, QStringLiteral("rename") },
-    { CardPhotos::Leave, QStringLiteral("leave") },
-    { CardPhotos::MoveToCardsFolder, QStringLiteral("cards-folder") },
-};
-
-template<typename Choice>
-static Choice choiceNamed(const QList<std::pair<Choice, QString>>& names, const QString& name)
-{
-    for (const auto& [choice, text] : names)
-        if (text == name) return choice;
-    return names.first().first;
-}
-
-template<typename Choice>
-static QString nameOf(const QList<std::pair<Choice, QString>>& names, Choice choice)
-{
-    for (const auto& [known, text] : names)
-        if (known == choice) return text;
-    return names.first().second;
-}
-
 void Preferences::nameTheStore()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -65,14 +38,17 @@ void Preferences::setFormat(const QString& format)
 
 ShootOptions Preferences::shootOptions() const
 {
+    // What this version does not know, a later one wrote: the default stands.
     ShootOptions options;
-    options.order = choiceNamed(orderNames, _settings.value(orderKey).toString());
-    options.cardPhotos = choiceNamed(cardPhotosNames, _settings.value(cardPhotosKey).toString());
+    options.order
+        = ShootOptions::named(ShootOptions::orderNames(), _settings.value(orderKey).toString()).value_or(options.order);
+    options.cardPhotos = ShootOptions::named(ShootOptions::cardPhotosNames(), _settings.value(cardPhotosKey).toString())
+                             .value_or(options.cardPhotos);
     return options;
 }
 
 void Preferences::setShootOptions(const ShootOptions& options)
 {
-    _settings.setValue(orderKey, nameOf(orderNames, options.order));
-    _settings.setValue(cardPhotosKey, nameOf(cardPhotosNames, options.cardPhotos));
+    _settings.setValue(orderKey, ShootOptions::nameOf(ShootOptions::orderNames(), options.order));
+    _settings.setValue(cardPhotosKey, ShootOptions::nameOf(ShootOptions::cardPhotosNames(), options.cardPhotos));
 }

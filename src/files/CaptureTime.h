@@ -32,8 +32,10 @@ public:
         if (!facts.serial.isEmpty())
             if (const auto found = _seconds.constFind(facts.serial.toCaseFolded()); found != _seconds.cend())
                 return *found;
-        return _seconds.value(facts.model.toCaseFolded(), 0);
+        return secondsOf(facts.model);
     }
+    // The offset set for a body's serial number or model; 0 when none is.
+    qint64 secondsOf(const QString& body) const { return _seconds.value(body.toCaseFolded(), 0); }
     bool isEmpty() const { return _seconds.isEmpty(); }
     bool operator==(const ClockOffsets&) const = default;
 

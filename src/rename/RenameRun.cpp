@@ -235,11 +235,12 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
         return queueReport(std::move(report), true);
     }
     outcome.processed = true;
+    // A card set aside goes where the format's value does not reach: only a
+    // format that names no photo stops it.
     const bool cardAside = outcome.codeFound && _options.cardPhotos != CardPhotos::Rename;
-    if (cardAside && _options.cardPhotos == CardPhotos::Leave && !formatFault().isSet())
+    outcome.reason = cardAside ? formatFault() : reasonForNoName(file);
+    if (!outcome.reason.isSet() && cardAside && _options.cardPhotos == CardPhotos::Leave)
         outcome.reason = { Reason::Kind::CardPhotoLeft, {} };
-    else
-        outcome.reason = cardAside ? formatFault() : reasonForNoName(file);
     if (outcome.reason.isSet()) return queueReport(std::move(report), true);
 
     RunRename job;

@@ -23,12 +23,20 @@ void MyHomePageState::setShootOptions(const ShootOptions& options)
     const bool reorder = options.order != shootOptions.order
         || (options.order == FolderReader::Request::Order::CaptureTime
             && !(options.clockOffsets == shootOptions.clockOffsets));
-    setState([&] { shootOptions = options; });
-    if (preferences) preferences->setShootOptions(options);
     // A list in another order is another list: loaded again, unless a run
     // renamed its photos, whose old paths a load would no longer find. Then
     // the order holds from the next load on.
-    if (reorder && _listRequest && !files.isEmpty() && !canUndo()) _startLoad(*_listRequest);
+    const bool renamed
+        = std::any_of(files.cbegin(), files.cend(), [](const UIFile& file) { return file.outcome.isDone(); });
+    const bool reload = reorder && _listRequest && !files.isEmpty() && !renamed;
+    setState([&] {
+        shootOptions = options;
+        if (reorder && !files.isEmpty() && !reload)
+            toolNotice
+                = { QStringLiteral("The new order holds from the next load: these photos have been renamed"), false };
+    });
+    if (preferences) preferences->setShootOptions(options);
+    if (reload) _startLoad(*_listRequest);
 }
 
 // Each body by its model, or by its serial number where two bodies of one

@@ -3,6 +3,8 @@
 #include "files/CaptureTime.h"
 #include "files/FolderReader.h"
 
+#include "ExifFixture.h"
+
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,69 +12,7 @@
 
 namespace {
 
-struct Entry
-{
-    quint16 tag;
-    QByteArray text;
-};
-
-// A TIFF structure of ASCII entries in IFD0 and, where exif is not empty, in
-// an Exif IFD that IFD0 points to: what a camera writes, but nothing else.
-QByteArray tiff(bool little, const QList<Entry>& ifd0, const QList<Entry>& exif)
-{
-    QByteArray out = little ? QByteArray("II*\0", 4) : QByteArray("MM\0*", 4);
-    const auto put16 = [&](quint16 v) {
-        if (little) v = qToLittleEndian(v);
-        else v = qToBigEndian(v);
-        out.append(reinterpret_cast<const char*>(&v), 2);
-    };
-    const auto put32 = [&](quint32 v) {
-        if (little) v = qToLittleEndian(v);
-        else v = qToBigEndian(v);
-        out.append(reinterpret_cast<const char*>(&v), 4);
-    };
-    put32(8);
-    // Each IFD is followed by its texts; an entry points past the IFD.
-    const auto writeIfd = [&](const QList<Entry>& entries, bool withExif) {
-        const quint16 count = quint16(entries.size() + (withExif ? 1 : 0));
-        const quint32 start = quint32(out.size());
-        quint32 textAt = start + 2 + 12 * count + 4;
-        QByteArray texts;
-        put16(count);
-        for (const Entry& entry : entries) {
-            const QByteArray text = entry.text + '\0';
-            put16(entry.tag);
-            put16(2);
-            put32(quint32(text.size()));
-            if (text.size() <= 4) {
-                out.append(text.leftJustified(4, '\0'));
-            } else {
-                put32(textAt + quint32(texts.size()));
-                texts.append(text);
-            }
-        }
-        if (withExif) {
-            put16(0x8769);
-            put16(4);
-            put32(1);
-            put32(textAt + quint32(texts.size()));
-        }
-        put32(0);
-        out.append(texts);
-    };
-    writeIfd(ifd0, !exif.isEmpty());
-    if (!exif.isEmpty()) writeIfd(exif, false);
-    return out;
-}
-
-QByteArray jpegWith(const QByteArray& exif)
-{
-    QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
-    QByteArray out("\xFF\xD8\xFF\xE1", 4);
-    const quint16 size = qToBigEndian(quint16(app1.size() + 2));
-    out.append(reinterpret_cast<const char*>(&size), 2);
-    return out + app1 + QByteArray("\xFF\xD9", 2);
-}
+using namespace Exif;
 
 QByteArray box(const char* type, const QByteArray& payload)
 {
@@ -119,9 +59,9 @@ void TestCaptureTime::readsTheFormsCamerasWrite_data()
     QTest::newRow("JPEG, little-endian") << jpegWith(tiff(true, body, shot)) << full;
     QTest::newRow("JPEG, big-endian") << jpegWith(tiff(false, body, shot)) << full;
     QTest::newRow("TIFF-based RAW") << tiff(true, sony, plainShot) << clockOnly;
-    QTest::newRow("HEIF: the Exif block after other boxes")
-        << QByteArray(4000, 'x') + QByteArray("\0\0\0\x06", 4) + QByteArray("Exif\0\0", 6) + tiff(false, sony, plainShot)
-        << clockOnly;
+    QTest::newRow("HEIF: the Exif block after other boxes") << QByteArray(4000, 'x') + QByteArray("\0\0\0\x06", 4)
+            + QByteArray("Exif\0\0", 6)
+            + tiff(false, sony, plainShot) << clockOnly;
     QTest::newRow("CR3: body in CMT1, Exif in CMT2")
         << box("ftyp", "crx ") + box("CMT1", tiff(true, body, {})) + box("CMT2", tiff(true, shot, {})) << full;
 
@@ -130,8 +70,8 @@ void TestCaptureTime::readsTheFormsCamerasWrite_data()
     QTest::newRow("nothing") << QByteArray() << none;
     CaptureFacts modelOnly;
     modelOnly.model = u"ILCE-7M4"_qs;
-    QTest::newRow("a clock never set")
-        << jpegWith(tiff(true, sony, { { 0x9003, "0000:00:00 00:00:00" } })) << modelOnly;
+    QTest::newRow("a clock never set") << jpegWith(tiff(true, sony, { { 0x9003, "0000:00:00 00:00:00" } }))
+                                       << modelOnly;
     // Cut in the middle of the Exif IFD: what is whole still counts, nothing
     // is read past the end.
     const QByteArray whole = jpegWith(tiff(true, sony, plainShot));
@@ -198,8 +138,7 @@ void TestCaptureTime::folderLoadsInCaptureOrder()
         for (const UIFile& file : result.files)
             names.append(file.name);
     }
-    QCOMPARE(names,
-        QStringList({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0001.JPG"_qs }));
+    QCOMPARE(names, QStringList({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0001.JPG"_qs }));
 }
 
 QTEST_GUILESS_MAIN(TestCaptureTime)
