@@ -75,4 +75,6 @@ void MyHomePageState::loadPreferences()
 {
     preferences.emplace();
     if (const std::optional<QString> stored = preferences->format()) formatController.setText(*stored);
+    // Nothing on screen shows them: the next load and run take them.
+    shootOptions = preferences->shootOptions();
 }
