@@ -1,12 +1,15 @@
 #pragma once
 
+#include "rename/ShootOptions.h"
+
 #include <QSettings>
 #include <QString>
 
 #include <optional>
 
-// Typed access to the stored values: the rename format, and the run the
-// start screen no longer offers to take back.
+// Typed access to what is stored between starts: the rename format, the
+// order of a shoot's photos and what becomes of its card photos, and the
+// run the start screen no longer offers to take back.
 class Preferences
 {
 public:
@@ -23,6 +26,11 @@ public:
     std::optional<QString> format() const;
     // Writes the format; QSettings flushes it to disk in the background.
     void setFormat(const QString& format);
+    // The stored order and card photos; the defaults for what is not stored
+    // or not understood. The clocks' offsets belong to one shoot and are not
+    // stored.
+    ShootOptions shootOptions() const;
+    void setShootOptions(const ShootOptions& options);
 
     // The run whose line under the drop box the user dismissed; empty for none.
     QString dismissedRun() const;
