@@ -202,7 +202,13 @@ bool Engine::undo(bool includeChanged)
     QList<qsizetype> rows;
     rows.reserve(_files.size());
     for (qsizetype row = 0; row < _files.size(); ++row) {
-        _files[row].outcome = _files[row].outcome.undone();
+        FileOutcome& outcome = _files[row].outcome;
+        // What an earlier Undo found on disk stays true: the photo came back
+        // edited, or another file stands where the run put it.
+        const bool told = outcome.reason.kind == Reason::Kind::EditedSinceRun
+            || outcome.reason.kind == Reason::Kind::ChangedSinceRenamed;
+        if (!outcome.processed && outcome.newPath.isEmpty() && told) continue;
+        outcome = outcome.undone();
         rows.append(row);
     }
     _lastRun = {};
@@ -334,7 +340,8 @@ void Engine::readHistoryNow(std::function<void(const QList<RunHistory::PastRun>&
             for (const QString& problem : std::as_const(read->problems))
                 Q_EMIT journalProblem(problem);
             Q_EMIT historyRead();
-            if (then) then(_history);
+            // Once the read is done, so that what then starts is not held off.
+            if (then) _renameQueue->whenIdle([this, then] { then(_history); });
         });
     if (tidies) releaseLockWhenIdle();
     Q_EMIT busyStarted();

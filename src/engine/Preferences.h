@@ -32,7 +32,8 @@ public:
     ShootOptions shootOptions() const;
     void setShootOptions(const ShootOptions& options);
 
-    // The run whose line under the drop box the user dismissed; empty for none.
+    // The run whose line under the drop box the user dismissed (its number
+    // and start); empty for none.
     QString dismissedRun() const;
     void setDismissedRun(const QString& id);
 

@@ -10,6 +10,13 @@
 
 #include <algorithm>
 
+// A run's number is its place among the runs kept; with its start it is
+// the run itself, whatever became of the runs before it.
+static QString dismissalKey(const RunHistory::PastRun& run)
+{
+    return run.id + u'@' + run.started.toUTC().toString(Qt::ISODateWithMs);
+}
+
 bool MyHomePageState::canShowHistory() const
 {
     return !busy() && _services.historyDialogs;
@@ -26,7 +33,7 @@ void MyHomePageState::onHistoryRead()
     const auto newest
         = std::find_if(runs.cbegin(), runs.cend(), [](const RunHistory::PastRun& run) { return run.undoable; });
     std::optional<RunHistory::PastRun> offered;
-    if (newest != runs.cend() && newest->id != Preferences().dismissedRun()) offered = *newest;
+    if (newest != runs.cend() && dismissalKey(*newest) != Preferences().dismissedRun()) offered = *newest;
     // Most reads find what the line shows already: no update then.
     const auto lineOf = [](const std::optional<RunHistory::PastRun>& run) {
         return run ? HistoryText::lastRunLine(*run) + run->id : QString();
@@ -38,7 +45,7 @@ void MyHomePageState::onHistoryRead()
 void MyHomePageState::_dismissLastRun()
 {
     if (!lastRunOffered) return;
-    Preferences().setDismissedRun(lastRunOffered->id);
+    Preferences().setDismissedRun(dismissalKey(*lastRunOffered));
     setState([this] { lastRunOffered.reset(); });
 }
 

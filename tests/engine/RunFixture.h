@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineFixture.h"
+#include "FakeHistoryDialogs.h"
 #include "FakeQrReader.h"
 #include "TestDisk.h"
 
@@ -29,8 +30,10 @@ public:
     // start of the application.
     void restart(const QString& journalPath = {})
     {
-        state = std::make_unique<MyHomePageState>(MyHomePageState::Services {
-            _dialogs, reader.function(), _readAhead, disk, journalPath.isEmpty() ? journal() : journalPath });
+        MyHomePageState::Services services { _dialogs, reader.function(), _readAhead, disk,
+            journalPath.isEmpty() ? journal() : journalPath };
+        services.historyDialogs = &history;
+        state = std::make_unique<MyHomePageState>(services);
         QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
             if (state->progress != lastProgress) progressShown.append(state->progress);
             lastProgress = state->progress;
@@ -147,6 +150,8 @@ public:
     // journal is: on the home disk, wherever the photos' folder is.
     QTemporaryDir appData { appDataTemplate() };
     FakeQrReader reader;
+    // What History… shows and Undo asks; Undo's question is answered No.
+    FakeHistoryDialogs history;
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     std::unique_ptr<MyHomePageState> state;
     // Each new percentage that an update showed, in order.

@@ -1,7 +1,10 @@
 #include "RunFixture.h"
 #include "TestChild.h"
 
+#include "FolderTree.h"
+
 #include "rename/RunHistory.h"
+#include "rename/RunJournal.h"
 #include "rename/SafeRename.h"
 
 #include <QEventLoop>
@@ -30,6 +33,11 @@ private Q_SLOTS:
     void journalComesAndGoesWithTheRun();
     void folderOutOfReachKeepsTheJournal();
     void unwritableJournalRenamesNothing();
+    void crashLeftoversGo_data();
+    void crashLeftoversGo();
+    void emptyFileOfSomeoneElseStays();
+    void caseChangeStoppedHalfwayIsSettled();
+    void retimedPhotoIsFoundByItsPictureData();
 };
 
 namespace {
@@ -52,15 +60,28 @@ QMap<QString, QString> folderOf(const QString& dir)
 }
 
 // The real disk, each rename made slow on demand, so that a kill lands
-// between two of them.
+// between two of them; or dying right after it made a folder, or right
+// before it removes one.
 class SlowDisk : public RenameDisk
 {
 public:
     std::atomic<int> delayMs { 0 };
+    QString dieAt;
     SafeRename::Result rename(const QString& from, const QString& to) override
     {
         QThread::msleep(delayMs);
         return RenameDisk::rename(from, to);
+    }
+    bool makeFolder(const QString& path) override
+    {
+        const bool made = RenameDisk::makeFolder(path);
+        if (dieAt == u"makeFolder") ::kill(::getpid(), SIGKILL);
+        return made;
+    }
+    bool removeFolder(const QString& path) override
+    {
+        if (dieAt == u"removeFolder") ::kill(::getpid(), SIGKILL);
+        return RenameDisk::removeFolder(path);
     }
 };
 
@@ -94,13 +115,19 @@ int childMain()
 
     auto disk = std::make_shared<SlowDisk>();
     disk->delayMs = qEnvironmentVariableIntValue("VELMORA_CHILD_RUN_DELAY");
+    // Dies there only during the run, or only during Undo.
+    const QString dieOnDisk = dieAt == u"makeFolder" || dieAt == u"removeFolder" ? dieAt : QString();
+    if (!undo) disk->dieAt = dieOnDisk;
     FakeQrReader reader;
     reader.answers = cards;
     MyHomePageState state(MyHomePageState::Services {
         nullptr, reader.function(), 1, disk, qEnvironmentVariable("VELMORA_CHILD_JOURNAL") });
     state.engine().replaceFiles(
         FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, state.imageExtensions).files);
-    state.formatController.setText(u"{qr}"_qs);
+    // After the stored format, which would take its place.
+    if (!QTest::qWaitFor([&] { return state.preferences.has_value(); })) return 1;
+    const QString format = qEnvironmentVariable("VELMORA_CHILD_FORMAT");
+    state.formatController.setText(format.isEmpty() ? u"{qr}"_qs : format);
     waitUntilSettled(state);
     state.trigger(Command::ToggleRunning);
     if (dieAt == u"quit") {
@@ -115,7 +142,8 @@ int childMain()
     }
     waitUntilSettled(state);
     if (undo) {
-        disk->delayMs = 100;
+        disk->delayMs = dieOnDisk.isEmpty() ? 100 : 0;
+        disk->dieAt = dieOnDisk;
         state.trigger(Command::Undo);
         waitUntilSettled(state);
     }
@@ -315,6 +343,120 @@ void TestJournal::unwritableJournalRenamesNothing()
             qPrintable(file.outcome.reason.detail));
         QVERIFY(file.newPath().isEmpty());
     }
+}
+
+void TestJournal::crashLeftoversGo_data()
+{
+    QTest::addColumn<QString>("dieAt");
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("killed as the run made a folder") << u"makeFolder"_qs << false;
+    QTest::newRow("killed as Undo removed the folders") << u"removeFolder"_qs << true;
+}
+
+// What a kill leaves of a run that sorts photos into folders goes at the
+// next start: a folder made just before the kill, folders Undo did not get
+// to remove. Nothing else.
+void TestJournal::crashLeftoversGo()
+{
+    QFETCH(QString, dieAt);
+    QFETCH(bool, undo);
+    RunFixture f;
+    for (const QString& name : photos)
+        QVERIFY(Fixture::touch(f.path(name)));
+    QVERIFY(QDir(f.dir.path()).mkdir(u"mine"_qs));
+    const QStringList before = Fixture::treeOf(f.dir.path());
+
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(childVariable), u"1"_qs);
+    environment.insert(u"VELMORA_CHILD_FOLDER"_qs, f.dir.path());
+    environment.insert(u"VELMORA_CHILD_JOURNAL"_qs, f.journal());
+    environment.insert(u"VELMORA_CHILD_DIE_AT"_qs, dieAt);
+    environment.insert(u"VELMORA_CHILD_FORMAT"_qs, u"{qr}/{file-name}"_qs);
+    if (undo) environment.insert(u"VELMORA_CHILD_UNDO"_qs, u"1"_qs);
+    const std::unique_ptr<QProcess> child = TestChild::start({}, environment);
+    QVERIFY(child->waitForFinished(20'000));
+    QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo(f.path(u"Anna"_qs)).isDir());
+
+    f.restart();
+    QTRY_VERIFY(!f.state->busy());
+    QTRY_COMPARE(Fixture::treeOf(f.dir.path()), before);
+    QVERIFY(!f.hasRunToTakeBack());
+}
+
+// A run killed after the record of a move, before the move: someone makes
+// an empty file of that very name. It is theirs, and stays.
+void TestJournal::emptyFileOfSomeoneElseStays()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    RunJournal journal(f.journal(), f.state->files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+    QString why;
+    QVERIFY2(journal.willMove(0, f.path(u"X.jpg"_qs), u"X"_qs, &why), qPrintable(why));
+    QFile theirs(f.path(u"X.jpg"_qs));
+    QVERIFY(theirs.open(QIODevice::WriteOnly));
+    theirs.close();
+
+    f.restart();
+    QTRY_VERIFY(!f.state->busy());
+    QTest::qWait(50);
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"X.jpg"_qs }));
+    QVERIFY(!f.hasRunToTakeBack());
+}
+
+// A change of letter case stopped by a kill on a disk without an atomic
+// rename or links: the photo under its temporary name, an empty placeholder
+// at its new one. The next start puts the photo back under its name, the
+// placeholder goes, and Undo takes back the rest of the run.
+void TestJournal::caseChangeStoppedHalfwayIsSettled()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs }));
+    RunJournal journal(f.journal(), f.state->files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+    QString why;
+    QVERIFY(journal.willMove(0, f.path(u"A.JPG"_qs), u"A"_qs, &why));
+    QVERIFY(QFile::rename(f.path(u"IMG_1.JPG"_qs), f.path(u"A.JPG"_qs)));
+    journal.moved(0, f.path(u"A.JPG"_qs), FileIdentity::withFingerprint(f.path(u"A.JPG"_qs), true), u"A"_qs);
+    const QString aside = f.path(u"IMG_2.velmora-0a1b2c3d.JPG"_qs);
+    QVERIFY(journal.willMove(1, f.path(u"img_2.JPG"_qs), u"img"_qs, &why));
+    QVERIFY(journal.willStep(1, SafeRename::Step::Aside, aside, &why));
+    QVERIFY(QFile::rename(f.path(u"IMG_2.JPG"_qs), aside));
+    QVERIFY(journal.willStep(1, SafeRename::Step::Placeholder, f.path(u"img_2.JPG"_qs), &why));
+    QFile placeholder(f.path(u"img_2.JPG"_qs));
+    QVERIFY(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+
+    QVERIFY(f.reopen());
+    QCOMPARE(f.onDisk(), (QStringList { u"A.JPG"_qs, u"IMG_2.JPG"_qs }));
+    QCOMPARE(f.newNames(), (QStringList { u"A.JPG"_qs, QString() }));
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs }));
+    QCOMPARE(Fixture::contentOf(f.path(u"IMG_2.JPG"_qs)), u"IMG_2.JPG"_qs);
+}
+
+// A disk without file numbers that gives a renamed file the time of its
+// rename (fusefat), and a kill between the rename and its record: the
+// photo at its new name is known by its picture data.
+void TestJournal::retimedPhotoIsFoundByItsPictureData()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    QList<UIFile> files = f.state->files;
+    files[0].identity.numbersHold = false;
+    RunJournal journal(f.journal(), files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+    QString why;
+    QVERIFY(journal.willMove(0, f.path(u"X.jpg"_qs), u"X"_qs, &why));
+    QVERIFY(QFile::rename(f.path(u"IMG_1.jpg"_qs), f.path(u"X.jpg"_qs)));
+    QFile renamed(f.path(u"X.jpg"_qs));
+    QVERIFY(renamed.open(QIODevice::ReadWrite));
+    QVERIFY(renamed.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    renamed.close();
+
+    QVERIFY(f.reopen());
+    QCOMPARE(f.newNames(), QStringList { u"X.jpg"_qs });
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 
 int main(int argc, char** argv)
