@@ -6,6 +6,7 @@
 #include "FormatGenerators.h"
 #include "FormatHintBar.h"
 #include "QtFileDialogs.h"
+#include "QtHistoryDialogs.h"
 #include "QtToolDialogs.h"
 #include "RosterPanel.h"
 #include "TopBar.h"
@@ -30,6 +31,10 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
     if (!services.toolDialogs) {
         _toolDialogs = std::make_unique<QtToolDialogs>(this);
         services.toolDialogs = _toolDialogs.get();
+    }
+    if (!services.historyDialogs) {
+        _historyDialogs = std::make_unique<QtHistoryDialogs>(this);
+        services.historyDialogs = _historyDialogs.get();
     }
     if (!services.writeCardSheet) services.writeCardSheet = &CardSheetWriter::write;
     _state = new MyHomePageState(std::move(services), this);

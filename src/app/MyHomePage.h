@@ -13,6 +13,7 @@ class FormatBar;
 class FormatGenerators;
 class FormatHintBar;
 class QtFileDialogs;
+class QtHistoryDialogs;
 class QtToolDialogs;
 class RosterPanel;
 class TopBar;
@@ -60,6 +61,7 @@ private:
 
     std::unique_ptr<QtFileDialogs> _dialogs;
     std::unique_ptr<QtToolDialogs> _toolDialogs;
+    std::unique_ptr<QtHistoryDialogs> _historyDialogs;
     MyHomePageState* _state;
     WindowActions* _actions = nullptr;
     TopBar* _topBar = nullptr;
