@@ -21,6 +21,8 @@ RenameSession::RenameSession(RenameSettings settings, Console& console, QObject*
     , _engine({ [this](const QString& path, qint64 limit) { return _reader.read_qr(path, limit); }, 0, nullptr,
           _settings.journalPath })
 {
+    connect(&_engine, &Engine::namesUndecodable, this,
+        [this](const QStringList& names) { _console.error(ReasonText::undecodableNames(names)); });
     connect(&_engine, &Engine::loadFailed, this, [this](const QString& error) {
         _console.error(error);
         end(ExitCode::usage);

@@ -63,11 +63,16 @@ void Engine::load(FolderReader::Request request)
 {
     const QString chosenFolder
         = request.kind == FolderReader::Request::Kind::Directory ? request.paths.value(0) : QString();
-    _loader->load(std::move(request), ImageFormats::extensions(), [this, chosenFolder](FolderReader::Result loaded) {
+    // Photos that a run kept in the history renamed are ordered by their
+    // names before it, and known as its: on the loader's thread too.
+    request.beforeOrdering
+        = [journals = journalFolder()](QList<UIFile>& files) { RunHistory::markRenamedFiles(files, journals); };
+    const auto loaded = [this, chosenFolder](FolderReader::Result loaded) {
         if (!loaded.ok()) {
             Q_EMIT loadFailed(loaded.error);
             return;
         }
+        if (!loaded.undecodable.isEmpty()) Q_EMIT namesUndecodable(loaded.undecodable);
         // The next dialog opens where the photos came from.
         QString folder = chosenFolder;
         if (folder.isEmpty() && !loaded.files.isEmpty()) folder = PathTerms::directoryPart(loaded.files.first().path());
@@ -78,7 +83,8 @@ void Engine::load(FolderReader::Request request)
             if (_run || generation != _loader->generation()) return;
             replaceFiles(std::move(list), folder);
         });
-    });
+    };
+    _loader->load(std::move(request), ImageFormats::extensions(), loaded);
 }
 
 void Engine::cancelLoad()

@@ -113,6 +113,9 @@ public:
 Q_SIGNALS:
     void listReplaced(quint64 list);
     void loadFailed(const QString& error);
+    // A load put files in the list whose names the system gives in bytes that
+    // are no text: they stand there as files that cannot be read.
+    void namesUndecodable(const QStringList& names);
     void recordsChanged(const QList<qsizetype>& rows);
     // A run's report put on row's record; lastRun() counts it.
     void fileHandled(qsizetype row);

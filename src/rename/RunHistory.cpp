@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 
@@ -98,6 +99,34 @@ QList<PastRun> list(const QString& folder, QStringList* problems)
         runs.append(std::move(run));
     }
     return runs;
+}
+
+void markRenamedFiles(QList<UIFile>& files, const QString& folder)
+{
+    struct Mark
+    {
+        RunMark mark;
+        FileIdentity identity;
+    };
+    QHash<QString, Mark> byPath;
+    for (const QString& id : ids(folder)) {
+        const JournalFile::Read read = JournalFile::readRegular(pathOf(folder, id), largestJournal);
+        if (!read.ok()) continue;
+        const RunRecords records = RunRecords::read(read.bytes);
+        for (const RunRecords::Row& row : records.rows) {
+            if (row.of >= 0 || !row.isAway()) continue;
+            // Newest first: a later run's mark stands.
+            const QString key = PlatformName::sameNameKey(row.at);
+            if (byPath.contains(key)) continue;
+            byPath.insert(key, { { PathTerms::baseName(row.home), row.qr, records.run.started }, row.identity });
+        }
+    }
+    if (byPath.isEmpty()) return;
+    for (UIFile& file : files) {
+        const auto found = byPath.constFind(PlatformName::sameNameKey(QDir::cleanPath(file.path())));
+        if (found == byPath.cend() || file.identity.match(found->identity) == FileIdentity::Match::Other) continue;
+        file.namedByRun = found->mark;
+    }
 }
 
 } // namespace RunHistory

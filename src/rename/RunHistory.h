@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/UIFile.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,6 +39,11 @@ struct PastRun
 // The runs of folder, newest first, read as they are (nothing on disk
 // changes); problems gets a sentence for each journal that cannot be read.
 QList<PastRun> list(const QString& folder, QStringList* problems = nullptr);
+
+// Marks each of files that a run of folder renamed and still has where it
+// put it (the very file, edited or not) with the name it had and the value
+// the run named it after; the newest run that did wins.
+void markRenamedFiles(QList<UIFile>& files, const QString& folder);
 
 // The journal of run id in folder.
 QString pathOf(const QString& folder, const QString& id);

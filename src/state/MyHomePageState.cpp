@@ -2,6 +2,7 @@
 
 #include "files/ImageFormats.h"
 #include "words/HistoryText.h"
+#include "words/ReasonText.h"
 
 #include <QTimer>
 
@@ -40,6 +41,8 @@ void MyHomePageState::followEngine()
 {
     connect(_engine, &Engine::listReplaced, this, &MyHomePageState::onListReplaced);
     connect(_engine, &Engine::loadFailed, this, [this](const QString& error) { setState([&] { loadError = error; }); });
+    connect(_engine, &Engine::namesUndecodable, this,
+        [this](const QStringList& names) { tell(ReasonText::undecodableNames(names)); });
     connect(_engine, &Engine::fileHandled, this, &MyHomePageState::onFileHandled);
     // Views of single records change those rows; the update shows the rest.
     connect(_engine, &Engine::recordsChanged, this, [this](const QList<qsizetype>& rows) {

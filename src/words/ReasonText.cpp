@@ -48,4 +48,17 @@ QString of(const Reason& reason, bool dryRun)
     return {};
 }
 
+QString undecodableNames(const QStringList& names)
+{
+    if (names.size() == 1) {
+        return QStringLiteral("1 file's name is not valid UTF-8: it stays as it is, and the photos after it wait for "
+                              "the next card: %1")
+            .arg(names.first());
+    }
+    return QStringLiteral("%1 files' names are not valid UTF-8: they stay as they are, and the photos after each "
+                          "wait for the next card: %2")
+        .arg(names.size())
+        .arg(names.join(u", "_qs));
+}
+
 } // namespace ReasonText

@@ -1,13 +1,16 @@
 #include "RunFixture.h"
+#include "Unprivileged.h"
 
 #include "engine/Engine.h"
 #include "rename/JournalFile.h"
 #include "rename/RunHistory.h"
 #include "words/HistoryText.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -36,6 +39,9 @@ private Q_SLOTS:
     void theStartScreenOffersTheLastRun();
     void historyTakesARunBack();
     void fullDataFolderIsSaid();
+    void readOnlyDataFolderIsSaid();
+    void aSecondRunNamesNoPhotoAfterAnotherPerson_data();
+    void aSecondRunNamesNoPhotoAfterAnotherPerson();
 };
 
 namespace {
@@ -482,5 +488,94 @@ void TestHistory::fullDataFolderIsSaid()
     }
 }
 
-QTEST_GUILESS_MAIN(TestHistory)
+// A data folder the user cannot write is said for what it is (not as a
+// file that is not there), and nothing is renamed.
+void TestHistory::readOnlyDataFolderIsSaid()
+{
+    QString child;
+    if (!Unprivileged::goOnHere(&child)) {
+        QVERIFY2(child.isEmpty(), qPrintable(child));
+        return;
+    }
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QVERIFY(QFile::setPermissions(f.appData.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool ran = f.run();
+    QFile::setPermissions(f.appData.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(ran);
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    for (const UIFile& file : std::as_const(f.state->files)) {
+        QCOMPARE(ReasonText::of(file.outcome.reason, false),
+            u"Rename failed: The journal that keeps the old names could not be written (Permission denied: "_qs
+                + f.journal() + u")."_qs);
+    }
+}
+
+void TestHistory::aSecondRunNamesNoPhotoAfterAnotherPerson_data()
+{
+    QTest::addColumn<QString>("firstFormat");
+    QTest::addColumn<QString>("secondFormat");
+    QTest::addColumn<QString>("card");
+    QTest::newRow("{qr}, then {qr}") << u"{qr}"_qs << u"{qr}"_qs << u"Anna"_qs;
+    QTest::newRow("{qr}, then {qr} {file-name}") << u"{qr}"_qs << u"{qr} {file-name}"_qs << u"Anna"_qs;
+    QTest::newRow("a card ? cleaned to _") << u"{qr} {file-name}"_qs << u"{qr} {file-name}"_qs << u"?"_qs;
+}
+
+// A second run over the photos a run renamed: they are ordered by their
+// names before it, not by the copy numbers it gave them, so each gets the
+// value it had; and a photo that now reads as another card is not given that
+// value without saying so.
+void TestHistory::aSecondRunNamesNoPhotoAfterAnotherPerson()
+{
+    QFETCH(QString, firstFormat);
+    QFETCH(QString, secondFormat);
+    QFETCH(QString, card);
+    RunFixture f;
+    const QStringList names { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs,
+        u"IMG_6.jpg"_qs, u"IMG_7.jpg"_qs, u"IMG_8.jpg"_qs };
+    QVERIFY(f.load(names));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, card }, { u"IMG_4.jpg"_qs, u"Bob"_qs }, { u"IMG_7.jpg"_qs, u"Carl"_qs } };
+    f.state->formatController.setText(firstFormat);
+    QVERIFY(f.run());
+    const QStringList renamed = f.onDisk();
+    QVERIFY(!renamed.contains(u"IMG_8.jpg"_qs));
+
+    // Loaded again as Open Folder loads it; the cards read as before, but
+    // the second photo of the first card now shows Dora's card.
+    QSignalSpy replaced(&f.state->engine(), &Engine::listReplaced);
+    f.state->engine().load({ FolderReader::Request::Kind::Directory, { f.dir.path() } });
+    QVERIFY(replaced.wait());
+    QStringList before;
+    for (const UIFile& file : std::as_const(f.state->files)) {
+        QVERIFY2(file.namedByRun.has_value(), qPrintable(file.name));
+        before.append(file.namedByRun->originalName);
+    }
+    QCOMPARE(before, names);
+    const QList<UIFile> loaded = f.state->files;
+    f.reader.answers = { { loaded[0].name, card }, { loaded[1].name, u"Dora"_qs }, { loaded[3].name, u"Bob"_qs },
+        { loaded[6].name, u"Carl"_qs } };
+    f.state->formatController.setText(secondFormat);
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), renamed);
+    const QString day = QLocale(QLocale::English).toString(QDate::currentDate(), u"d MMM"_qs);
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        const Reason& reason = f.state->files[row].outcome.reason;
+        if (row == 1 || row == 2) {
+            QCOMPARE(ReasonText::of(reason, false),
+                u"Named after \u201C%1\u201D by the run of %2; this run would name it \u201CDora\u201D"_qs.arg(
+                    card, day));
+        } else {
+            QCOMPARE(reason.kind, Reason::Kind::NameHoldsValue);
+        }
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestHistory test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_history.moc"
