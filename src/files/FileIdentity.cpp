@@ -38,10 +38,13 @@ FileIdentity::Match FileIdentity::match(const FileIdentity& recorded) const
         return samePicture ? Match::ProbablyEdited : Match::Other;
     }
     // Without numbers, another file of the photo's exact size and time
-    // differs in its picture data.
+    // differs in its picture data. Its size and picture as they were, only
+    // its time moved (a `touch`, or fusefat, which gives a file the time of
+    // later changes to its folder): the photo still.
     if (fingerprinted && !samePicture) return Match::Other;
     if (sameFacts) return Match::Same;
-    return samePicture ? Match::ProbablyEdited : Match::Other;
+    if (!samePicture) return Match::Other;
+    return size == recorded.size ? Match::Edited : Match::ProbablyEdited;
 }
 
 bool FileIdentity::needsFingerprintFor(const FileIdentity& recorded) const

@@ -19,11 +19,13 @@ struct FileIdentity
         // The very file, as it was.
         Same,
         // The very file by its numbers, with another size or time: edited in
-        // place (a rotation, a `touch`, IPTC written into it).
+        // place (a rotation, a `touch`, IPTC written into it); where the disk
+        // keeps no numbers, its size and picture data as they were and only
+        // its time moved.
         Edited,
         // The same picture data, but nothing to tell it is the very file: it
         // has another file number (a tool wrote it beside and renamed it
-        // over), or the disk keeps none and its size or time changed.
+        // over), or the disk keeps none and its size changed.
         ProbablyEdited,
         // Gone, something else in its place, or other picture data.
         Other,

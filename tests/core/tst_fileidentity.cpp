@@ -60,10 +60,10 @@ void TestFileIdentity::match_data()
         row("as it was", same, M::Same, !numbers);
         FileIdentity touched = same;
         touched.modified += 1'000'000'000;
-        row("touched", touched, numbers ? M::Edited : M::ProbablyEdited, !numbers);
+        row("touched", touched, M::Edited, !numbers);
         FileIdentity touchedPicture = photo(numbers);
         touchedPicture.modified += 1'000'000'000;
-        row("touched, its picture as it was", touchedPicture, numbers ? M::Edited : M::ProbablyEdited, false);
+        row("touched, its picture as it was", touchedPicture, M::Edited, false);
         FileIdentity edited = photo(numbers);
         edited.size += 300;
         row("IPTC written into it", edited, numbers ? M::Edited : M::ProbablyEdited, false);

@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,14 +182,14 @@ void TestHistory::recordsAfterADamagedOneAreUsed()
 {
     QFETCH(QString, damage);
     RunFixture f;
-    for (const QString& name : photos)
-        QVERIFY(Fixture::touch(f.path(name)));
     QVERIFY(renameThePhotos(f));
     const QString journal = f.newestJournal();
     QList<QByteArray> lines = contentOf(journal).split('\n');
     // The record after the second photo's move.
-    const qsizetype after = 4;
-    QVERIFY2(lines[after].contains("\"at\""), lines[after].constData());
+    const qsizetype after = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray& line) {
+        return line.contains("\"at\"") && line.contains("\"row\":1}");
+    }) - lines.cbegin();
+    QVERIFY(after < lines.size());
     if (damage == u"inside") {
         QByteArray garbage;
         for (int i = 0; i < 200; ++i)
@@ -347,14 +349,14 @@ void TestHistory::photosEditedSinceTheRunComeBack()
     QVERIFY(f.reload());
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs } };
     QVERIFY(f.run());
+    // Its metadata written again in place. (fusefat gives a written file no
+    // new time, and breaks on a file cut short and written again.)
     QFile edited(f.path(u"Anna IMG_2.jpg"_qs));
     QVERIFY(edited.open(QIODevice::ReadWrite));
     edited.write("ROTATED");
     edited.close();
-    QFile touched(f.path(u"Anna IMG_3.jpg"_qs));
-    QVERIFY(touched.open(QIODevice::ReadWrite));
-    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
-    touched.close();
+    const struct timespec tomorrow[2] = { { ::time(nullptr) + 86'400, 0 }, { ::time(nullptr) + 86'400, 0 } };
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(f.path(u"Anna IMG_3.jpg"_qs)).constData(), tomorrow, 0), 0);
     const auto rewrite = [&](const QString& name, const QByteArray& bytes) {
         const QString beside = f.path(name + u"_exiftool_tmp"_qs);
         return write(beside, bytes) && ::rename(QFile::encodeName(beside), QFile::encodeName(f.path(name))) == 0;
@@ -363,25 +365,34 @@ void TestHistory::photosEditedSinceTheRunComeBack()
     QVERIFY(rewrite(u"Anna IMG_5.jpg"_qs, "another picture"));
     f.history.answer = answer;
 
+    // Without file numbers (a card, a share) its picture data and size
+    // tell the photo; one written in place whose size and time stayed (as
+    // fusefat leaves it) is the photo as it was.
+    const bool numbers = FileIdentity::numbersHoldOn(f.dir.path());
+    const QList<qsizetype> unsure { 3 };
+
     if (restart) QVERIFY(f.reopen());
     QVERIFY(f.undo());
     QTRY_COMPARE(
         f.history.questions, QStringList { u"1 photo changed since the run, probably edited: rename it back too?"_qs });
     QVERIFY(f.settle());
-    QStringList expected { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs,
-        answer ? u"IMG_4.jpg"_qs : u"Anna IMG_4.jpg"_qs, u"Anna IMG_5.jpg"_qs };
+    QStringList expected { u"IMG_1.jpg"_qs, u"Anna IMG_5.jpg"_qs };
+    for (qsizetype row = 1; row <= 3; ++row)
+        expected.append(answer || !unsure.contains(row) ? names[row] : u"Anna "_qs + names[row]);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(f.onDisk(), expected);
     const QList<UIFile>& files = f.state->files;
-    QCOMPARE(ReasonText::of(files[1].outcome.reason, false), u"Renamed back; edited since the run"_qs);
-    QCOMPARE(files[2].outcome.reason.kind, Reason::Kind::EditedSinceRun);
-    if (answer) {
-        QCOMPARE(files[3].outcome.reason.kind, Reason::Kind::EditedSinceRun);
-        QCOMPARE(contentOf(f.path(u"IMG_4.jpg"_qs)), "IPTC" + picture + "IMG_4.jpg");
-    } else {
-        QCOMPARE(files[3].outcome.reason.kind, Reason::Kind::ProbablyEditedSinceRun);
-        QVERIFY(files[3].outcome.isDone());
+    for (qsizetype row = 1; row <= 3; ++row) {
+        if (!numbers && row == 1) {
+            QVERIFY(!files[row].outcome.isDone());
+        } else if (answer || !unsure.contains(row)) {
+            QCOMPARE(ReasonText::of(files[row].outcome.reason, false), u"Renamed back; edited since the run"_qs);
+        } else {
+            QCOMPARE(files[row].outcome.reason.kind, Reason::Kind::ProbablyEditedSinceRun);
+            QVERIFY(files[row].outcome.isDone());
+        }
     }
+    if (answer) QCOMPARE(contentOf(f.path(u"IMG_4.jpg"_qs)), "IPTC" + picture + "IMG_4.jpg");
     QCOMPARE(files[4].outcome.reason.kind, Reason::Kind::ChangedSinceRenamed);
     QCOMPARE(contentOf(f.path(u"Anna IMG_5.jpg"_qs)), "another picture");
 }
