@@ -58,9 +58,9 @@ class SceneToolDialogs : public ToolDialogs
 {
 public:
     explicit SceneToolDialogs(QString folder) : _folder(std::move(folder)) { }
-    void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
+    void chooseRoster(const QString&, const QStringList&, std::function<void(const RosterChoice&)> done) override
     {
-        done({ QDir(_folder).filePath(QStringLiteral("pupils.txt")), {} });
+        done({ QDir(_folder).filePath(QStringLiteral("pupils.txt")) });
     }
     void chooseSaveFile(
         const QString&, const QString& suggested, const QString&, std::function<void(const QString&)> done) override

@@ -1,6 +1,7 @@
 #include "QtToolDialogs.h"
 
 #include "ListDialog.h"
+#include "RosterDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,12 +9,13 @@
 
 QtToolDialogs::QtToolDialogs(QWidget* window) : _window(window) { }
 
-void QtToolDialogs::chooseList(const QString& folder, const QString&, std::function<void(const ListChoice&)> done)
+void QtToolDialogs::chooseRoster(
+    const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done)
 {
-    auto* dialog = new ListDialog(ListDialog::Purpose::Roster, folder, _window);
+    auto* dialog = new RosterDialog(folder, codes, _window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        done(result == QDialog::Accepted ? dialog->choice() : ListChoice {});
+        done(result == QDialog::Accepted ? dialog->choice() : RosterChoice {});
     });
     dialog->open();
 }

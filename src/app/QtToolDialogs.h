@@ -13,7 +13,8 @@ class QtToolDialogs : public ToolDialogs
 public:
     explicit QtToolDialogs(QWidget* window);
 
-    void chooseList(const QString& folder, const QString& title, std::function<void(const ListChoice&)> done) override;
+    void chooseRoster(
+        const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done) override;
     void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
         std::function<void(const QString&)> done) override;
     void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) override;

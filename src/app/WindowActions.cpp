@@ -24,16 +24,36 @@ WindowActions::WindowActions(MyHomePageState& state, QWidget* window) : QObject(
         window->addAction(action);
         _actions.insert(command, action);
     }
-    for (const FormatTokens::Token& token : FormatTokens::all()) {
-        auto* action = new QAction(token.label, this);
-        action->setObjectName(QStringLiteral("insert-token:") + token.text);
-        action->setData(token.text);
-        action->setToolTip(QStringLiteral("Insert %1: %2").arg(token.text, token.description));
-        connect(
-            action, &QAction::triggered, this, [this, token = token.text] { trigger(Command::InsertToken, token); });
-        _tokenActions.append(action);
-    }
+    makeTokenActions();
     update();
+}
+
+QAction* WindowActions::makeTokenAction(const QString& label, const QString& text, const QString& description)
+{
+    auto* action = new QAction(label, this);
+    action->setObjectName(QStringLiteral("insert-token:") + text);
+    action->setData(text);
+    action->setToolTip(QStringLiteral("Insert %1: %2").arg(text, description));
+    connect(action, &QAction::triggered, this, [this, text] { trigger(Command::InsertToken, text); });
+    return action;
+}
+
+void WindowActions::makeTokenActions()
+{
+    qDeleteAll(_tokenActions);
+    _tokenActions.clear();
+    _rosterColumns = _state.roster ? _state.roster->columns : QStringList();
+    for (const FormatTokens::Token& token : FormatTokens::all()) {
+        const bool needsArgument = token.takes && !token.takes({});
+        if (!needsArgument) {
+            _tokenActions.append(makeTokenAction(token.label, token.text, token.description));
+            continue;
+        }
+        // The roster's columns are the arguments a roster field takes.
+        if (&token != &FormatTokens::rosterField()) continue;
+        for (const QString& column : std::as_const(_rosterColumns))
+            _tokenActions.append(makeTokenAction(column, FormatTokens::textOf(token, column), token.description));
+    }
 }
 
 std::optional<Icons::Kind> WindowActions::glyph(Command command)
@@ -48,6 +68,10 @@ void WindowActions::trigger(Command command, const QVariant& argument)
 
 void WindowActions::update()
 {
+    if ((_state.roster ? _state.roster->columns : QStringList()) != _rosterColumns) {
+        makeTokenActions();
+        Q_EMIT tokenActionsChanged();
+    }
     for (auto it = _actions.cbegin(); it != _actions.cend(); ++it) {
         const CommandInfo& info = MyHomePageState::commandInfo(it.key());
         QAction* action = it.value();

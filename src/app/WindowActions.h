@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,15 +30,27 @@ public:
     QAction* action(Command command) const { return _actions.value(command); }
     // The glyph its controls draw; none when it has none.
     static std::optional<Icons::Kind> glyph(Command command);
-    // One action per format token, in the tokens' order; each appends its token.
+    // One action per format token, in the tokens' order, each appending its
+    // token; a token that needs an argument has one action for each it may
+    // take now: a roster field for each column of the roster loaded.
     const QList<QAction*>& tokenActions() const { return _tokenActions; }
 
     void trigger(Command command, const QVariant& argument = {});
     // Availability, values and words, from the state.
     void update();
 
+Q_SIGNALS:
+    // tokenActions() changed: a roster with other columns was loaded.
+    void tokenActionsChanged();
+
 private:
+    QAction* makeTokenAction(const QString& label, const QString& text, const QString& description);
+    // The token actions for the columns of the roster loaded.
+    void makeTokenActions();
+
     MyHomePageState& _state;
     QHash<Command, QAction*> _actions;
     QList<QAction*> _tokenActions;
+    // The roster columns the token actions were made for.
+    QStringList _rosterColumns;
 };

@@ -10,11 +10,12 @@
 
 #include "engine/Preferences.h"
 #include "rename/RunJournal.h"
-#include "tools/EntryList.h"
 #include "tools/OutputPath.h"
+#include "tools/RosterTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Commands {
@@ -31,10 +32,11 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption maximizeAccuracy(QStringLiteral("maximize-accuracy"));
     const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
     const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption codePart(QStringLiteral("code-part"), {}, QStringLiteral("PART"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
     parser.addOptions(
-        { format, dryRun, maximizeAccuracy, roster, rosterColumn, report, force, CommandOptions::help() });
+        { format, dryRun, maximizeAccuracy, roster, rosterColumn, codePart, report, force, CommandOptions::help() });
     const QString command = QStringLiteral("rename");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
         return *exit;
@@ -49,6 +51,14 @@ int rename(int argc, char** argv, const QStringList& arguments)
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
     if (parser.isSet(rosterColumn) && !parser.isSet(roster))
         return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));
+    if (parser.isSet(codePart) && !parser.isSet(roster))
+        return CommandOptions::usageError(console, command, QStringLiteral("--code-part needs --roster"));
+    const std::optional<CodeKeyRule> rule = CommandOptions::codePartNamed(parser.value(codePart));
+    if (!rule) {
+        return CommandOptions::usageError(console, command,
+            QStringLiteral("--code-part takes whole, first or query:NAME, not \u201C%1\u201D")
+                .arg(parser.value(codePart)));
+    }
     if (parser.isSet(force) && !parser.isSet(report))
         return CommandOptions::usageError(console, command, QStringLiteral("--force needs --report"));
     // Before anything is read: a report that cannot be written is no reason
@@ -68,12 +78,18 @@ int rename(int argc, char** argv, const QStringList& arguments)
             console.error(QStringLiteral("%1: no such file").arg(path));
             return ExitCode::usage;
         }
-        const EntryList::Result list = EntryList::read(path, parser.value(rosterColumn));
-        if (!list.ok()) {
-            console.error(list.error);
+        RosterChoice choice;
+        choice.path = path;
+        choice.keyColumn = parser.value(rosterColumn);
+        choice.rule = *rule;
+        const RosterFile::Result read = RosterFile::load(choice);
+        if (!read.ok()) {
+            console.error(read.error);
             return ExitCode::usage;
         }
-        settings.roster = list.entries;
+        if (!read.roster->notice.isEmpty())
+            console.error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.roster->notice));
+        settings.roster = read.roster;
     }
 
     RenameSession session(std::move(settings), console);

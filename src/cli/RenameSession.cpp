@@ -67,6 +67,7 @@ void RenameSession::startRun()
     options.format = _settings.format;
     options.dryRun = _settings.dryRun;
     if (_settings.maximizeAccuracy) options.qrLimit = 0;
+    if (_settings.roster) options.roster = _settings.roster->fields;
     _console.progress(0, _engine.files().size());
     // A real run keeps the window's journal, so that `velmora-cli undo`, or
     // Undo in the window after its next start, takes it back. A run over
@@ -101,7 +102,8 @@ void RenameSession::onRunFinished(RunEnd end)
 
     const bool completed = end == RunEnd::Completed;
     std::optional<RosterCheck> check;
-    if (_settings.roster && completed) check = Roster::check(*_settings.roster, Roster::photoValuesOf(files));
+    if (_settings.roster && completed)
+        check = Roster::check(_settings.roster->entries, Roster::photoValuesOf(files, _settings.roster->rule));
     _console.out(QString());
     _console.out(summaryOf(files, _engine.lastRun(), -1, check ? &*check : nullptr).plainText());
     if (check) printRoster(*check);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "tools/OutputPath.h"
+#include "tools/RosterTable.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,8 +21,9 @@ struct RenameSettings
     QString format;
     bool dryRun = false;
     bool maximizeAccuracy = false;
-    // The roster's entries; none when no roster was given.
-    std::optional<QStringList> roster;
+    // The roster the names are made from and the codes checked against;
+    // none when no roster was given.
+    std::optional<LoadedRoster> roster;
     // Where to write the report (no path for none), what it leaves alone and
     // whether it may replace a file.
     OutputPath::Target report;

@@ -51,9 +51,11 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _options(std::move(options))
     , _readQr(std::move(readQr))
     , _renameSink(std::move(renameSink))
-    , _formatHasQr(_options.format.contains(FormatTokens::value().text))
+    , _formatHasQr(FormatTokens::namesByValue(_options.format))
     , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
     , _formatMakesFolders(FolderFormat::makesFolders(_options.format))
+    , _rosterColumns(FormatTokens::argumentsOf(_options.format, FormatTokens::rosterField()))
+    , _rosterFault(rosterFault())
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
 }
@@ -150,6 +152,44 @@ void RenameRun::carry(const QString& value, const QString& source)
     if (value == _currentQr) return;
     _currentQr = value;
     _cleanQr = QrText::cleaned(value);
+    fillFields();
+}
+
+// Why no file can be named after the roster, whatever its value.
+Reason RenameRun::rosterFault() const
+{
+    if (_rosterColumns.isEmpty()) return {};
+    if (!_options.roster) return { Reason::Kind::NoRoster, {} };
+    for (const QString& column : _rosterColumns) {
+        if (!_options.roster->hasColumn(column)) return { Reason::Kind::NoRosterColumn, column };
+    }
+    return {};
+}
+
+// The fields of the value's row, cleaned as the value is: each stays one
+// name, so a "/" in a cell never makes a folder and a ".." never leads out.
+// A value without a row, or a field left empty, names no file: a name
+// with a gap where the pupil's name should be would be worse than none.
+void RenameRun::fillFields()
+{
+    _fields.clear();
+    _fieldsMissing = {};
+    if (_rosterColumns.isEmpty() || _rosterFault.isSet() || _currentQr.isEmpty()) return;
+    const QStringList* row = _options.roster->rowOf(_currentQr);
+    if (!row) {
+        const QString key = _options.roster->keyOf(_currentQr);
+        _fieldsMissing = { Reason::Kind::NotOnRoster, key.isEmpty() ? _currentQr : key };
+        return;
+    }
+    for (const QString& column : _rosterColumns) {
+        const QString field = QrText::trimmed(_options.roster->cell(*row, column));
+        if (field.isEmpty()) {
+            _fieldsMissing = { Reason::Kind::RosterFieldEmpty, column };
+            _fields.clear();
+            return;
+        }
+        _fields.insert(column, QrText::cleaned(field));
+    }
 }
 
 // Why the file gets no new name; none when it gets one. The format comes
@@ -159,7 +199,9 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
+    if (_rosterFault.isSet()) return _rosterFault;
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
+    if (_fieldsMissing.isSet()) return _fieldsMissing;
     // The value as read, as a name given by hand holds it, or as a run wrote
     // it into a name; either only as a word of its own, so that a "?"
     // cleaned to "_" is not found in every IMG_.
@@ -176,7 +218,7 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
 bool RenameRun::isInValuesFolders(const UIFile& file) const
 {
     if (!_formatMakesFolders) return false;
-    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file).nameInFolder());
+    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file, _fields).nameInFolder());
     if (folders.isEmpty()) return false;
     const QString own = PathTerms::directoryPart(file.path());
     QString above = own;
@@ -227,7 +269,7 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     job.file.qr = _currentQr;
     for (const Companion& companion : file.companions)
         job.file.companions.append({ companion.path, companion.identity, companion.tail, {} });
-    job.newName = NewName(_options.format, _cleanQr, file);
+    job.newName = NewName(_options.format, _cleanQr, file, _fields);
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only

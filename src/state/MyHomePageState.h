@@ -8,6 +8,7 @@
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "tools/CardSheetRequest.h"
 #include "tools/RosterCheck.h"
+#include "tools/RosterTable.h"
 #include "words/RunSummary.h"
 
 #include <QList>
@@ -49,13 +50,6 @@ public:
         // a worker thread); the tools are unavailable without them.
         ToolDialogs* toolDialogs = nullptr;
         std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
-    };
-
-    // A list loaded as the roster of the shoot.
-    struct LoadedRoster
-    {
-        QString path;
-        QStringList entries;
     };
 
     // What the shoot's tools last told: a sheet or a report saved, or why not.
@@ -144,8 +138,8 @@ public:
     bool viewing = false;
     // The folder of the last load in this session; empty before the first.
     QString lastFolder;
-    // The roster the last completed run is checked against; none when no
-    // list is loaded as one.
+    // The roster the last completed run is checked against and the format's
+    // roster fields are filled from; none when no list is loaded as one.
     std::optional<LoadedRoster> roster;
     ToolNotice toolNotice;
     bool makingCardSheet = false;
@@ -197,7 +191,9 @@ private:
     void _makeCardSheet();
     void writeCardSheet(const CardSheetRequest& request);
     void _loadRoster();
-    void readRoster(const ListChoice& choice);
+    void readRoster(const RosterChoice& choice);
+    // The distinct values the last run gave the files, in list order.
+    QStringList codesRead() const;
     void _closeRoster();
     void _saveReport();
     void writeReport(const QString& path);

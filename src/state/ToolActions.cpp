@@ -4,12 +4,12 @@
 #include "MyHomePageState.h"
 
 #include "concurrency/WhenFinished.h"
-#include "tools/EntryList.h"
 #include "tools/ToolDialogs.h"
 #include "words/FileStatus.h"
 #include "words/RenameReport.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -40,7 +40,7 @@ SummaryLine MyHomePageState::summary() const
 std::optional<RosterCheck> MyHomePageState::rosterCheck() const
 {
     if (!roster || lastRun.phase != RunFacts::Phase::Completed) return std::nullopt;
-    return Roster::check(roster->entries, Roster::photoValuesOf(files));
+    return Roster::check(roster->entries, Roster::photoValuesOf(files, roster->rule));
 }
 
 void MyHomePageState::_makeCardSheet()
@@ -80,32 +80,46 @@ void MyHomePageState::writeCardSheet(const CardSheetRequest& request)
     });
 }
 
+QStringList MyHomePageState::codesRead() const
+{
+    QStringList codes;
+    QSet<QString> seen;
+    for (const UIFile& file : files) {
+        const QString& value = file.outcome.qr;
+        if (value.isEmpty() || seen.contains(value)) continue;
+        seen.insert(value);
+        codes.append(value);
+    }
+    return codes;
+}
+
 void MyHomePageState::_loadRoster()
 {
     if (!canLoadRoster() || !_services.toolDialogs) return;
     QPointer<MyHomePageState> self(this);
-    _services.toolDialogs->chooseList(dialogFolder(), QStringLiteral("Roster"), [self](const ListChoice& choice) {
+    _services.toolDialogs->chooseRoster(dialogFolder(), codesRead(), [self](const RosterChoice& choice) {
         if (self && !choice.path.isEmpty()) self->readRoster(choice);
     });
 }
 
-void MyHomePageState::readRoster(const ListChoice& choice)
+void MyHomePageState::readRoster(const RosterChoice& choice)
 {
     const quint64 request = ++_rosterRequest;
-    const QFuture<EntryList::Result> reading
-        = QtConcurrent::run([choice] { return EntryList::read(choice.path, choice.column); });
-    whenFinished(reading, this, [this, request, choice](QFuture<EntryList::Result> finished) {
-        // A later choice wins. A run started meanwhile does not matter: the
-        // roster is met only by a completed run's values.
+    const QFuture<RosterFile::Result> reading = QtConcurrent::run([choice] { return RosterFile::load(choice); });
+    whenFinished(reading, this, [this, request](QFuture<RosterFile::Result> finished) {
+        // A later choice wins. A run started meanwhile keeps the roster it
+        // started with; the check meets only a completed run's values.
         if (request != _rosterRequest) return;
-        const EntryList::Result list = finished.result();
+        const RosterFile::Result read = finished.result();
         setState([&] {
-            if (!list.ok()) {
-                toolNotice = { QStringLiteral("No roster: %1").arg(list.error), true };
+            if (!read.ok()) {
+                toolNotice = { QStringLiteral("No roster: %1").arg(read.error), true };
                 return;
             }
-            roster = LoadedRoster { choice.path, Roster::distinct(list.entries) };
-            toolNotice = {};
+            roster = *read.roster;
+            toolNotice = roster->notice.isEmpty()
+                ? ToolNotice {}
+                : ToolNotice { QStringLiteral("Roster loaded, %1").arg(roster->notice), true };
         });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardSheetRequest.h"
+#include "RosterTable.h"
 
 #include <QString>
 
@@ -14,9 +15,12 @@ class ToolDialogs
 public:
     virtual ~ToolDialogs() = default;
 
-    // Asks for a list file (plain text or CSV, and a CSV file's column),
-    // starting in folder. title names what the list is for.
-    virtual void chooseList(const QString& folder, const QString& title, std::function<void(const ListChoice&)> done)
+    // Asks for a roster file (plain text, or a table and the column of its
+    // keys, with the part of a code the keys are), starting in folder.
+    // codes: the values the last run read, from which the key column is
+    // guessed.
+    virtual void chooseRoster(
+        const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done)
         = 0;
 
     // Asks where to save a file of the kind extension ("csv"), offering

@@ -10,9 +10,10 @@ namespace FormatHint {
 QString of(const QString& format, PlatformName::Platform platform)
 {
     QStringList hints;
-    // The run's own test: the formatter as written, case and all.
+    // The run's own test: a token filled from the value, as written, case
+    // and all.
     const FormatTokens::Token& value = FormatTokens::value();
-    if (!format.contains(value.text)) {
+    if (!FormatTokens::namesByValue(format)) {
         hints.append(QStringLiteral("No %1 in the format: a run will rename no file. Press %2 to add it.")
                          .arg(value.text, value.label));
     }

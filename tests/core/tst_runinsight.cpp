@@ -112,11 +112,20 @@ void TestRunInsight::reasonWords_data()
     QTest::newRow("none") << int(K::None) << QString() << false << QString() << false;
     QTest::newRow("before the first code")
         << int(K::BeforeFirstCode) << QString() << false << u"Before the first code"_qs << false;
-    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true << u"The format has no {qr}"_qs << false;
+    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true
+                             << u"The format has no {qr} or {roster:COLUMN}"_qs << false;
     QTest::newRow("format leads out") << int(K::FormatLeavesFolder) << QString() << false
                                       << u"The format leads out of the photo's folder"_qs << false;
     QTest::newRow("name holds the value")
         << int(K::NameHoldsValue) << u"Smith"_qs << false << u"The name already holds \u201CSmith\u201D"_qs << false;
+    QTest::newRow("no roster") << int(K::NoRoster) << QString() << false
+                               << u"The format names roster fields; load a roster first"_qs << false;
+    QTest::newRow("no such roster column")
+        << int(K::NoRosterColumn) << u"Klass"_qs << false << u"The roster has no column \u201CKlass\u201D"_qs << false;
+    QTest::newRow("not on the roster") << int(K::NotOnRoster) << u"10234"_qs << false << u"Not on the roster"_qs
+                                       << false;
+    QTest::newRow("roster field empty") << int(K::RosterFieldEmpty) << u"Class"_qs << false
+                                        << u"The roster leaves \u201CClass\u201D empty for this code"_qs << false;
     QTest::newRow("unreadable") << int(K::Unreadable) << u"Permission denied"_qs << false
                                 << u"Could not be read: Permission denied"_qs << true;
     QTest::newRow("after unreadable") << int(K::AfterUnreadable) << u"IMG_3.JPG"_qs << false

@@ -142,7 +142,7 @@ void TestShootTools::rosterMeetsTheRun()
     f.reader.answers = { { u"IMG_0001.JPG"_qs, u"Zo\u00EB"_qs }, { u"IMG_0003.JPG"_qs, u"Zed"_qs } };
     // Decomposed on the roster, composed on the card; a repeat and a blank line.
     QVERIFY(f.writeList(u"roster.txt"_qs, u"Zoe\u0308\nBen\n\n  Zoe\u0308 \n"_qs.toUtf8()));
-    f.dialogs.list = { f.path(u"roster.txt"_qs), {} };
+    f.dialogs.roster = { f.path(u"roster.txt"_qs), {} };
     f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->roster.has_value());
     QCOMPARE(f.state->roster->entries, (QStringList { u"Zoe\u0308"_qs, u"Ben"_qs }));
@@ -168,12 +168,12 @@ void TestShootTools::rosterThatCannotBeRead()
 {
     ToolsFixture f;
     QVERIFY(f.writeList(u"good.txt"_qs, "Ann\n"));
-    f.dialogs.list = { f.path(u"good.txt"_qs), {} };
+    f.dialogs.roster = { f.path(u"good.txt"_qs), {} };
     f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->roster.has_value());
 
     QVERIFY(f.writeList(u"pupils.csv"_qs, "Name\nAnn\n"));
-    f.dialogs.list = { f.path(u"pupils.csv"_qs), u"Pupil"_qs };
+    f.dialogs.roster = { f.path(u"pupils.csv"_qs), u"Pupil"_qs };
     f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->toolNotice.failed);
     QCOMPARE(f.state->toolNotice.text,
@@ -276,7 +276,7 @@ void TestShootTools::reportTargets()
     }
     f.reader.answers = { { u"IMG_0001.JPG"_qs, u"Ann"_qs } };
     if (target == u"roster.csv"_qs) {
-        f.dialogs.list = { path, u"Name"_qs };
+        f.dialogs.roster = { path, u"Name"_qs };
         f.state->trigger(Command::LoadRoster);
         QTRY_VERIFY(f.state->roster.has_value());
     }

@@ -7,7 +7,9 @@
 class FakeToolDialogs : public ToolDialogs
 {
 public:
-    ListChoice list;
+    RosterChoice roster;
+    // The codes the last roster dialog was given.
+    QStringList codes;
     QString savePath;
     CardSheetRequest cardSheet;
     int opened = 0;
@@ -15,10 +17,11 @@ public:
     QString suggestedName;
     QString extension;
 
-    void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
+    void chooseRoster(const QString&, const QStringList& read, std::function<void(const RosterChoice&)> done) override
     {
         ++opened;
-        done(list);
+        codes = read;
+        done(roster);
     }
     void chooseSaveFile(const QString&, const QString& suggested, const QString& kind,
         std::function<void(const QString&)> done) override

@@ -197,7 +197,7 @@ void TestWindowTools::rosterPanel()
     RosterPanel* panel = _page->rosterPanel();
     QVERIFY(!panel->isVisible());
     QVERIFY(write(u"pupils.txt"_qs, "Ann\nBen\n"));
-    _tools.list = { path(u"pupils.txt"_qs), {} };
+    _tools.roster = { path(u"pupils.txt"_qs), {} };
     press(bar()->rosterButton());
     QTRY_VERIFY(panel->isVisible());
     QCOMPARE(panel->titleLabel()->text(), u"Roster: pupils.txt"_qs);
