@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
+#include "rename/ShootOptions.h"
 #include "tools/OutputPath.h"
 #include "tools/RosterTable.h"
 
@@ -21,6 +22,8 @@ struct RenameSettings
     QString format;
     bool dryRun = false;
     bool maximizeAccuracy = false;
+    // The order of the photos and what becomes of the card photos.
+    ShootOptions shoot;
     // The roster the names are made from and the codes checked against;
     // none when no roster was given.
     std::optional<LoadedRoster> roster;

@@ -2,6 +2,7 @@
 
 #include "RenameJob.h"
 #include "RosterFields.h"
+#include "ShootOptions.h"
 #include "files/UIFile.h"
 #include "qr-reader-ffi/ReadResult.h"
 
@@ -25,6 +26,7 @@ struct RunOptions
     // How many reads may decode at once; 0 means one per core as far as the
     // memory budget allows, 1 reads one file at a time.
     int readAhead = 0;
+    CardPhotos cardPhotos = CardPhotos::Rename;
     // The roster the format's roster fields are filled from; none when no
     // roster is loaded.
     std::shared_ptr<const RosterFields> roster = nullptr;
@@ -101,7 +103,9 @@ private:
     void carry(const QString& value, const QString& source);
     Reason rosterFault() const;
     void fillFields();
+    Reason formatFault() const;
     Reason reasonForNoName(const UIFile& file) const;
+    NewName cardsFolderName(const UIFile& file) const;
     bool isInValuesFolders(const UIFile& file) const;
     void handleRead(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);

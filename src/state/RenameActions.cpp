@@ -51,6 +51,7 @@ void MyHomePageState::_rename()
     options.qrLimit = maximizeAccuracy ? 0 : 1500;
     options.dryRun = dryRun;
     options.readAhead = _services.readAhead;
+    options.cardPhotos = shootOptions.cardPhotos;
     // The roster as it stands when Run is pressed names this run's photos.
     if (roster) options.roster = roster->fields;
     saveFormat(options.format);

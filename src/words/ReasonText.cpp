@@ -26,6 +26,8 @@ QString of(const Reason& reason, bool dryRun)
         return QStringLiteral("Not on the roster");
     case Reason::Kind::RosterFieldEmpty:
         return QStringLiteral("The roster leaves \u201C%1\u201D empty for this code").arg(reason.detail);
+    case Reason::Kind::CardPhotoLeft:
+        return QStringLiteral("A card: card photos are left as they are");
     case Reason::Kind::Unreadable:
         return QStringLiteral("Could not be read: %1").arg(reason.detail);
     case Reason::Kind::AfterUnreadable:
