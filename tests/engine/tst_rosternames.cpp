@@ -51,6 +51,8 @@ private Q_SLOTS:
     void formatTheRosterCannotFill();
     void structuredCodes_data();
     void structuredCodes();
+    void counterLeavesSetAsideCardsOut_data();
+    void counterLeavesSetAsideCardsOut();
     void counterGoesOnAfterStop();
     void secondRunKeepsTheNames();
 };
@@ -172,6 +174,39 @@ void TestRosterNames::structuredCodes()
     const RosterCount card { name.isEmpty() ? code : u"10234"_qs, 0, 1 };
     QCOMPARE(check.missing.contains(card), !name.isEmpty());
     QCOMPARE(check.notOnRoster, name.isEmpty() ? QList<RosterCount> { card } : QList<RosterCount> {});
+}
+
+void TestRosterNames::counterLeavesSetAsideCardsOut_data()
+{
+    QTest::addColumn<int>("cardPhotos");
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("cards renamed: the card is the first")
+        << int(CardPhotos::Rename)
+        << QStringList { u"Smith_Anna_001.jpg=IMG_1.jpg"_qs, u"Smith_Anna_002.jpg=IMG_2.jpg"_qs,
+               u"Smith_Anna_003.jpg=IMG_3.jpg"_qs };
+    QTest::newRow("cards left as they are")
+        << int(CardPhotos::Leave)
+        << QStringList { u"IMG_1.jpg=IMG_1.jpg"_qs, u"Smith_Anna_001.jpg=IMG_2.jpg"_qs,
+               u"Smith_Anna_002.jpg=IMG_3.jpg"_qs };
+    QTest::newRow("cards moved to _cards")
+        << int(CardPhotos::MoveToCardsFolder)
+        << QStringList { u"Smith_Anna_001.jpg=IMG_2.jpg"_qs, u"Smith_Anna_002.jpg=IMG_3.jpg"_qs, u"_cards/"_qs,
+               u"_cards/Smith_Anna_001.jpg=IMG_1.jpg"_qs };
+}
+
+// The card's own photo is no portrait: left out, it takes no number.
+void TestRosterNames::counterLeavesSetAsideCardsOut()
+{
+    QFETCH(int, cardPhotos);
+    QFETCH(QStringList, tree);
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"10234"_qs } };
+    f.state->roster = rosterOf(pupils);
+    f.state->shootOptions.cardPhotos = CardPhotos(cardPhotos);
+    f.state->formatController.setText(u"{roster:Last}_{roster:First}_{seq:3}"_qs);
+    QVERIFY(f.run());
+    QCOMPARE(Fixture::treeOf(f.dir.path()), tree);
 }
 
 // A run stopped after Anna's first photos, then run again: the numbers go on
