@@ -8,6 +8,10 @@
 #include "app/FilesArea.h"
 #include "app/ListDialog.h"
 #include "app/MyHomePage.h"
+#include "app/FlatButton.h"
+#include "app/FormatBar.h"
+#include "app/FormatGenerators.h"
+#include "app/RosterDialog.h"
 #include "app/RosterPanel.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -64,6 +69,8 @@ private Q_SLOTS:
     void saveReportWritesAndTells();
     void rosterPanel();
     void listDialogColumns();
+    void rosterDialogGuessesTheKey();
+    void rosterColumnsBecomeFormatButtons();
 
 private:
     MyHomePageState& state() { return _page->state(); }
@@ -240,6 +247,64 @@ void TestWindowTools::listDialogColumns()
     QVERIFY(!dialog.columnBox()->isVisible());
     QVERIFY(dialog.acceptButton()->isEnabled());
     QCOMPARE(dialog.choice().column, QString());
+}
+
+// The roster dialog reads the table on a worker, takes the key column and
+// the part of the codes from the codes the last run read, and says how many
+// of those the choice finds.
+void TestWindowTools::rosterDialogGuessesTheKey()
+{
+    QVERIFY(write(u"pupils.csv"_qs, "First;Pupil ID;Class\nAnna;10234;5B\nBen;10240;5B\nCleo;10250;5C\n"));
+    const QStringList codes { u"https://school.example/c?sid=10234"_qs, u"https://school.example/c?sid=10240"_qs,
+        u"https://school.example/c?sid=99999"_qs };
+    RosterDialog dialog(_dir->path(), codes);
+    dialog.show();
+    QVERIFY(!dialog.acceptButton()->isEnabled());
+    dialog.setRosterFile(path(u"pupils.csv"_qs));
+    QTRY_VERIFY(dialog.acceptButton()->isEnabled());
+    QCOMPARE(dialog.keyColumnBox()->count(), 3);
+    QCOMPARE(dialog.keyColumnBox()->currentText(), u"Pupil ID"_qs);
+    QCOMPARE(CodeKeyRule::Part(dialog.codePartBox()->currentData().toInt()), CodeKeyRule::Part::QueryParameter);
+    QVERIFY(dialog.parameterField()->isVisible());
+    QCOMPARE(dialog.parameterField()->text(), u"sid"_qs);
+    QCOMPARE(dialog.matchLine()->text(), u"3 entries; 2 of the 3 codes read are on it."_qs);
+
+    const RosterChoice chosen = dialog.choice();
+    QCOMPARE(chosen.path, path(u"pupils.csv"_qs));
+    QCOMPARE(chosen.keyColumn, u"Pupil ID"_qs);
+    QCOMPARE(chosen.rule, (CodeKeyRule { CodeKeyRule::Part::QueryParameter, u"sid"_qs }));
+    // Another choice, another count; a parameter without a name is none.
+    dialog.keyColumnBox()->setCurrentText(u"First"_qs);
+    QCOMPARE(dialog.matchLine()->text(), u"3 entries; 0 of the 3 codes read are on it."_qs);
+    dialog.parameterField()->clear();
+    QVERIFY(!dialog.acceptButton()->isEnabled());
+}
+
+// A roster's columns become format buttons, and go with it.
+void TestWindowTools::rosterColumnsBecomeFormatButtons()
+{
+    const auto labels = [this] {
+        QStringList shown;
+        for (const FlatButton* button : _page->formatGenerators()->buttons())
+            shown.append(button->text());
+        return shown;
+    };
+    const QStringList tokens { u"QR Data"_qs, u"File Name"_qs, u"File Number"_qs, u"Counter"_qs };
+    QCOMPARE(labels(), tokens);
+    QVERIFY(write(u"pupils.csv"_qs, "ID,First,Last,Class\n10234,Anna,Smith,5B\n"));
+    _tools.roster = { path(u"pupils.csv"_qs), u"ID"_qs };
+    press(bar()->rosterButton());
+    const QStringList withColumns = tokens + QStringList { u"ID"_qs, u"First"_qs, u"Last"_qs, u"Class"_qs };
+    QTRY_COMPARE(labels(), withColumns);
+
+    state().formatController.setText(QString());
+    press(_page->formatGenerators()->buttons()[6]);
+    press(_page->formatGenerators()->buttons()[5]);
+    QCOMPARE(_page->formatBar()->field()->text(), u"{roster:Last}{roster:First}"_qs);
+    QVERIFY(_page->findChild<QAction*>(u"insert-token:{roster:Class}"_qs));
+
+    press(_page->rosterPanel()->closeButton());
+    QCOMPARE(labels(), tokens);
 }
 
 QTEST_MAIN(TestWindowTools)
