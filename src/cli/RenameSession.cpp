@@ -120,7 +120,9 @@ void RenameSession::onRunFinished(RunEnd end)
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
     if (!_settings.report.path.isEmpty()) {
-        if (const QString failed = RenameReport::write(_settings.report, files); !failed.isEmpty()) {
+        if (const QString failed
+            = RenameReport::write(_settings.report, files, _settings.roster ? _settings.roster->fields.get() : nullptr);
+            !failed.isEmpty()) {
             _console.error(failed);
             if (code == ExitCode::ok) code = ExitCode::failed;
         }

@@ -156,7 +156,9 @@ void MyHomePageState::writeReport(const QString& path)
     OutputPath::Target target { path, QStringLiteral("csv"), {}, {}, true };
     if (roster) target.lists.append(roster->path);
     const QFuture<QString> writing
-        = QtConcurrent::run([target, files = files] { return RenameReport::write(target, files); });
+        = QtConcurrent::run([target, files = files, fields = roster ? roster->fields : nullptr] {
+              return RenameReport::write(target, files, fields.get());
+          });
     whenFinished(writing, this, [this, path](QFuture<QString> finished) {
         const QString error = finished.result();
         setState([&] {
