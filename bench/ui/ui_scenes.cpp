@@ -68,7 +68,10 @@ public:
     {
         done(QDir(_folder).filePath(suggested));
     }
-    void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override { done({}); }
+    void chooseCardSheet(const QString&, const ListChoice&, std::function<void(const CardSheetRequest&)> done) override
+    {
+        done({});
+    }
     void chooseShootOptions(
         const ShootOptions&, const QStringList&, std::function<void(const std::optional<ShootOptions>&)> done) override
     {

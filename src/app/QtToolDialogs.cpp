@@ -42,13 +42,19 @@ void QtToolDialogs::chooseSaveFile(const QString& folder, const QString& suggest
     dialog->open();
 }
 
-void QtToolDialogs::chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done)
+void QtToolDialogs::chooseCardSheet(
+    const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done)
 {
-    auto* dialog = new ListDialog(ListDialog::Purpose::CardSheet, folder, _window);
+    auto* dialog = new ListDialog(folder, _window);
+    if (!roster.path.isEmpty()) dialog->setListFile(roster.path, roster.column);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, done = std::move(done)](int result) mutable {
         if (result != QDialog::Accepted) return done({});
-        CardSheetRequest request { dialog->choice(), dialog->perPage(), dialog->paper(), {} };
+        CardSheetRequest request;
+        request.list = dialog->choice();
+        request.perPage = dialog->perPage();
+        request.paper = dialog->paper();
+        request.caption = dialog->caption();
         // The sheet is offered beside its list, named after it.
         const QFileInfo list(request.list.path);
         chooseSaveFile(list.absolutePath(), list.completeBaseName() + QStringLiteral(" cards.pdf"),

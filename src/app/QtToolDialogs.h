@@ -17,7 +17,8 @@ public:
         const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done) override;
     void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
         std::function<void(const QString&)> done) override;
-    void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) override;
+    void chooseCardSheet(
+        const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done) override;
     void chooseShootOptions(const ShootOptions& current, const QStringList& bodies,
         std::function<void(const std::optional<ShootOptions>&)> done) override;
 

@@ -292,6 +292,7 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     job.file.from = file.path();
     job.file.identity = file.identity;
     job.file.qr = _currentQr;
+    job.file.card = outcome.codeFound;
     for (const Companion& companion : file.companions)
         job.file.companions.append({ companion.path, companion.identity, companion.tail, {} });
     job.newName = cardAside ? cardsFolderName(file) : NewName(_options.format, _cleanQr, file, _fields);

@@ -47,7 +47,9 @@ void MyHomePageState::_makeCardSheet()
 {
     if (!canMakeCardSheet() || !_services.toolDialogs || !_services.writeCardSheet) return;
     QPointer<MyHomePageState> self(this);
-    _services.toolDialogs->chooseCardSheet(dialogFolder(), [self](CardSheetRequest request) {
+    ListChoice loaded;
+    if (roster) loaded = { roster->path, roster->keyColumn };
+    _services.toolDialogs->chooseCardSheet(dialogFolder(), loaded, [self](CardSheetRequest request) {
         if (!self || request.outPath.isEmpty() || !self->canMakeCardSheet()) return;
         // The save dialog asked before it gave a file already there.
         request.replace = true;

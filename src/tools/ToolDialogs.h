@@ -34,8 +34,11 @@ public:
         = 0;
 
     // Asks for a card sheet: the list, the layout, where to save the PDF (as
-    // chooseSaveFile asks).
-    virtual void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) = 0;
+    // chooseSaveFile asks). roster: the roster loaded (its file and key
+    // column), offered first; an empty path for none.
+    virtual void chooseCardSheet(
+        const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done)
+        = 0;
 
     // Asks for the shoot's options, starting from current; bodies are the
     // camera bodies of the loaded list, whose clocks may be set apart. done

@@ -12,6 +12,8 @@ public:
     QStringList codes;
     QString savePath;
     CardSheetRequest cardSheet;
+    // The roster the last card sheet dialog offered.
+    ListChoice rosterOffered;
     std::optional<ShootOptions> shootOptions;
     // The bodies the last options dialog offered.
     QStringList bodies;
@@ -34,8 +36,10 @@ public:
         extension = kind;
         done(savePath);
     }
-    void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override
+    void chooseCardSheet(
+        const QString&, const ListChoice& loaded, std::function<void(const CardSheetRequest&)> done) override
     {
+        rosterOffered = loaded;
         ++opened;
         done(cardSheet);
     }

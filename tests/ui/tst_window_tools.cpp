@@ -6,11 +6,11 @@
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
 #include "app/FilesArea.h"
-#include "app/ListDialog.h"
-#include "app/MyHomePage.h"
 #include "app/FlatButton.h"
 #include "app/FormatBar.h"
 #include "app/FormatGenerators.h"
+#include "app/ListDialog.h"
+#include "app/MyHomePage.h"
 #include "app/RosterDialog.h"
 #include "app/RosterPanel.h"
 #include "app/TopBar.h"
@@ -227,7 +227,7 @@ void TestWindowTools::listDialogColumns()
 {
     QVERIFY(write(u"pupils.csv"_qs, "Seat,Pupil name,Class\n1,Ann,4B\n"));
     QVERIFY(write(u"pupils.txt"_qs, "Ann\n"));
-    ListDialog dialog(ListDialog::Purpose::CardSheet, _dir->path());
+    ListDialog dialog(_dir->path());
     dialog.show();
     QVERIFY(!dialog.acceptButton()->isEnabled());
 
