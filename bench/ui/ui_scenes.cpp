@@ -68,6 +68,10 @@ public:
     {
         done(QDir(_folder).filePath(suggested));
     }
+    void choosePspaExport(const QString&, const QStringList&, std::function<void(const PspaChoice&)> done) override
+    {
+        done({});
+    }
     void chooseCardSheet(const QString&, const ListChoice&, std::function<void(const CardSheetRequest&)> done) override
     {
         done({});

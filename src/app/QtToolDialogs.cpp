@@ -1,6 +1,7 @@
 #include "QtToolDialogs.h"
 
 #include "ListDialog.h"
+#include "PspaDialog.h"
 #include "RosterDialog.h"
 #include "ShootOptionsDialog.h"
 
@@ -38,6 +39,17 @@ void QtToolDialogs::chooseSaveFile(const QString& folder, const QString& suggest
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         const QStringList chosen = dialog->selectedFiles();
         done(result == QDialog::Accepted && !chosen.isEmpty() ? QDir::toNativeSeparators(chosen.first()) : QString());
+    });
+    dialog->open();
+}
+
+void QtToolDialogs::choosePspaExport(
+    const QString& folder, const QStringList& columns, std::function<void(const PspaChoice&)> done)
+{
+    auto* dialog = new PspaDialog(folder, columns, _window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? dialog->choice() : PspaChoice {});
     });
     dialog->open();
 }

@@ -17,6 +17,8 @@ public:
         const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done) override;
     void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
         std::function<void(const QString&)> done) override;
+    void choosePspaExport(
+        const QString& folder, const QStringList& columns, std::function<void(const PspaChoice&)> done) override;
     void chooseCardSheet(
         const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done) override;
     void chooseShootOptions(const ShootOptions& current, const QStringList& bodies,

@@ -22,6 +22,7 @@ TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidg
     _roster = button(Command::LoadRoster);
     _saveReport = button(Command::SaveReport);
     _shootOptions = button(Command::ChooseShootOptions);
+    _exportPspa = button(Command::ExportPspa);
 
     _noticeMark = new QLabel(this);
     _noticeMark->setFixedSize(noticeMarkSide, noticeMarkSide);
@@ -40,7 +41,7 @@ TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidg
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
-    for (BarButton* button : { _closeFiles, _undo, _cardSheet, _roster, _saveReport, _shootOptions })
+    for (BarButton* button : { _closeFiles, _undo, _cardSheet, _roster, _saveReport, _exportPspa, _shootOptions })
         layout->addWidget(button);
     layout->addSpacing(4);
     layout->addWidget(_noticeMark);

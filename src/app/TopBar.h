@@ -24,6 +24,7 @@ public:
     BarButton* rosterButton() const { return _roster; }
     BarButton* saveReportButton() const { return _saveReport; }
     BarButton* shootOptionsButton() const { return _shootOptions; }
+    BarButton* exportPspaButton() const { return _exportPspa; }
     QLabel* noticeLabel() const { return _notice; }
 
 private:
@@ -34,6 +35,7 @@ private:
     BarButton* _roster;
     BarButton* _saveReport;
     BarButton* _shootOptions;
+    BarButton* _exportPspa;
     QLabel* _noticeMark;
     QLabel* _notice;
 };

@@ -54,9 +54,14 @@ QString RosterFields::keyOf(const QString& code) const
 
 const QStringList* RosterFields::rowOf(const QString& code) const
 {
-    const QString key = keyOf(code);
-    if (key.isEmpty()) return nullptr;
-    const auto found = _rows.constFind(key);
+    return rowOfKey(CodeKey::of(code, _rule));
+}
+
+const QStringList* RosterFields::rowOfKey(const QString& key) const
+{
+    const QString matched = CodeKey::matchKey(key);
+    if (matched.isEmpty()) return nullptr;
+    const auto found = _rows.constFind(matched);
     return found == _rows.cend() ? nullptr : &*found;
 }
 

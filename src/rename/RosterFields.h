@@ -56,6 +56,8 @@ public:
     QString keyOf(const QString& code) const;
     // That row's cells, in the order of columns; null when the roster has none.
     const QStringList* rowOf(const QString& code) const;
+    // The row of a key as the roster writes it, whatever the rule.
+    const QStringList* rowOfKey(const QString& key) const;
     // One cell of a row, as the roster writes it; empty when there is none.
     QString cell(const QStringList& row, const QString& column) const;
 

@@ -34,6 +34,8 @@ void MyHomePageState::onListReplaced()
         // What the viewer told was about the list now gone.
         currentRow = -1;
         viewing = false;
+        // Portraits chosen for the index were photos of the list now gone.
+        indexPhotos.clear();
     });
 }
 

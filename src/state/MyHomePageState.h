@@ -7,10 +7,12 @@
 #include "engine/Preferences.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "tools/CardSheetRequest.h"
+#include "tools/PspaIndex.h"
 #include "tools/RosterCheck.h"
 #include "tools/RosterTable.h"
 #include "words/RunSummary.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -97,6 +99,13 @@ public:
     bool canMakeCardSheet() const;
     bool canLoadRoster() const;
     bool canSaveReport() const;
+    // A PSPA folder: after a real run renamed photos of pupils on the roster.
+    bool canExportPspa() const;
+    // Whether the photo of row may be its pupil's portrait: renamed by a
+    // real run after someone on the roster.
+    bool canUseForIndex(qsizetype row) const;
+    // Whether the user chose the photo of row as its pupil's portrait.
+    bool isIndexPhoto(qsizetype row) const;
 
     // The engine that holds the list; the state's own fields say what the
     // window shows of it.
@@ -147,6 +156,10 @@ public:
     ToolNotice toolNotice;
     bool makingCardSheet = false;
     bool savingReport = false;
+    bool exportingPspa = false;
+    // The portraits the user chose for the PSPA index: the row of each
+    // pupil's, by roster key; a pupil not here gets the first photo.
+    QHash<QString, qsizetype> indexPhotos;
 
     // The summary line under the table.
     SummaryLine summary() const;
@@ -206,6 +219,9 @@ private:
     void _closeRoster();
     void _saveReport();
     void writeReport(const QString& path);
+    void _exportPspa();
+    void writePspa(const PspaChoice& choice);
+    void _useForIndex();
 
     // Renaming
     void _insertFormatter(const QString& formatter);

@@ -4,6 +4,7 @@
 #include "MyHomePageState.h"
 
 #include "concurrency/WhenFinished.h"
+#include "tools/PspaExport.h"
 #include "tools/ToolDialogs.h"
 #include "words/FileStatus.h"
 #include "words/RenameReport.h"
@@ -167,6 +168,75 @@ void MyHomePageState::writeReport(const QString& path)
             savingReport = false;
             toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false }
                                          : ToolNotice { QStringLiteral("No report: %1").arg(error), true };
+        });
+    });
+}
+
+static bool anyRenamed(const QList<UIFile>& files)
+{
+    return std::any_of(
+        files.cbegin(), files.cend(), [](const UIFile& file) { return statusOf(file) == FileStatus::Renamed; });
+}
+
+bool MyHomePageState::canExportPspa() const
+{
+    return !running && !exportingPspa && roster && anyRenamed(files);
+}
+
+bool MyHomePageState::canUseForIndex(qsizetype row) const
+{
+    return roster && row >= 0 && row < files.size() && !PspaIndex::keyOf(files[row], *roster->fields).isEmpty();
+}
+
+bool MyHomePageState::isIndexPhoto(qsizetype row) const
+{
+    if (!canUseForIndex(row)) return false;
+    return indexPhotos.value(PspaIndex::keyOf(files[row], *roster->fields), -1) == row;
+}
+
+void MyHomePageState::_useForIndex()
+{
+    if (!canUseForIndex(currentRow)) return;
+    const QString key = PspaIndex::keyOf(files[currentRow], *roster->fields);
+    setState([&] {
+        if (indexPhotos.value(key, -1) == currentRow)
+            indexPhotos.remove(key);
+        else
+            indexPhotos.insert(key, currentRow);
+    });
+}
+
+void MyHomePageState::_exportPspa()
+{
+    if (!canExportPspa() || !_services.toolDialogs) return;
+    QPointer<MyHomePageState> self(this);
+    _services.toolDialogs->choosePspaExport(dialogFolder(), roster->columns, [self](const PspaChoice& choice) {
+        if (!self || choice.folder.isEmpty() || !self->canExportPspa()) return;
+        self->setState([&] {
+            self->exportingPspa = true;
+            self->toolNotice = {};
+        });
+        // The portraits are taken from where the renames put them.
+        self->_engine->whenIdle([self, choice] {
+            if (self) self->writePspa(choice);
+        });
+    });
+}
+
+void MyHomePageState::writePspa(const PspaChoice& choice)
+{
+    const QFuture<PspaExport::Result> writing
+        = QtConcurrent::run([choice, files = files, fields = roster ? roster->fields : nullptr, chosen = indexPhotos] {
+              if (!fields) return PspaExport::Result { 0, 0, 0, QStringLiteral("no roster") };
+              const PspaIndex::Plan plan = PspaIndex::plan(files, *fields, chosen);
+              return PspaExport::write(plan, *fields, choice.mapping, choice.folder);
+          });
+    whenFinished(writing, this, [this, choice](QFuture<PspaExport::Result> finished) {
+        const PspaExport::Result result = finished.result();
+        setState([&] {
+            exportingPspa = false;
+            toolNotice = result.ok() ? ToolNotice { PspaExport::describe(result, choice.folder), false }
+                                     : ToolNotice { QStringLiteral("No PSPA folder: %1").arg(result.error), true };
         });
     });
 }

@@ -17,7 +17,7 @@ QList<CardText> cardsOf(const LoadedRoster& roster, const QString& caption)
     const QStringList named = FormatTokens::argumentsOf(caption, FormatTokens::rosterField());
     for (const QString& key : roster.entries) {
         FormatTokens::Values values { key, {}, {} };
-        if (const QStringList* row = roster.fields->rowOf(key)) {
+        if (const QStringList* row = roster.fields->rowOfKey(key)) {
             for (qsizetype i = 0; i < columns.size(); ++i)
                 values.fields.insert(columns[i], QrText::trimmed(row->value(i)));
         }

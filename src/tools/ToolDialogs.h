@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardSheetRequest.h"
+#include "PspaIndex.h"
 #include "RosterTable.h"
 
 #include "rename/ShootOptions.h"
@@ -31,6 +32,12 @@ public:
     // user agreed to replace it.
     virtual void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
         std::function<void(const QString&)> done)
+        = 0;
+
+    // Asks where to write a PSPA folder and which of the roster's columns
+    // fill which of its fields, starting in folder.
+    virtual void choosePspaExport(
+        const QString& folder, const QStringList& columns, std::function<void(const PspaChoice&)> done)
         = 0;
 
     // Asks for a card sheet: the list, the layout, where to save the PDF (as

@@ -12,6 +12,9 @@ public:
     QStringList codes;
     QString savePath;
     CardSheetRequest cardSheet;
+    PspaChoice pspa;
+    // The roster's columns the last PSPA dialog offered.
+    QStringList exportColumns;
     // The roster the last card sheet dialog offered.
     ListChoice rosterOffered;
     std::optional<ShootOptions> shootOptions;
@@ -35,6 +38,13 @@ public:
         suggestedName = suggested;
         extension = kind;
         done(savePath);
+    }
+    void choosePspaExport(
+        const QString&, const QStringList& columns, std::function<void(const PspaChoice&)> done) override
+    {
+        ++opened;
+        exportColumns = columns;
+        done(pspa);
     }
     void chooseCardSheet(
         const QString&, const ListChoice& loaded, std::function<void(const CardSheetRequest&)> done) override
