@@ -2,6 +2,7 @@
 
 #include "files/ImageFormats.h"
 #include "rename/FormatTokens.h"
+#include "tools/PspaIndex.h"
 
 namespace Usage {
 
@@ -16,6 +17,7 @@ QString general()
                           "  rename   read the photos' codes and rename the photos after them\n"
                           "  undo     take back the last run, the window's or this program's\n"
                           "  cards    make a PDF of QR cards from a list\n"
+                          "  export-pspa  write the last run's portraits and INDEX.TXT for a yearbook\n"
                           "\n"
                           "velmora-cli COMMAND --help tells more of each.\n"
                           "Exit codes: 0 nothing failed, 1 a file failed, 2 a usage error, 130 stopped by Ctrl+C.\n");
@@ -123,6 +125,41 @@ QString undo()
                           "\n"
                           "Exit codes: 0 every photo is back (or there was no run to take back), 1 a\n"
                           "photo could not go back or was left alone, 2 a usage error.\n");
+}
+
+QString exportPspa()
+{
+    QString fields;
+    for (const PspaIndex::Field field : PspaIndex::fields()) {
+        if (PspaIndex::takesColumn(field)) fields += QStringLiteral("  %1\n").arg(PspaIndex::nameOf(field));
+    }
+    return QStringLiteral("Usage: velmora-cli export-pspa --roster FILE [options] OUT\n"
+                          "\n"
+                          "Writes the PSPA folder of the last run that renamed photos, made in the\n"
+                          "window or with velmora-cli rename: OUT/INDEX.TXT, one record a pupil in\n"
+                          "the PSPA layout (13 tab-separated fields: volume, image folder, image file\n"
+                          "name, grade, last name, first name, homeroom, period, teacher name, track,\n"
+                          "department, title, image size), and beside it the folders the run put the\n"
+                          "photos in (\"Images\" where it made none), with one portrait a pupil: the\n"
+                          "first photo renamed after them that is not their card. A portrait is a\n"
+                          "hard link to the photo where the disk takes one, else a copy; the photos\n"
+                          "stay where they are. OUT must be a new folder or an empty one.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --roster FILE          the roster the run named the photos after\n"
+                          "  --roster-column NAME   the column of a table roster that holds the keys\n"
+                          "  --code-part PART       what of a code is the key: whole, first, query:NAME\n"
+                          "  --map COLUMN=FIELD     fill FIELD of each record from the roster's COLUMN,\n"
+                          "                         e.g. --map Last=\"Last Name\" --map Class=Homeroom\n"
+                          "  --volume NAME          the volume field (default VOL1)\n"
+                          "  -h, --help             this help\n"
+                          "\n"
+                          "The fields --map fills:\n")
+        + fields
+        + QStringLiteral("\n"
+                         "Exit codes: 0 written, 1 no run to export or the folder could not be\n"
+                         "written, 2 a usage error, a roster that cannot be read or an OUT it will not\n"
+                         "write.\n");
 }
 
 QString cards()

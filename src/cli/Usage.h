@@ -9,5 +9,6 @@ QString general();
 QString rename();
 QString cards();
 QString undo();
+QString exportPspa();
 
 } // namespace Usage

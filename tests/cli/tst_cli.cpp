@@ -56,6 +56,7 @@ private Q_SLOTS:
     void fieldsKeepToTheirLine();
     void shootOptions();
     void rosterCheck();
+    void rosterNamesExportAndUndo();
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
     void undoTakesBackARealRun();
@@ -389,6 +390,66 @@ void TestCli::rosterCheck()
             u"Not on the roster (1)"_qs,
             u"  Zed 3.jpg: 1 photo"_qs,
         }));
+}
+
+// Names and folders from the roster, keyed by the first part of the codes;
+// the PSPA folder of that run from the journal, a portrait a pupil after the
+// card; then undo brings every photo home, and the package keeps its own.
+void TestCli::rosterNamesExportAndUndo()
+{
+    const QStringList names { u"text:10234|Anna 1.jpg"_qs, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs,
+        u"text:10240|Ben 4.jpg"_qs, u"IMG_0005.jpg"_qs };
+    for (const QString& name : names)
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    QFile roster(_dir->filePath(u"pupils.csv"_qs));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("\xEF\xBB\xBFID;First;Last;Class\r\n10234;Anna;Smith;5B\r\n10240;Ben;Cole;5C\r\n;No;Key;5C\r\n");
+    roster.close();
+    const QStringList rosterOptions { u"--roster"_qs, u"pupils.csv"_qs, u"--roster-column"_qs, u"ID"_qs,
+        u"--code-part"_qs, u"first"_qs };
+
+    const Outcome renamed
+        = run(QStringList { u"rename"_qs, u"--format"_qs, u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs }
+            + rosterOptions + QStringList { u"shoot"_qs });
+    QCOMPARE(renamed.exitCode, 0);
+    QCOMPARE(renamed.err, u"velmora-cli: pupils.csv: 1 row left out: row 4 (no ID)\n"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"5B/"_qs, u"5B/Smith_Anna_001.jpg="_qs + names[0], u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs,
+            u"5B/Smith_Anna_003.jpg=IMG_0003.jpg"_qs, u"5C/"_qs, u"5C/Cole_Ben_001.jpg="_qs + names[3],
+            u"5C/Cole_Ben_002.jpg=IMG_0005.jpg"_qs }));
+
+    const Outcome exported = run(QStringList { u"export-pspa"_qs } + rosterOptions
+        + QStringList { u"--map"_qs, u"Last=Last Name"_qs, u"--map"_qs, u"First=FirstName"_qs, u"--map"_qs,
+            u"Class=homeroom"_qs, u"--volume"_qs, u"LINCOLN1"_qs, u"pspa"_qs });
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.out, u"PSPA folder written: 2 portraits (2 linked): pspa\n"_qs);
+    QCOMPARE(Fixture::treeOf(_dir->filePath(u"pspa"_qs)),
+        (QStringList { u"5B/"_qs, u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs, u"5C/"_qs,
+            u"5C/Cole_Ben_002.jpg=IMG_0005.jpg"_qs,
+            u"INDEX.TXT=LINCOLN1\t5B\tSmith_Anna_002.jpg\t\tSmith\tAnna\t5B\t\t\t\t\t\t\r\n"
+            "LINCOLN1\t5C\tCole_Ben_002.jpg\t\tCole\tBen\t5C\t\t\t\t\t\t\r\n"_qs }));
+    // The export is no run: undo still takes the rename back.
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 5 of 5, removed 2 folders the run made"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+    QVERIFY(Fixture::treeOf(_dir->filePath(u"pspa"_qs)).contains(u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs));
+
+    // The same roster makes the cards: a card a key, its pupil's name printed.
+    const Outcome cards = run({ u"cards"_qs, u"--column"_qs, u"ID"_qs, u"--text"_qs,
+        u"{roster:First} {roster:Last} \u00B7 {roster:Class}"_qs, u"pupils.csv"_qs, u"cards.pdf"_qs });
+    QCOMPARE(cards.exitCode, 0);
+    QCOMPARE(cards.out, u"2 cards on 1 page (A4, 4 a page): cards.pdf\n"_qs);
+
+    // With nothing left to export, it says so; a folder not empty is refused first.
+    const Outcome nothing = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"again"_qs });
+    QCOMPARE(nothing.exitCode, 1);
+    QVERIFY2(nothing.err.contains(u"no run whose photos are still where it put them"_qs), qPrintable(nothing.err));
+    const Outcome full = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"pspa"_qs });
+    QCOMPARE(full.exitCode, 2);
+    QCOMPARE(full.err, u"velmora-cli: pspa: not empty; choose an empty folder or a new one\n"_qs);
 }
 
 void TestCli::storedFormatIsTheDefault()
