@@ -56,7 +56,9 @@ QString likelyCaption(const QStringList& columns, const QString& keyColumn)
     }
     QString caption = names.join(u' ');
     const QString group = columnLike(columns, keyColumn, QStringLiteral("class|form|grade|group|homeroom|team|klasse"));
-    if (!group.isEmpty()) caption += (caption.isEmpty() ? QString() : QStringLiteral(" \u00B7 ")) + field(group);
+    // The class stays on one line with its dot: a wrapped card reads
+    // "Zoë Müller" over "· 6A".
+    if (!group.isEmpty()) caption += (caption.isEmpty() ? QString() : QStringLiteral(" \u00B7\u00A0")) + field(group);
     return caption;
 }
 

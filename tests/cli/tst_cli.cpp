@@ -442,6 +442,7 @@ void TestCli::rosterNamesExportAndUndo()
         u"{roster:First} {roster:Last} \u00B7 {roster:Class}"_qs, u"pupils.csv"_qs, u"cards.pdf"_qs });
     QCOMPARE(cards.exitCode, 0);
     QCOMPARE(cards.out, u"2 cards on 1 page (A4, 4 a page): cards.pdf\n"_qs);
+    QCOMPARE(cards.err, u"velmora-cli: pupils.csv: 1 row left out: row 4 (no ID)\n"_qs);
 
     // With nothing left to export, it says so; a folder not empty is refused first.
     const Outcome nothing = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"again"_qs });

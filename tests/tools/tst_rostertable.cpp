@@ -1,3 +1,4 @@
+#include "tools/RosterCards.h"
 #include "tools/RosterTable.h"
 
 #include <QFile>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void keysOfStructuredCodes();
     void guessesTheKey_data();
     void guessesTheKey();
+    void guessesWhatCardsPrint_data();
+    void guessesWhatCardsPrint();
 };
 
 void TestRosterTable::readsRosterFiles_data()
@@ -217,6 +220,29 @@ void TestRosterTable::guessesTheKey()
     QCOMPARE(guess.column, column);
     QCOMPARE(int(guess.rule.part), part);
     QCOMPARE(guess.rule.parameter, parameter);
+}
+
+void TestRosterTable::guessesWhatCardsPrint_data()
+{
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("first, last, class") << QStringList { u"ID"_qs, u"First name"_qs, u"Last name"_qs,
+        u"Class"_qs } << u"ID"_qs << u"{roster:First name} {roster:Last name} \u00B7\u00A0{roster:Class}"_qs;
+    QTest::newRow("a name and a form") << QStringList { u"Pupil ID"_qs, u"Name"_qs, u"Form"_qs } << u"Pupil ID"_qs
+                                       << u"{roster:Name} \u00B7\u00A0{roster:Form}"_qs;
+    QTest::newRow("German headers") << QStringList { u"Nr"_qs, u"Vorname"_qs, u"Nachname"_qs, u"Klasse"_qs } << u"Nr"_qs
+                                    << u"{roster:Vorname} {roster:Nachname} \u00B7\u00A0{roster:Klasse}"_qs;
+    QTest::newRow("the key is never printed twice")
+        << QStringList { u"Name"_qs, u"Seat"_qs } << u"Name"_qs << QString();
+}
+
+void TestRosterTable::guessesWhatCardsPrint()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
+    QCOMPARE(RosterCards::likelyCaption(columns, key), caption);
 }
 
 QTEST_GUILESS_MAIN(TestRosterTable)
