@@ -1,8 +1,9 @@
 # Precompiled headers: the Qt and standard headers that most units of src/
 # include, parsed once by a target of their own and reused by every layer.
 # They hold no header of the project, so an include that runs up the layers
-# still fails to compile; and the Windows cross-check compiles every unit
-# without them, so a unit that forgets an include of its own is still found.
+# still fails to compile. (A unit that forgets a Qt or standard include of
+# its own still builds with them; CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# without them.)
 #
 # GCC takes a precompiled header only under the flags and macros it was made
 # with (it says so under -Winvalid-pch, which CMake adds): the layers share
