@@ -239,6 +239,9 @@ void TestWindowTools::listDialogColumns()
     dialog.perPageBox()->setCurrentText(u"8"_qs);
     dialog.paperBox()->setCurrentText(u"Letter"_qs);
     QCOMPARE(dialog.choice().column, u"Pupil name"_qs);
+    // A table's cards print its other columns: the class here.
+    QCOMPARE(dialog.captionField()->text(), u"{roster:Class}"_qs);
+    QCOMPARE(dialog.caption(), u"{roster:Class}"_qs);
     QCOMPARE(dialog.perPage(), 8);
     QCOMPARE(dialog.paper(), Paper::Letter);
 
@@ -247,6 +250,8 @@ void TestWindowTools::listDialogColumns()
     QVERIFY(!dialog.columnBox()->isVisible());
     QVERIFY(dialog.acceptButton()->isEnabled());
     QCOMPARE(dialog.choice().column, QString());
+    QVERIFY(!dialog.captionField()->isVisible());
+    QCOMPARE(dialog.caption(), QString());
 }
 
 // The roster dialog reads the table on a worker, takes the key column and
