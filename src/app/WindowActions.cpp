@@ -40,7 +40,9 @@ QAction* WindowActions::makeTokenAction(const QString& label, const QString& tex
 
 void WindowActions::makeTokenActions()
 {
-    qDeleteAll(_tokenActions);
+    // The buttons that show the old actions go after they hear of the new.
+    for (QAction* old : std::as_const(_tokenActions))
+        old->deleteLater();
     _tokenActions.clear();
     _rosterColumns = _state.roster ? _state.roster->columns : QStringList();
     for (const FormatTokens::Token& token : FormatTokens::all()) {

@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ExitCode.h"
 #include "ExportSession.h"
+#include "RosterArguments.h"
 #include "SessionLoop.h"
 #include "Usage.h"
 
@@ -26,12 +27,10 @@ int exportPspa(int argc, char** argv, const QStringList& arguments)
     Console console;
 
     QCommandLineParser parser;
-    const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
-    const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption codePart(QStringLiteral("code-part"), {}, QStringLiteral("PART"));
     const QCommandLineOption map(QStringLiteral("map"), {}, QStringLiteral("COLUMN=FIELD"));
     const QCommandLineOption volume(QStringLiteral("volume"), {}, QStringLiteral("NAME"));
-    parser.addOptions({ roster, rosterColumn, codePart, map, volume, CommandOptions::help() });
+    parser.addOptions({ map, volume, CommandOptions::help() });
+    parser.addOptions(RosterArguments::options());
     const QString command = QStringLiteral("export-pspa");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::exportPspa(), console))
         return *exit;
@@ -39,12 +38,8 @@ int exportPspa(int argc, char** argv, const QStringList& arguments)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1) return usageError(QStringLiteral("give one OUT folder"));
-    if (!parser.isSet(roster)) return usageError(QStringLiteral("--roster is needed: the pupils the index names"));
-    const std::optional<CodeKeyRule> rule = CommandOptions::codePartNamed(parser.value(codePart));
-    if (!rule) {
-        return usageError(QStringLiteral("--code-part takes whole, first or query:NAME, not \u201C%1\u201D")
-                              .arg(parser.value(codePart)));
-    }
+    if (!parser.isSet(QStringLiteral("roster")))
+        return usageError(QStringLiteral("--roster is needed: the pupils the index names"));
     PspaChoice choice;
     choice.folder = positional.first();
     if (parser.isSet(volume)) choice.mapping.volume = parser.value(volume).trimmed();
@@ -54,19 +49,9 @@ int exportPspa(int argc, char** argv, const QStringList& arguments)
         return ExitCode::usage;
     }
 
-    RosterChoice wanted;
-    wanted.path = parser.value(roster);
-    wanted.keyColumn = parser.value(rosterColumn);
-    wanted.rule = *rule;
-    if (!QFileInfo::exists(wanted.path)) {
-        console.error(QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(wanted.path)));
-        return ExitCode::usage;
-    }
-    const RosterFile::Result read = RosterFile::load(wanted);
-    if (!read.ok()) {
-        console.error(read.error);
-        return ExitCode::usage;
-    }
+    std::variant<std::optional<LoadedRoster>, int> read = RosterArguments::read(parser, console, command);
+    if (const int* exit = std::get_if<int>(&read)) return *exit;
+    const LoadedRoster roster = std::move(*std::get<std::optional<LoadedRoster>>(read));
     for (const QString& pair : parser.values(map)) {
         const qsizetype equals = pair.lastIndexOf(u'=');
         const QString column = pair.left(qMax<qsizetype>(equals, 0)).trimmed();
@@ -75,12 +60,12 @@ int exportPspa(int argc, char** argv, const QStringList& arguments)
         if (!field || !PspaIndex::takesColumn(*field))
             return usageError(
                 QStringLiteral("--map takes COLUMN=FIELD with a field of INDEX.TXT, not \u201C%1\u201D").arg(pair));
-        if (!read.roster->columns.contains(column))
+        if (!roster.columns.contains(column))
             return usageError(QStringLiteral("--map %1: the roster has no column \u201C%2\u201D").arg(pair, column));
         choice.mapping.columns.insert(*field, column);
     }
 
-    ExportSession session(RunJournal::defaultPath(), *read.roster, choice, console);
+    ExportSession session(RunJournal::defaultPath(), roster, choice, console);
     return runUntilFinished(session);
 }
 

@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ExitCode.h"
 #include "RenameSession.h"
+#include "RosterArguments.h"
 #include "SessionLoop.h"
 #include "ShootArguments.h"
 #include "StopSignal.h"
@@ -31,13 +32,10 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption maximizeAccuracy(QStringLiteral("maximize-accuracy"));
-    const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
-    const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption codePart(QStringLiteral("code-part"), {}, QStringLiteral("PART"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions(
-        { format, dryRun, maximizeAccuracy, roster, rosterColumn, codePart, report, force, CommandOptions::help() });
+    parser.addOptions({ format, dryRun, maximizeAccuracy, report, force, CommandOptions::help() });
+    parser.addOptions(RosterArguments::options());
     parser.addOptions(ShootArguments::options());
     const QString command = QStringLiteral("rename");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
@@ -56,48 +54,23 @@ int rename(int argc, char** argv, const QStringList& arguments)
     if (const QString* error = std::get_if<QString>(&shoot))
         return CommandOptions::usageError(console, command, *error);
     settings.shoot = std::get<ShootOptions>(shoot);
-    if (parser.isSet(rosterColumn) && !parser.isSet(roster))
-        return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));
-    if (parser.isSet(codePart) && !parser.isSet(roster))
-        return CommandOptions::usageError(console, command, QStringLiteral("--code-part needs --roster"));
-    const std::optional<CodeKeyRule> rule = CommandOptions::codePartNamed(parser.value(codePart));
-    if (!rule) {
-        return CommandOptions::usageError(console, command,
-            QStringLiteral("--code-part takes whole, first or query:NAME, not \u201C%1\u201D")
-                .arg(parser.value(codePart)));
-    }
     if (parser.isSet(force) && !parser.isSet(report))
         return CommandOptions::usageError(console, command, QStringLiteral("--force needs --report"));
     // Before anything is read: a report that cannot be written is no reason
     // to rename a shoot.
     if (parser.isSet(report)) {
         settings.report = { parser.value(report), QStringLiteral("csv"),
-            parser.isSet(roster) ? QStringList { parser.value(roster) } : QStringList(), settings.paths,
-            parser.isSet(force) };
+            parser.isSet(QStringLiteral("roster")) ? QStringList { parser.value(QStringLiteral("roster")) }
+                                                   : QStringList(),
+            settings.paths, parser.isSet(force) };
         if (const QString refused = OutputPath::refusal(settings.report); !refused.isEmpty()) {
             console.error(refused);
             return ExitCode::usage;
         }
     }
-    if (parser.isSet(roster)) {
-        const QString path = parser.value(roster);
-        if (!QFileInfo::exists(path)) {
-            console.error(QStringLiteral("%1: no such file").arg(path));
-            return ExitCode::usage;
-        }
-        RosterChoice choice;
-        choice.path = path;
-        choice.keyColumn = parser.value(rosterColumn);
-        choice.rule = *rule;
-        const RosterFile::Result read = RosterFile::load(choice);
-        if (!read.ok()) {
-            console.error(read.error);
-            return ExitCode::usage;
-        }
-        if (!read.roster->notice.isEmpty())
-            console.error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.roster->notice));
-        settings.roster = read.roster;
-    }
+    std::variant<std::optional<LoadedRoster>, int> roster = RosterArguments::read(parser, console, command);
+    if (const int* exit = std::get_if<int>(&roster)) return *exit;
+    settings.roster = std::move(std::get<std::optional<LoadedRoster>>(roster));
 
     RenameSession session(std::move(settings), console);
     StopSignal interrupt;

@@ -45,7 +45,7 @@ const QList<Token>& all()
             [](const Values& values, const QString&) { return values.qr; });
         qr.fromValue = true;
         Token seq = token(QStringLiteral("seq"), QStringLiteral("Counter"),
-            QStringLiteral("1, 2, 3... among the photos given one name; {seq:3} writes 001"), sequenceText);
+            QStringLiteral("1, 2, 3... for the photos of one name; {seq:3}: 001"), sequenceText);
         seq.takes = isWidth;
         Token roster = token(QStringLiteral("roster"), QStringLiteral("Roster"),
             QStringLiteral("a column of the code's row on the roster"),

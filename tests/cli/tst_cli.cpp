@@ -150,6 +150,8 @@ void TestCli::help_data()
     QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
                            << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
     QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo"_qs;
+    QTest::newRow("export-pspa") << QStringList { u"export-pspa"_qs, u"--help"_qs }
+                                 << u"Usage: velmora-cli export-pspa --roster FILE [options] OUT"_qs;
 }
 
 void TestCli::help()
@@ -207,6 +209,24 @@ void TestCli::usageErrors_data()
         u"R6=60"_qs, shoot } << u"velmora-cli: rename: --camera-offset needs --order time"_qs;
     QTest::newRow("a camera offset that is no number") << QStringList { u"rename"_qs, u"--order"_qs, u"time"_qs,
         u"--camera-offset"_qs, u"R6=1h"_qs, shoot } << u"not \u201CR6=1h\u201D"_qs;
+    QTest::newRow("a code part it does not know")
+        << QStringList { u"rename"_qs, u"--roster"_qs, u"list.txt"_qs, u"--code-part"_qs, u"last"_qs, shoot }
+        << u"velmora-cli: rename: --code-part takes whole, first or query:NAME, not \u201Clast\u201D"_qs;
+    QTest::newRow("export without OUT") << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs }
+                                        << u"velmora-cli: export-pspa: give one OUT folder"_qs;
+    QTest::newRow("export without roster")
+        << QStringList { u"export-pspa"_qs, u"out"_qs } << u"velmora-cli: export-pspa: --roster is needed"_qs;
+    QTest::newRow("export into a file") << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs,
+        u"list.txt"_qs } << u"velmora-cli: list.txt: not a folder"_qs;
+    QTest::newRow("a field INDEX.TXT has not")
+        << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs, u"--map"_qs, u"Ann=Surname"_qs, u"out"_qs }
+        << u"--map takes COLUMN=FIELD with a field of INDEX.TXT, not \u201CAnn=Surname\u201D"_qs;
+    QTest::newRow("the file name is the package's own") << QStringList { u"export-pspa"_qs, u"--roster"_qs,
+        u"list.txt"_qs, u"--map"_qs, u"Ann=Image File Name"_qs, u"out"_qs }
+                                                        << u"not \u201CAnn=Image File Name\u201D"_qs;
+    QTest::newRow("a column the roster has not")
+        << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs, u"--map"_qs, u"Class=Grade"_qs, u"out"_qs }
+        << u"--map Class=Grade: the roster has no column \u201CClass\u201D"_qs;
     QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
                                           << u"velmora-cli: /dev/zero: not a regular file"_qs;
 }
@@ -422,7 +442,7 @@ void TestCli::rosterNamesExportAndUndo()
     const Outcome exported = run(QStringList { u"export-pspa"_qs } + rosterOptions
         + QStringList { u"--map"_qs, u"Last=Last Name"_qs, u"--map"_qs, u"First=FirstName"_qs, u"--map"_qs,
             u"Class=homeroom"_qs, u"--volume"_qs, u"LINCOLN1"_qs, u"pspa"_qs });
-    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.err, renamed.err);
     QCOMPARE(exported.exitCode, 0);
     QCOMPARE(exported.out, u"PSPA folder written: 2 portraits (2 linked): pspa\n"_qs);
     QCOMPARE(Fixture::treeOf(_dir->filePath(u"pspa"_qs)),
