@@ -51,7 +51,8 @@ static Shoot makeShoot(const QString& dir, int n, qint64 bytes)
         QDir(dir).mkpath(group);
         if (!shoot.folders.contains(group)) shoot.folders.append(group);
         QFile photo(QDir(dir).filePath(name));
-        if (!photo.open(QIODevice::WriteOnly) || photo.write(content) != bytes) std::printf("cannot write %s\n", qPrintable(name));
+        if (!photo.open(QIODevice::WriteOnly) || photo.write(content) != bytes)
+            std::printf("cannot write %s\n", qPrintable(name));
         UIFile file(QDir(dir).filePath(QStringLiteral("IMG_%1.jpg").arg(i)));
         file.outcome.processed = true;
         file.outcome.qr = id;
@@ -108,10 +109,10 @@ static void compare(const char* title, const Shoot& shoot, const QString& shootD
     if (!result.ok()) std::printf("export failed: %s\n", qPrintable(result.error));
     const Timing cp = timeCp(shootDir, shoot, QDir(outParent).filePath(QStringLiteral("cp")), links);
     std::printf("%s: %lld linked, %lld copied\n", title, qlonglong(result.linked), qlonglong(result.copied));
-    std::printf("  export  %7.3f s written, %7.3f s synced (%6.0f MB/s)\n", ours.written, ours.synced,
-        megabytes / ours.synced);
-    std::printf("  cp %-4s %7.3f s written, %7.3f s synced (%6.0f MB/s)\n", links ? "-al" : "-r", cp.written,
-        cp.synced, megabytes / cp.synced);
+    std::printf(
+        "  export  %7.3f s written, %7.3f s synced (%6.0f MB/s)\n", ours.written, ours.synced, megabytes / ours.synced);
+    std::printf("  cp %-4s %7.3f s written, %7.3f s synced (%6.0f MB/s)\n", links ? "-al" : "-r", cp.written, cp.synced,
+        megabytes / cp.synced);
     QDir(QDir(outParent).filePath(QStringLiteral("pspa"))).removeRecursively();
     QDir(QDir(outParent).filePath(QStringLiteral("cp"))).removeRecursively();
 }

@@ -34,8 +34,10 @@ static QByteArray rosterText(int rows)
 {
     static const char* firsts[] = { "Anna", "Ben", "Zo\xC3\xAB", "Mateo", "Aiko", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
         "Fatima", "Li", "Sofia", "Noah" };
-    static const char* lasts[] = { "Smith", "M\xC3\xBCller", "Garc\xC3\xAD" "a", "\xE5\xB1\xB1\xE7\x94\xB0",
-        "O'Brien", "Nguyen", "Kowalski", "Diaz", "Cole", "Andersson" };
+    static const char* lasts[] = { "Smith", "M\xC3\xBCller",
+        "Garc\xC3\xAD"
+        "a",
+        "\xE5\xB1\xB1\xE7\x94\xB0", "O'Brien", "Nguyen", "Kowalski", "Diaz", "Cole", "Andersson" };
     QByteArray text = "ID;First;Last;Class;Teacher;Email;Note\r\n";
     text.reserve(rows * 90);
     for (int i = 0; i < rows; ++i) {
