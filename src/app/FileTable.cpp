@@ -28,7 +28,7 @@ static QString scrollBarStyle()
 }
 
 FileTable::FileTable(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
-    : QTableView(parent), _state(state), _actions(actions), _model(new FileTableModel(state.files, this))
+    : QTableView(parent), _state(state), _actions(actions), _model(new FileTableModel(state.files, state.lastRun, this))
 {
     // The model follows the engine's announcements: changed rows change
     // those cells, a new list resets it.

@@ -37,7 +37,7 @@ QString withPictures(const QString& name, const UIFile& file)
     return shown;
 }
 
-QString rowToolTip(const UIFile& file)
+QString rowToolTip(const UIFile& file, const RunFacts& run)
 {
     QStringList lines { withPictures(PathTerms::baseName(file.path()), file) };
     QStringList sidecars;
@@ -54,15 +54,25 @@ QString rowToolTip(const UIFile& file)
         lines.append(QStringLiteral("Card: its code reads \u201C%1\u201D").arg(file.outcome.qr));
     else if (!file.outcome.source.isEmpty() && !file.newPath().isEmpty())
         lines.append(QStringLiteral("Named after the code in %1").arg(file.outcome.source));
-    if (file.outcome.reason.isSet()) lines.append(reasonText(file));
+    if (const QString reason = ReasonText::ofRow(file, run); !reason.isEmpty()) lines.append(reason);
     return lines.join(u'\n');
 }
 
 } // namespace
 
-FileTableModel::FileTableModel(const QList<UIFile>& files, QObject* parent)
+FileTableModel::FileTableModel(const QList<UIFile>& files, QObject* parent) : FileTableModel(files, noRun(), parent) { }
+
+const RunFacts& FileTableModel::noRun()
+{
+    static const RunFacts none;
+    return none;
+}
+
+FileTableModel::FileTableModel(const QList<UIFile>& files, const RunFacts& run, QObject* parent)
     : QAbstractTableModel(parent)
     , _files(files)
+    , _run(run)
+    , _stoppedShown(run.phase == RunFacts::Phase::Stopped)
     , _rowCount(int(files.size()))
     , _groups(RowRules::valueGroups(files))
     , _pendingIcon(Icons::icon(Icons::Kind::CheckCircle, UIColors::color(UIColors::gray3)))
@@ -129,7 +139,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         case Qt::ForegroundRole:
             return UIColors::color(UIColors::text);
         case Qt::ToolTipRole:
-            return rowToolTip(file);
+            return rowToolTip(file, _run);
         }
         return {};
     case NewNameColumn: {
@@ -146,10 +156,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
             italic.setItalic(true);
             return italic;
         }
-        case ReasonRole:
-            return file.outcome.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
+        case ReasonRole: {
+            const QString reason = ReasonText::ofRow(file, _run);
+            return reason.isEmpty() ? QVariant() : QVariant(reason);
+        }
         case Qt::ToolTipRole:
-            return rowToolTip(file);
+            return rowToolTip(file, _run);
         }
         return {};
     }
@@ -163,6 +175,7 @@ void FileTableModel::resetList()
     _rowCount = int(_files.size());
     _groups = RowRules::valueGroups(_files);
     _changed = {};
+    _stoppedShown = _run.phase == RunFacts::Phase::Stopped;
     endResetModel();
 }
 
@@ -188,6 +201,11 @@ void FileTableModel::changeRows(const QList<qsizetype>& rows)
 void FileTableModel::refresh(qsizetype rowInHand)
 {
     if (int(_files.size()) != _rowCount) return resetList();
+    // A Stop changes what every row the run never came to says.
+    if (const bool stopped = _run.phase == RunFacts::Phase::Stopped; stopped != _stoppedShown) {
+        _stoppedShown = stopped;
+        changeSpan(0, _rowCount - 1);
+    }
     const qsizetype oldInHand = _rowInHand;
     _rowInHand = rowInHand;
     if (oldInHand != rowInHand) {

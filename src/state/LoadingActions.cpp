@@ -23,9 +23,10 @@ void MyHomePageState::onListReplaced()
         loadError.clear();
         // The next dialog opens where the photos came from.
         if (!_engine->listFolder().isEmpty()) lastFolder = _engine->listFolder();
-        // What the viewer told was about the list now gone.
+        // What the viewer and the report told was about the list now gone.
         currentRow = -1;
         viewing = false;
+        if (toolNotice.aboutList) toolNotice = {};
     });
 }
 

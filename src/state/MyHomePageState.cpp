@@ -40,6 +40,8 @@ void MyHomePageState::followEngine()
         Q_EMIT recordsChanged(rows);
         setState([] {});
     });
+    // Each rename back moves Undo's count on.
+    connect(_engine, &Engine::renamedBack, this, [this] { setState([] {}); });
     connect(_engine, &Engine::runStarted, this, &MyHomePageState::onRunStarted);
     connect(_engine, &Engine::runFinished, this, &MyHomePageState::onRunFinished);
     // The last outcome of a stopped run or of Undo ends a busy spell that no

@@ -63,6 +63,8 @@ public:
     {
         QString text;
         bool failed = false;
+        // It tells of the loaded list (a report), and goes with it.
+        bool aboutList = false;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);

@@ -70,7 +70,7 @@ void MyHomePageState::writeCardSheet(const CardSheetRequest& request)
         setState([&] {
             makingCardSheet = false;
             if (!result.ok()) {
-                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true };
+                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true, false };
                 return;
             }
             toolNotice.text = QStringLiteral("Card sheet saved: %1").arg(CardSheetOptions::describe(result, request));
@@ -101,7 +101,7 @@ void MyHomePageState::readRoster(const ListChoice& choice)
         const EntryList::Result list = finished.result();
         setState([&] {
             if (!list.ok()) {
-                toolNotice = { QStringLiteral("No roster: %1").arg(list.error), true };
+                toolNotice = { QStringLiteral("No roster: %1").arg(list.error), true, false };
                 return;
             }
             roster = LoadedRoster { choice.path, Roster::distinct(list.entries) };
@@ -147,8 +147,8 @@ void MyHomePageState::writeReport(const QString& path)
         const QString error = finished.result();
         setState([&] {
             savingReport = false;
-            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false }
-                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true };
+            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false, true }
+                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true, true };
         });
     });
 }

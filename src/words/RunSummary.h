@@ -20,9 +20,11 @@ struct SummaryLine
 
 // During a run: "86 of 200 · 7 cards"; after it "38 renamed · 2 unchanged ·
 // 6 cards · 0 failed" ("would be renamed" after a dry run); after Stop
-// "Stopped at 86 of 200". A dry run's line starts with "Preview". While a
-// run goes on, only the cards of the rows before rowInHand count: the rows
-// after it show what an earlier run found. With a roster check, a completed
-// run's line says before its failures how many roster entries have photos.
+// "Stopped at 86 of 200"; a run over no files "No files loaded". A dry run's
+// line starts with "Preview". While a run goes on, only the cards of the
+// rows before rowInHand count: the rows after it show what an earlier run
+// found. With a roster check, a completed run's line says before its
+// failures how many roster entries have photos. Undo says "Renaming back 12
+// of 46", then "46 renamed back · 1 left alone · 1 failed".
 SummaryLine summaryOf(
     const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand, const RosterCheck* roster = nullptr);

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void storedFormatReplacesDefault();
     void storedFormatReplacesWhatWasTyped();
     void savedFormatSurvivesARestart();
+    void aRunOverNoFilesKeepsItsFormat();
 };
 
 void TestPreferences::initTestCase()
@@ -79,6 +80,18 @@ void TestPreferences::savedFormatSurvivesARestart()
         preferences.setFormat(u"{file-number} {qr}"_qs);
     }
     QCOMPARE(Preferences().format(), std::optional<QString>(u"{file-number} {qr}"_qs));
+}
+
+void TestPreferences::aRunOverNoFilesKeepsItsFormat()
+{
+    MyHomePageState state;
+    QVERIFY(QTest::qWaitFor([&] { return state.preferences.has_value(); }));
+    state.formatController.setText(u"{qr} Pupil {file-number}"_qs);
+    state.trigger(Command::ToggleRunning);
+    QTRY_VERIFY(!state.running);
+    QCOMPARE(Preferences().format(), std::optional<QString>(u"{qr} Pupil {file-number}"_qs));
+    // Nothing to count: the line says why, not "0 renamed".
+    QCOMPARE(state.summary().plainText(), u"No files loaded"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)

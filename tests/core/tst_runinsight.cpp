@@ -75,6 +75,8 @@ private Q_SLOTS:
     void reasonWords();
     void summaryLine_data();
     void summaryLine();
+    void undoSummary_data();
+    void undoSummary();
     void valueGroups_data();
     void valueGroups();
     void regroupAfterAChange_data();
@@ -173,6 +175,53 @@ void TestRunInsight::summaryLine_data()
                              << -1;
     QTest::newRow("stopped dry run with a failure")
         << u"f - -"_qs << int(P::Stopped) << true << 1 << -1 << u"Preview · Stopped at 1 of 3 · 1 failed"_qs << 2;
+    // Run keeps the format all the same; there is nothing to count.
+    QTest::newRow("no files") << QString() << int(P::Completed) << false << 0 << -1 << u"No files loaded"_qs << -1;
+    QTest::newRow("no files, dry run") << QString() << int(P::Completed) << true << 0 << -1 << u"No files loaded"_qs
+                                       << -1;
+}
+
+void TestRunInsight::undoSummary_data()
+{
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<int>("planned");
+    QTest::addColumn<int>("back");
+    QTest::addColumn<int>("leftAlone");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("failedPart");
+
+    using P = RunFacts::Phase;
+    QTest::newRow("on its way") << int(P::Undoing) << 46 << 12 << 0 << 0 << u"Renaming back 12 of 46"_qs << -1;
+    QTest::newRow("all back") << int(P::Undone) << 46 << 46 << 0 << 0 << u"46 renamed back"_qs << -1;
+    QTest::newRow("one moved since the run")
+        << int(P::Undone) << 47 << 46 << 1 << 0 << u"46 renamed back · 1 left alone"_qs << 1;
+    QTest::newRow("one failed") << int(P::Undone) << 3 << 2 << 0 << 1 << u"2 renamed back · 1 failed"_qs << 1;
+    QTest::newRow("both") << int(P::Undone) << 4 << 2 << 1 << 1 << u"2 renamed back · 1 left alone · 1 failed"_qs << 1;
+    // Undo of a dry run takes nothing back: nothing to say.
+    QTest::newRow("a preview cleared") << int(P::Undone) << 0 << 0 << 0 << 0 << QString() << -1;
+}
+
+void TestRunInsight::undoSummary()
+{
+    QFETCH(int, phase);
+    QFETCH(int, planned);
+    QFETCH(int, back);
+    QFETCH(int, leftAlone);
+    QFETCH(int, failed);
+    QFETCH(QString, text);
+    QFETCH(int, failedPart);
+
+    RunFacts run;
+    run.phase = RunFacts::Phase(phase);
+    run.count = planned;
+    run.done = back + leftAlone + failed;
+    run.renamedBack = back;
+    run.leftAlone = leftAlone;
+    run.notRenamedBack = failed;
+    const SummaryLine line = summaryOf(listFrom(u"- - -"_qs), run, -1);
+    QCOMPARE(line.plainText(), text);
+    QCOMPARE(line.failedPart, failedPart);
 }
 
 void TestRunInsight::summaryLine()

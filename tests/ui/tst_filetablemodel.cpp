@@ -19,6 +19,7 @@ private Q_SLOTS:
     void cells();
     void marksChangeDataButLoadingResets();
     void aRunsCopyOfTheListChangesNoMoreThanItsRows();
+    void aStopWordsTheRowsItNeverCameTo();
     void passesTheModelTester();
     void cardsPreviewsAndSources();
     void aShotShowsItsPictures();
@@ -57,33 +58,39 @@ void TestFileTableModel::cells_data()
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QRgb>("newNameColor");
     QTest::addColumn<QString>("toolTip");
+    // Drawn after the new name or "unchanged": the reason, or that no run has come to the file.
+    QTest::addColumn<QString>("reason");
 
     const QString old = u"/photos/IMG_0001.JPG"_qs;
     const int check = int(Icons::Kind::CheckCircle);
     QTest::newRow("just loaded") << file(old) << check << UIColors::gray3 << u"IMG_0001.JPG"_qs << u"unchanged"_qs
-                                 << UIColors::disabled << QString();
+                                 << UIColors::disabled << QString() << u"Not read yet"_qs;
     QTest::newRow("dry run gave a name") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, true) << check
                                          << UIColors::gray3 << u"IMG_0001.JPG"_qs << u"A IMG_0001.JPG"_qs
-                                         << UIColors::text << QString();
+                                         << UIColors::text << QString() << QString();
     QTest::newRow("dry run gave none") << file(old, {}, true, true) << check << UIColors::gray3 << u"IMG_0001.JPG"_qs
-                                       << u"unchanged"_qs << UIColors::disabled << QString();
+                                       << u"unchanged"_qs << UIColors::disabled << QString() << QString();
     QTest::newRow("renamed on disk") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, false) << check
                                      << UIColors::green2 << u"IMG_0001.JPG"_qs << u"A IMG_0001.JPG"_qs << UIColors::text
-                                     << QString();
-    QTest::newRow("real run gave no name") << file(old, {}, true, false) << check << UIColors::green2
-                                           << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << QString();
+                                     << QString() << QString();
+    QTest::newRow("real run gave no name")
+        << file(old, {}, true, false) << check << UIColors::green2 << u"IMG_0001.JPG"_qs << u"unchanged"_qs
+        << UIColors::disabled << QString() << QString();
     QTest::newRow("rename failed") << file(
         old, {}, true, false, { Reason::Kind::RenameFailed, u"Permission denied"_qs })
                                    << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
-                                   << u"unchanged"_qs << UIColors::disabled << u"Rename failed: Permission denied"_qs;
+                                   << u"unchanged"_qs << UIColors::disabled << u"Rename failed: Permission denied"_qs
+                                   << u"Rename failed: Permission denied"_qs;
     QTest::newRow("not renamed back") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, false,
         { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs })
                                       << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
                                       << u"A IMG_0001.JPG"_qs << UIColors::text
+                                      << u"Not renamed back: Another file already has this name."_qs
                                       << u"Not renamed back: Another file already has this name."_qs;
     QTest::newRow("left before the first code")
         << file(old, {}, true, false, { Reason::Kind::BeforeFirstCode, {} }) << check << UIColors::green2
-        << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << u"Before the first code"_qs;
+        << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << u"Before the first code"_qs
+        << u"Before the first code"_qs;
 }
 
 void TestFileTableModel::cells()
@@ -95,6 +102,7 @@ void TestFileTableModel::cells()
     QFETCH(QString, newName);
     QFETCH(QRgb, newNameColor);
     QFETCH(QString, toolTip);
+    QFETCH(QString, reason);
 
     const QList<UIFile> files { record };
     FileTableModel model(files);
@@ -110,8 +118,7 @@ void TestFileTableModel::cells()
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::DisplayRole).toString(), newName);
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::ForegroundRole).value<QColor>().rgba(), newNameColor);
 
-    // The reason is drawn after "unchanged" too.
-    QCOMPARE(cell(model, FileTableModel::NewNameColumn, FileTableModel::ReasonRole).toString(), toolTip);
+    QCOMPARE(cell(model, FileTableModel::NewNameColumn, FileTableModel::ReasonRole).toString(), reason);
     // Picked as a whole row to look at, never edited.
     QCOMPARE(model.flags(model.index(0, 1)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
@@ -146,6 +153,32 @@ void TestFileTableModel::marksChangeDataButLoadingResets()
     QCOMPARE(model.rowCount(), 0);
 
     // Nothing to announce for an empty list that stays empty.
+    model.refresh();
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestFileTableModel::aStopWordsTheRowsItNeverCameTo()
+{
+    QList<UIFile> files { file(u"/p/a1.jpg"_qs, u"/p/X a1.jpg"_qs, true), file(u"/p/a2.jpg"_qs),
+        file(u"/p/a3.jpg"_qs, {}, false, false, { Reason::Kind::AfterUnreadable, u"a0.jpg"_qs }) };
+    RunFacts run;
+    run.phase = RunFacts::Phase::Running;
+    FileTableModel model(files, run);
+    const auto reason = [&](int row) { return model.data(model.index(row, 2), FileTableModel::ReasonRole).toString(); };
+    QCOMPARE(reason(0), QString());
+    QCOMPARE(reason(1), u"Not read yet"_qs);
+    QCOMPARE(model.data(model.index(1, 1), Qt::ToolTipRole).toString(), u"a2.jpg\nNot read yet"_qs);
+
+    // The Stop reaches every row at the next update; a row with a reason keeps it.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    run.phase = RunFacts::Phase::Stopped;
+    model.refresh();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first()[0].toModelIndex().row(), 0);
+    QCOMPARE(changed.first()[1].toModelIndex().row(), 2);
+    QCOMPARE(reason(1), u"Not handled: the run was stopped"_qs);
+    QCOMPARE(reason(2), u"Left unchanged after an unreadable file: a0.jpg"_qs);
+    QCOMPARE(model.data(model.index(1, 2)).toString(), u"unchanged"_qs);
     model.refresh();
     QCOMPARE(changed.size(), 1);
 }

@@ -313,6 +313,10 @@ void TestWindowRuns::undoClearsTheTable()
         QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::gray3));
     }
     QCOMPARE(_page->bottomBar()->progressLabel()->text(), QString());
+    // Undo ends with its own line; each row is ready for the next run.
+    QTRY_COMPARE(state().summary().plainText(), u"4 renamed back"_qs);
+    QCOMPARE(_page->bottomBar()->summaryLabel()->toolTip(), u"4 renamed back"_qs);
+    QCOMPARE(cell(0, 2, FileTableModel::ReasonRole).toString(), u"Not read yet"_qs);
     QVERIFY(!_page->topBar()->undoButton()->isAvailable());
     QCOMPARE(namesIn(_dir->path()),
         (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
@@ -357,6 +361,9 @@ void TestWindowRuns::windowDuringARun()
     QTest::qWait(0);
     QCOMPARE(bottom->progressLabel()->text(), u"25%"_qs);
     QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
+    // The rows the run never came to say so.
+    QCOMPARE(cell(1, 2, FileTableModel::ReasonRole).toString(), u"Not handled: the run was stopped"_qs);
+    QCOMPARE(cell(0, 2, FileTableModel::ReasonRole).toString(), QString());
 }
 
 // While Undo's renames are on their way every button but Stop waits, drawn

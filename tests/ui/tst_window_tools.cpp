@@ -190,6 +190,12 @@ void TestWindowTools::saveReportWritesAndTells()
     QCOMPARE(report.readAll(), RenameReport::csvOf(state().files));
     QCOMPARE(bar()->noticeLabel()->text(), u"Report saved: "_qs + _tools.savePath);
     QCOMPARE(bar()->noticeLabel()->toolTip(), bar()->noticeLabel()->text());
+
+    // The notice tells of the list: it goes with it, and the summary too.
+    press(bar()->closeFilesButton());
+    QTRY_VERIFY(state().files.isEmpty());
+    QCOMPARE(bar()->noticeLabel()->text(), QString());
+    QCOMPARE(state().summary().plainText(), QString());
 }
 
 void TestWindowTools::rosterPanel()
