@@ -3,7 +3,7 @@
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
-//                            | missed-card | viewer | no-qr | roster | cards
+//                            | missed-card | viewer | no-qr | roster | cards | typo
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
@@ -183,8 +183,9 @@ int main(int argc, char* argv[])
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
     page.show();
-    const QString format
-        = scene == u"no-qr" ? QStringLiteral("{file-name} {file-number}") : QStringLiteral("{qr} {file-name}");
+    QString format = QStringLiteral("{qr} {file-name}");
+    if (scene == u"no-qr") format = QStringLiteral("{file-name} {file-number}");
+    if (scene == u"typo") format = QStringLiteral("{qr} {file-nme}");
     page.state().formatController.setText(format);
     // Room for more rows than the first window shows.
     if (scene == u"missed-card") page.resize(page.width(), 900);
@@ -219,6 +220,8 @@ int main(int argc, char* argv[])
             started = true;
             // The stored format has arrived by now: the scene's own goes over it.
             page.state().formatController.setText(format);
+            // The typo scene only loads: the warning and the example show before any run.
+            if (scene == u"typo") return;
             if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr" || scene == u"roster")
                 bottom->dryRunButton()->click();
             // A photo that vanished after loading cannot be read; one whose

@@ -54,7 +54,7 @@ void MyHomePage::buildSections()
     _actions = new WindowActions(*_state, this);
     _topBar = new TopBar(*_state, *_actions, this);
     _formatBar = new FormatBar(_state->formatController, this);
-    _formatHintBar = new FormatHintBar(_state->formatController, this);
+    _formatHintBar = new FormatHintBar(*_state, this);
     _formatGenerators = new FormatGenerators(*_actions, this);
     _filesArea = new FilesArea(*_state, *_actions, this);
     _rosterPanel = new RosterPanel(*_state, *_actions, this);
@@ -109,6 +109,7 @@ void MyHomePage::refresh()
     // The actions first: the buttons show them.
     _actions->update();
     _topBar->refresh();
+    _formatHintBar->refresh();
     _filesArea->refresh();
     _rosterPanel->refresh();
     _bottomBar->refresh();

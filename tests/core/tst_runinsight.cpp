@@ -94,6 +94,10 @@ private Q_SLOTS:
     void viewerText();
     void formatHint_data();
     void formatHint();
+    void formatRefusal_data();
+    void formatRefusal();
+    void formatExample_data();
+    void formatExample();
     void dialogsOpenWhereTheLastLoadWas();
 };
 
@@ -469,7 +473,16 @@ void TestRunInsight::formatHint_data()
     QTest::newRow("{qr} alone") << u"{qr}"_qs << int(P::Windows) << QString();
     QTest::newRow("empty") << QString() << int(P::Linux) << noQr;
     QTest::newRow("no {qr}") << u"{file-name} {file-number}"_qs << int(P::Linux) << noQr;
-    QTest::newRow("{QR} is not the formatter") << u"{QR} {file-name}"_qs << int(P::Linux) << noQr;
+    QTest::newRow("{QR} is not the formatter")
+        << u"{QR} {file-name}"_qs << int(P::Linux)
+        << noQr + u" {QR} is no token: a run writes it as typed. Did you mean {qr}?"_qs;
+    QTest::newRow("a typo") << u"{qr} {file-nme}"_qs << int(P::Linux)
+                            << u"{file-nme} is no token: a run writes it as typed. Did you mean {file-name}?"_qs;
+    QTest::newRow("two typos, one of them twice")
+        << u"{qr} {fle-number}-{fle-number} {fiel-name}"_qs << int(P::Linux)
+        << u"{fle-number} is no token: a run writes it as typed. Did you mean {file-number}? {fiel-name} is no "
+           u"token: a run writes it as typed. Did you mean {file-name}?"_qs;
+    QTest::newRow("braces around a token are text") << u"{{qr}} {file-name}"_qs << int(P::Linux) << QString();
     QTest::newRow("a colon typed, on Windows") << u"{qr}: {file-name}"_qs << int(P::Windows)
                                                << u": cannot stand in a file name here: files would stay unchanged."_qs;
     QTest::newRow("a colon typed, on Linux") << u"{qr}: {file-name}"_qs << int(P::Linux) << QString();
@@ -496,6 +509,62 @@ void TestRunInsight::formatHint()
     QFETCH(int, platform);
     QFETCH(QString, hint);
     QCOMPARE(FormatHint::of(format, PlatformName::Platform(platform)), hint);
+}
+
+void TestRunInsight::formatRefusal_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("the default") << u"{qr} {file-name}"_qs << QString();
+    QTest::newRow("a typo renames all the same") << u"{qr} {file-nme}"_qs << QString();
+    QTest::newRow("empty") << QString() << u"the format “” is refused: it has no {qr}, so it would rename no file"_qs;
+    QTest::newRow("a step out") << u"../{qr}"_qs
+                                << u"the format “../{qr}” is refused: it steps out with \"..\"; a format may make "
+                                   u"folders inside the photos' folder only"_qs;
+    QTest::newRow("a root") << u"/abs/{qr}"_qs
+                            << u"the format “/abs/{qr}” is refused: it starts at a root; a format may make "
+                               u"folders inside the photos' folder only"_qs;
+}
+
+void TestRunInsight::formatRefusal()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, refusal);
+    QCOMPARE(FormatHint::refusal(format, PlatformName::Platform::Linux), refusal);
+}
+
+void TestRunInsight::formatExample_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("example");
+
+    const QString sample = FormatHint::sampleFileName();
+    QTest::newRow("the default, a sample file")
+        << u"{qr} {file-name}"_qs << sample << FormatHint::sampleValue()
+        << u"For a card reading “Anna Berg”: IMG_0042.JPG → Anna Berg IMG_0042.JPG"_qs;
+    QTest::newRow("a loaded file, its number, a folder")
+        << u"{qr}/{file-number}"_qs << u"/shoot/DSC_0007.NEF"_qs << u"Ben"_qs
+        << u"For a card reading “Ben”: DSC_0007.NEF → Ben/0007.NEF"_qs;
+    QTest::newRow("the extension is not doubled")
+        << u"{qr}.jpg"_qs << u"/shoot/IMG_1.JPG"_qs << u"Ann"_qs << u"For a card reading “Ann”: IMG_1.JPG → Ann.jpg"_qs;
+    // As a run names it: the value cleaned, a typo as typed.
+    QTest::newRow("a value with a separator, a typo")
+        << u"{qr} {file-nme}"_qs << sample << u"A/B"_qs
+        << u"For a card reading “A/B”: IMG_0042.JPG → A_B {file-nme}.JPG"_qs;
+    QTest::newRow("no {qr}: no name to show") << u"{file-name} x"_qs << sample << u"Ann"_qs << QString();
+    QTest::newRow("a step out: no name to show") << u"../{qr}"_qs << sample << u"Ann"_qs << QString();
+}
+
+void TestRunInsight::formatExample()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, path);
+    QFETCH(QString, value);
+    QFETCH(QString, example);
+    QCOMPARE(FormatHint::example(format, UIFile(path), value), example);
 }
 
 void TestRunInsight::dialogsOpenWhereTheLastLoadWas()

@@ -372,15 +372,19 @@ void TestLooking::embeddedJpegIsTheLargestWholeOne()
 
 void TestLooking::formatHintFollowsTheFormat()
 {
+    // Under the format field: the warning while there is one, the example
+    // while the format names a file.
     FormatHintBar* hint = _page->formatHintBar();
-    QVERIFY(hint->isHidden());
-    state().formatController.setText(u"{file-name} copy"_qs);
-    QVERIFY(!hint->isHidden());
-    QVERIFY(hint->hintLabel()->text().contains(u"{qr}"_qs));
-    // It sits right under the format field.
     QCOMPARE(hint->y(), _page->formatBar()->geometry().bottom() + 1);
+    QVERIFY(hint->hintLabel()->isHidden());
+    QVERIFY(!hint->exampleLabel()->isHidden());
+    state().formatController.setText(u"{file-name} copy"_qs);
+    QVERIFY(!hint->hintLabel()->isHidden());
+    QVERIFY(hint->exampleLabel()->isHidden());
+    QVERIFY(hint->hintLabel()->text().contains(u"{qr}"_qs));
     state().formatController.setText(u"{qr} {file-name}"_qs);
-    QVERIFY(hint->isHidden());
+    QVERIFY(hint->hintLabel()->isHidden());
+    QVERIFY(!hint->exampleLabel()->isHidden());
 }
 
 void TestLooking::dividerDrags()
