@@ -1,4 +1,5 @@
 #include "Cr3File.h"
+#include "ExifFixture.h"
 #include "FakeQrReader.h"
 #include "FolderTree.h"
 #include "HeifFiles.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void realRunRenamesAndReports();
     void aFailedFileExitsOne();
     void fieldsKeepToTheirLine();
+    void shootOptions();
     void rosterCheck();
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
@@ -198,6 +200,14 @@ void TestCli::usageErrors_data()
         u"cards"_qs, u"list.txt"_qs, u"shoot/IMG_0001.JPG"_qs
     } << u"velmora-cli: shoot/IMG_0001.JPG: not a .pdf file; choose a name that ends in .pdf"_qs;
     // A device never ends: no list is read from one.
+    QTest::newRow("an order it does not know") << QStringList { u"rename"_qs, u"--order"_qs, u"date"_qs,
+        shoot } << u"velmora-cli: rename: --order takes file-number|time, not \u201Cdate\u201D"_qs;
+    QTest::newRow("card photos it does not know") << QStringList { u"rename"_qs, u"--card-photos"_qs, u"skip"_qs,
+        shoot } << u"velmora-cli: rename: --card-photos takes rename|leave|cards-folder, not \u201Cskip\u201D"_qs;
+    QTest::newRow("a camera offset without the time order") << QStringList { u"rename"_qs, u"--camera-offset"_qs,
+        u"R6=60"_qs, shoot } << u"velmora-cli: rename: --camera-offset needs --order time"_qs;
+    QTest::newRow("a camera offset that is no number") << QStringList { u"rename"_qs, u"--order"_qs, u"time"_qs,
+        u"--camera-offset"_qs, u"R6=1h"_qs, shoot } << u"not \u201CR6=1h\u201D"_qs;
     QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
                                           << u"velmora-cli: /dev/zero: not a regular file"_qs;
 }
@@ -331,6 +341,31 @@ void TestCli::fieldsKeepToTheirLine()
     QCOMPARE(lines.value(0), u"shoot/text:Table\\t4 1.jpg\tshoot/Table_4 1.jpg\tTable\\t4 1.jpg\twould be renamed"_qs);
     QCOMPARE(
         lines.value(1), u"shoot/IMG\\\\\\n0002.jpg\tshoot/Table_4 1 (2).jpg\tTable\\t4 1.jpg\twould be renamed"_qs);
+}
+
+// A camera and a phone whose clock runs three minutes fast: by file number,
+// or by the phone's own clock, the camera's last photo would carry Ann's card
+// though it was taken after Ben's. The cards themselves are left alone.
+void TestCli::shootOptions()
+{
+    touch(u"text:Ann 1.jpg"_qs, Exif::jpegShot("EOS R6", "2026:12:16 10:00:00"));
+    touch(u"IMG_0002.jpg"_qs, Exif::jpegShot("EOS R6", "2026:12:16 10:01:00"));
+    touch(u"IMG_0003.jpg"_qs, Exif::jpegShot("EOS R6", "2026:12:16 10:04:00"));
+    touch(u"text:Ben 5.jpg"_qs, Exif::jpegShot("Pixel 7", "2026:12:16 10:05:00"));
+    touch(u"PXL_0006.jpg"_qs, Exif::jpegShot("Pixel 7", "2026:12:16 10:06:00"));
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"--order"_qs, u"time"_qs,
+            u"--camera-offset"_qs, u"Pixel 7=-180"_qs, u"--card-photos"_qs, u"leave"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.lines(),
+        (QStringList {
+            u"shoot/text:Ann 1.jpg\t\tAnn 1.jpg\tunchanged"_qs,
+            u"shoot/IMG_0002.jpg\tshoot/Ann 1.jpg 0002.jpg\tAnn 1.jpg\twould be renamed"_qs,
+            u"shoot/text:Ben 5.jpg\t\tBen 5.jpg\tunchanged"_qs,
+            u"shoot/PXL_0006.jpg\tshoot/Ben 5.jpg 0006.jpg\tBen 5.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0003.jpg\tshoot/Ben 5.jpg 0003.jpg\tBen 5.jpg\twould be renamed"_qs,
+            u"Preview \u00B7 3 would be renamed \u00B7 2 unchanged \u00B7 2 cards \u00B7 0 failed"_qs,
+        }));
 }
 
 void TestCli::rosterCheck()
