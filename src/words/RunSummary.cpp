@@ -3,20 +3,10 @@
 #include "FileStatus.h"
 #include "RosterText.h"
 
-namespace {
-
-struct Counts
+RunCounts countsOf(const QList<UIFile>& files, qsizetype rows)
 {
-    qsizetype renamed = 0;
-    qsizetype wouldBeRenamed = 0;
-    qsizetype unchanged = 0;
-    qsizetype failed = 0;
-    qsizetype cards = 0;
-};
-
-Counts countsOf(const QList<UIFile>& files, qsizetype rows)
-{
-    Counts counts;
+    RunCounts counts;
+    if (rows < 0 || rows > files.size()) rows = files.size();
     for (qsizetype row = 0; row < rows; ++row) {
         const UIFile& file = files.at(row);
         if (file.outcome.codeFound) ++counts.cards;
@@ -34,11 +24,14 @@ Counts countsOf(const QList<UIFile>& files, qsizetype rows)
             ++counts.failed;
             break;
         case FileStatus::NotHandled:
+            ++counts.notHandled;
             break;
         }
     }
     return counts;
 }
+
+namespace {
 
 QString cardsText(qsizetype cards)
 {
@@ -91,7 +84,7 @@ SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype
     }
     const bool running = run.phase == RunFacts::Phase::Running;
     const qsizetype rows = running && rowInHand >= 0 ? qMin(rowInHand, files.size()) : files.size();
-    const Counts counts = countsOf(files, rows);
+    const RunCounts counts = countsOf(files, rows);
     const bool completed = run.phase == RunFacts::Phase::Completed;
 
     if (run.dryRun) line.parts.append(QStringLiteral("Preview"));

@@ -7,6 +7,20 @@
 #include <QList>
 #include <QStringList>
 
+// How many files stand where, by statusOf, and how many are cards.
+struct RunCounts
+{
+    qsizetype renamed = 0;
+    qsizetype wouldBeRenamed = 0;
+    qsizetype unchanged = 0;
+    qsizetype failed = 0;
+    qsizetype notHandled = 0;
+    qsizetype cards = 0;
+};
+
+// The counts of the first rows of files; all of them for rows -1.
+RunCounts countsOf(const QList<UIFile>& files, qsizetype rows = -1);
+
 // The summary line in parts, to be joined with " · "; one part may be the
 // link to the failed rows.
 struct SummaryLine
