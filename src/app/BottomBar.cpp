@@ -79,6 +79,8 @@ void BottomBar::refresh()
     const SummaryLine summary = _state.summary();
     _summary->setText(summaryMarkup(summary));
     _summary->setToolTip(summary.plainText());
+    // Tab stops at the line only while it holds the failures link.
+    _summary->setFocusPolicy(summary.failedPart >= 0 ? Qt::StrongFocus : Qt::NoFocus);
     // Stop always works; Run waits while renames are still on their way.
     const QAction* run = _run->action();
     _run->setForeground(run->isEnabled() ? UIColors::text : UIColors::disabled);

@@ -20,7 +20,18 @@ void FlatButton::setAction(QAction* action)
     _action = action;
     // The action decides whether a press counts: a disabled one ignores it.
     connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, this, &FlatButton::actionChanged);
+    connect(action, &QAction::changed, this, &FlatButton::followAction);
+    followAction();
+}
+
+void FlatButton::followAction()
+{
+    // Tab leads only to what a press would do something with.
+    const bool available = _action->isEnabled();
+    if (!available && hasFocus()) focusNextChild();
+    setFocusPolicy(available ? Qt::TabFocus : Qt::NoFocus);
+    // The action's tooltip names its key.
+    setToolTip(_action->toolTip());
     actionChanged();
 }
 

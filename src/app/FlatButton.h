@@ -34,6 +34,8 @@ public:
 
     // Shows action: a press triggers it, and the button follows its changes
     // (actionChanged), so that the button, the keys and any menu do one thing.
+    // Its tooltip is the action's, and Tab reaches it only while the action
+    // is available.
     void setAction(QAction* action);
     QAction* action() const { return _action; }
 
@@ -47,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void followAction();
     QFont labelFont() const;
     int glyphSide() const;
 

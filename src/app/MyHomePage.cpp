@@ -1,6 +1,7 @@
 #include "MyHomePage.h"
 
 #include "BottomBar.h"
+#include "FileManager.h"
 #include "FilesArea.h"
 #include "FormatBar.h"
 #include "FormatGenerators.h"
@@ -12,6 +13,7 @@
 #include "WindowActions.h"
 #include "cards/CardSheetWriter.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,9 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
         services.toolDialogs = _toolDialogs.get();
     }
     if (!services.writeCardSheet) services.writeCardSheet = &CardSheetWriter::write;
+    if (!services.revealFile) services.revealFile = &FileManager::reveal;
+    if (!services.copyText)
+        services.copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
     _state = new MyHomePageState(std::move(services), this);
 
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -77,6 +82,10 @@ void MyHomePage::buildSections()
     // Typing goes to the format first; Tab leads on through the buttons.
     _formatBar->field()->setFocus();
     connect(_state, &MyHomePageState::changed, this, &MyHomePage::refresh);
+    // Once there is a list to look through, and again once a run is over,
+    // the keys go to the table: arrows, Space, Ctrl+Z.
+    connect(&_state->engine(), &Engine::listReplaced, this, &MyHomePage::focusTheList);
+    connect(&_state->engine(), &Engine::runFinished, this, &MyHomePage::focusTheList);
 }
 
 QAction* MyHomePage::action(Command command) const
@@ -102,6 +111,13 @@ void MyHomePage::showLoadError()
     body->setWordWrap(true);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(body);
+}
+
+void MyHomePage::focusTheList()
+{
+    // The viewer keeps the keys while it is open.
+    if (_state->files.isEmpty() || _state->viewing) return;
+    _filesArea->fileTable()->setFocus(Qt::OtherFocusReason);
 }
 
 void MyHomePage::refresh()

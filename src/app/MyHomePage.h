@@ -57,6 +57,7 @@ private:
     void buildSections();
     void showLoadError();
     void refresh();
+    void focusTheList();
 
     std::unique_ptr<QtFileDialogs> _dialogs;
     std::unique_ptr<QtToolDialogs> _toolDialogs;

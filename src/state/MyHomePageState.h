@@ -49,6 +49,11 @@ public:
         // a worker thread); the tools are unavailable without them.
         ToolDialogs* toolDialogs = nullptr;
         std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
+        // Shows a file in the system's file manager, and puts a text on the
+        // clipboard; the row's commands that need them are unavailable
+        // without them.
+        std::function<void(const QString& path)> revealFile = nullptr;
+        std::function<void(const QString& text)> copyText = nullptr;
     };
 
     // A list loaded as the roster of the shoot.
@@ -166,6 +171,10 @@ public:
     // Where the file and folder dialogs open: the folder last loaded in this
     // session, else the user's Pictures folder.
     QString dialogFolder() const;
+    // The user is on a row of the list.
+    bool hasCurrentRow() const { return currentRow >= 0 && currentRow < files.size(); }
+    bool canRevealFiles() const { return bool(_services.revealFile); }
+    bool canCopyText() const { return bool(_services.copyText); }
 
 Q_SIGNALS:
     // Emitted after every state update.
@@ -201,6 +210,8 @@ private:
     void _closeViewer();
     void _stepViewer(int step);
     void _showNextFailure();
+    void _showInFolder();
+    void _copyName();
     void _userScrolled(bool rowInHandVisible);
     void _escape();
 

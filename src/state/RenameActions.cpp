@@ -13,7 +13,7 @@ static qint64 percentOf(qsizetype done, qsizetype count)
 
 void MyHomePageState::_insertFormatter(const QString& formatter)
 {
-    formatController.setText(formatController.text() + formatter);
+    formatController.append(formatter);
 }
 
 void MyHomePageState::_toggleRunning()

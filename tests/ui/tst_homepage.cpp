@@ -646,7 +646,8 @@ void TestHomePage::iconButtonsHaveAccessibleNames()
     for (FlatButton* button : buttons) {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
         QCOMPARE(button->accessibleName(), button->accessibleName().trimmed());
-        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        // Tab reaches a button only while a press would do something.
+        QCOMPARE(button->focusPolicy(), button->action()->isEnabled() ? Qt::TabFocus : Qt::NoFocus);
         // Assistive technology reads a painted button as a button, a toggle as a check box.
         const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
         QVERIFY(accessible);
