@@ -1,6 +1,7 @@
 #include "BottomBar.h"
 
 #include "CheckButton.h"
+#include "SummaryLabel.h"
 #include "TextLabel.h"
 #include "UIColors.h"
 #include "WindowActions.h"
@@ -15,32 +16,14 @@ QString BottomBar::progressText(qint64 progress)
     return progress < 0 ? QString() : QString::number(progress) + u'%';
 }
 
-QString BottomBar::summaryMarkup(const SummaryLine& line)
-{
-    QStringList parts;
-    for (qsizetype i = 0; i < line.parts.size(); ++i) {
-        // The line wraps between its parts, never inside one.
-        const QString part = line.parts[i].toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
-        parts.append(i == line.failedPart ? QStringLiteral("<a href=\"failed\" style=\"color: %1;\">%2</a>")
-                                                .arg(UIColors::color(UIColors::text).name(), part)
-                                          : part);
-    }
-    return parts.join(QStringLiteral(" \u00B7 "));
-}
-
 BottomBar::BottomBar(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
     _progress = textLabel(QString(), 14, this);
     _progress->setAccessibleName(QStringLiteral("Progress"));
-    _summary = textLabel(QString(), 14, this);
+    _summary = new SummaryLabel(this);
+    asTextLabel(_summary, 14);
     _summary->setAccessibleName(QStringLiteral("Summary"));
-    _summary->setTextFormat(Qt::RichText);
-    _summary->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // In a narrow window the line wraps rather than widen the window or hide
-    // the failures link.
-    _summary->setWordWrap(true);
-    _summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The summary's count of failed files, pressed.
     QAction* nextFailure = actions.action(Command::ShowNextFailure);
     connect(_summary, &QLabel::linkActivated, nextFailure, &QAction::trigger);
@@ -76,11 +59,7 @@ BottomBar::BottomBar(const MyHomePageState& state, WindowActions& actions, QWidg
 void BottomBar::refresh()
 {
     _progress->setText(progressText(_state.progress));
-    const SummaryLine summary = _state.summary();
-    _summary->setText(summaryMarkup(summary));
-    _summary->setToolTip(summary.plainText());
-    // Tab stops at the line only while it holds the failures link.
-    _summary->setFocusPolicy(summary.failedPart >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    _summary->setLine(_state.summary());
     // Stop always works; Run waits while renames are still on their way.
     const QAction* run = _run->action();
     _run->setForeground(run->isEnabled() ? UIColors::text : UIColors::disabled);

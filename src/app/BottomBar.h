@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SummaryLabel.h"
 #include "Surface.h"
 
 class CheckButton;
@@ -7,7 +8,6 @@ class FlatButton;
 class MyHomePageState;
 class QLabel;
 class WindowActions;
-struct SummaryLine;
 
 // The progress of the current or last run with its summary line, the two run
 // options and the Run/Stop button.
@@ -22,20 +22,18 @@ public:
     void refresh();
 
     QLabel* progressLabel() const { return _progress; }
-    QLabel* summaryLabel() const { return _summary; }
+    SummaryLabel* summaryLabel() const { return _summary; }
     CheckButton* maximizeAccuracyButton() const { return _maximizeAccuracy; }
     CheckButton* dryRunButton() const { return _dryRun; }
     FlatButton* runButton() const { return _run; }
 
     // "" for a negative progress, else the whole percentage: "0%", "45%".
     static QString progressText(qint64 progress);
-    // The summary line as the label shows it: the count of failed files is a link.
-    static QString summaryMarkup(const SummaryLine& line);
 
 private:
     const MyHomePageState& _state;
     QLabel* _progress;
-    QLabel* _summary;
+    SummaryLabel* _summary;
     CheckButton* _maximizeAccuracy;
     CheckButton* _dryRun;
     FlatButton* _run;

@@ -62,7 +62,8 @@ FileTable::FileTable(const MyHomePageState& state, WindowActions& actions, QWidg
     setTabKeyNavigation(false);
     setMouseTracking(true);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideMiddle);
+    // The delegate cuts names at their end, keeping the extension in view.
+    setTextElideMode(Qt::ElideRight);
     setIconSize(QSize(22, 22));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -98,14 +98,16 @@ Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-// Rows named after one value share a band; every other group lies a shade
-// darker, so a group that ends too early shows.
+// Rows named after one value share a band, the bands of neighbouring groups
+// far enough apart to tell at a glance (a contrast of 1.8 to 1), so a group
+// that ends too early shows; a row without a value lies on the table's own
+// colour between them. The grey check mark shows on either band.
 QVariant FileTableModel::background(int row) const
 {
-    if (row == _rowInHand) return UIColors::color(UIColors::gray4);
+    if (row == _rowInHand) return UIColors::color(UIColors::gray3);
     const int group = _groups.value(row, -1);
-    if (group >= 0 && group % 2 == 1) return UIColors::color(UIColors::gray1);
-    return {};
+    if (group < 0) return {};
+    return UIColors::color(group % 2 == 0 ? UIColors::gray1 : UIColors::gray4);
 }
 
 QVariant FileTableModel::data(const QModelIndex& index, int role) const

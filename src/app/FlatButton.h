@@ -28,6 +28,14 @@ public:
     std::optional<QRgb> background() const { return _background; }
     void setBackground(std::optional<QRgb> color);
 
+    // A compact button shows its glyph alone; its tooltip then starts with
+    // its words. One without a glyph stays as it is.
+    void setCompact(bool compact);
+    bool isCompact() const { return _compact && _glyph; }
+    // The size it asks for with its words and without.
+    QSize fullSizeHint() const;
+    QSize compactSizeHint() const;
+
     void setCornerRadius(qreal radius);
     void setFontPixelSize(int pixelSize);
     void setPadding(const QMargins& padding);
@@ -60,4 +68,5 @@ private:
     int _fontPixelSize = 14;
     QMargins _padding { 10, 8, 12, 8 };
     QAction* _action = nullptr;
+    bool _compact = false;
 };

@@ -22,13 +22,7 @@ FormatHintBar::FormatHintBar(const MyHomePageState& state, QWidget* parent)
     // A warning is read whole: it wraps, never is cut.
     _hint->setWordWrap(true);
     _hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-    _example = new ElidedLabel(this);
-    QFont exampleFont = _example->font();
-    exampleFont.setPixelSize(12);
-    _example->setFont(exampleFont);
-    QPalette exampleColors = _example->palette();
-    exampleColors.setColor(QPalette::WindowText, UIColors::color(UIColors::text));
-    _example->setPalette(exampleColors);
+    _example = asTextLabel(new ElidedLabel(this), 12);
     _example->setAccessibleName(QStringLiteral("Example"));
     _example->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 

@@ -40,7 +40,7 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
     _state = new MyHomePageState(std::move(services), this);
 
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    fitTo(shownOn ? shownOn->availableSize() : preferredSize);
+    fitTo(shownOn ? shownOn->availableSize() : QSize(1920, 1080));
     if (_state->qrReader.isLoaded())
         buildSections();
     else
@@ -96,8 +96,10 @@ QAction* MyHomePage::action(Command command) const
 void MyHomePage::fitTo(const QSize& available)
 {
     const QSize room = available * 0.9;
-    setMinimumSize(preferredMinimumSize.boundedTo(room));
-    resize(preferredSize.boundedTo(room));
+    const QSize least = preferredMinimumSize.boundedTo(room);
+    setMinimumSize(least);
+    // About two thirds of the screen, within the largest size worth having.
+    resize((available * 2.0 / 3.0).boundedTo(largestFirstSize).expandedTo(least));
 }
 
 void MyHomePage::showLoadError()

@@ -45,12 +45,15 @@ public:
     BottomBar* bottomBar() const { return _bottomBar; }
 
     // Sizes the window for a screen whose free area is available (in the
-    // window's own units): at most 90% of it each way, the minimum size
-    // shrunk to fit as well. The first window is fitted to its own screen.
+    // window's own units): two thirds of it each way, up to
+    // largestFirstSize, and at least the minimum size, which shrinks to 90%
+    // of the area where that is less. The first window is fitted to its own
+    // screen.
     void fitTo(const QSize& available);
 
-    // The size the window opens at, and the least it can be made, on a roomy screen.
-    static constexpr QSize preferredSize { 1000, 700 };
+    // The most the first window takes of a large screen, and the least it
+    // can be made on a roomy one.
+    static constexpr QSize largestFirstSize { 1600, 1000 };
     static constexpr QSize preferredMinimumSize { 640, 420 };
 
 private:

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 // The table model over the loaded files: its cells for every kind of mark,
 // and the signals by which a state update reaches the view cheaply.
 class TestFileTableModel : public QObject
@@ -38,6 +40,18 @@ UIFile file(const QString& path, const QString& newPath = {}, bool processed = f
     record.outcome.wasDryRun = wasDryRun;
     record.outcome.reason = reason;
     return record;
+}
+
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QVariant cell(const FileTableModel& model, int column, int role)
@@ -278,10 +292,13 @@ void TestFileTableModel::groupsAndTheRowInHand()
     QList<QVariant> bands;
     for (int row = 0; row < 6; ++row)
         bands.append(model.data(model.index(row, 1), Qt::BackgroundRole));
-    // Every second group lies on gray1; the row in hand stands out in gray4.
-    const QVariant plain;
-    const QVariant dark = UIColors::color(UIColors::gray1);
-    QCOMPARE(bands, (QList<QVariant> { plain, plain, dark, dark, plain, UIColors::color(UIColors::gray4) }));
+    // The groups lie on gray1 and gray4 by turns; the row in hand stands out in gray3.
+    const QVariant even = UIColors::color(UIColors::gray1);
+    const QVariant odd = UIColors::color(UIColors::gray4);
+    QCOMPARE(bands, (QList<QVariant> { even, even, odd, odd, even, UIColors::color(UIColors::gray3) }));
+    // Bands that tell apart at a glance: a contrast of at least 1.3 to 1.
+    QVERIFY2(contrast(even.value<QColor>(), odd.value<QColor>()) >= 1.3,
+        qPrintable(QString::number(contrast(even.value<QColor>(), odd.value<QColor>()))));
     QVERIFY(model.data(model.index(5, 0), FileTableModel::InHandRole).toBool());
     QVERIFY(!model.data(model.index(4, 0), FileTableModel::InHandRole).toBool());
 }

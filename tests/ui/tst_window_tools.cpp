@@ -129,12 +129,11 @@ bool TestWindowTools::loadAndRun(bool dryRun)
 
 void TestWindowTools::buttonsAfterUndo()
 {
-    auto* layout = qobject_cast<QHBoxLayout*>(bar()->layout());
-    QVERIFY(layout);
     const QList<BarButton*> order { bar()->closeFilesButton(), bar()->undoButton(), bar()->cardSheetButton(),
         bar()->rosterButton(), bar()->saveReportButton() };
-    for (int i = 0; i < order.size(); ++i)
-        QCOMPARE(layout->itemAt(i)->widget(), order[i]);
+    QCOMPARE(bar()->buttons().mid(0, order.size()), order);
+    for (int i = 1; i < order.size(); ++i)
+        QVERIFY(order[i - 1]->geometry().right() < order[i]->x());
     QCOMPARE(bar()->cardSheetButton()->accessibleName(), u"Cards\u2026"_qs);
     QCOMPARE(bar()->rosterButton()->accessibleName(), u"Roster\u2026"_qs);
     QCOMPARE(bar()->saveReportButton()->accessibleName(), u"Save Report\u2026"_qs);
