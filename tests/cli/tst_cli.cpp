@@ -1,10 +1,8 @@
-#include "Cr3File.h"
+#include "CameraShoot.h"
 #include "ExifFixture.h"
 #include "FakeQrReader.h"
 #include "FolderTree.h"
-#include "HeifFiles.h"
 #include "TargetFixture.h"
-#include "TestImages.h"
 
 #include "cards/CardLayout.h"
 #include "cards/CardSheet.h"
@@ -787,48 +785,16 @@ void TestCli::theReaderReadsTheCards()
 
 void TestCli::todaysCameraFilesRenameAndComeBack()
 {
-    // A card and a photo after it in each format a camera or a phone of
-    // today writes, read by the real reader.
-    using namespace testimages;
-    struct Shot
-    {
-        QString name;
-        std::string card;
-    };
-    const QList<Shot> shots { { u"IMG_0001.CR3"_qs, "Anna" }, { u"IMG_0002.CR3"_qs, {} },
-        { u"IMG_0003.HEIC"_qs, "Ben" }, { u"IMG_0004.HEIC"_qs, {} }, { u"IMG_0005.DNG"_qs, "Cleo" },
-        { u"IMG_0006.DNG"_qs, {} }, { u"IMG_0007.tif"_qs, "Dan" }, { u"IMG_0008.tif"_qs, {} },
-        { u"IMG_0009.avif"_qs, "Eve" }, { u"IMG_0010.avif"_qs, {} } };
-    if (const std::string missing = heifEncoderMissing(HeifCodec::Av1); !missing.empty())
+    if (const std::string missing = CameraShoot::missingEncoder(); !missing.empty())
         QSKIP(qPrintable(u"libheif has no encoder: "_qs + QString::fromStdString(missing)));
-    for (const Shot& shot : shots) {
-        const RgbImage scene
-            = shot.card.empty() ? sceneWithoutQr(1620, 1080) : sceneWithQr(shot.card, 1620, 1080, { 8, 0.4, 0.4 });
-        const QString extension = shot.name.section(u'.', -1).toLower();
-        Bytes bytes;
-        if (extension == u"cr3")
-            bytes = toCr3(resized(scene, 3240, 2160), scene);
-        else if (extension == u"heic")
-            bytes = toHeif(scene, {});
-        else if (extension == u"avif")
-            bytes = toHeif(scene, { HeifCodec::Av1 });
-        else if (extension == u"dng")
-            bytes = toDng(scene, resized(scene, 405, 270));
-        else
-            bytes = toTiff(scene);
-        QVERIFY2(!bytes.empty(), qPrintable(shot.name));
-        QVERIFY(writeFile(QFile::encodeName(QDir(_shoot).filePath(shot.name)).toStdString(), bytes));
-    }
+    QVERIFY(CameraShoot::write(_shoot));
     const QStringList before = folderNames();
 
     QProcess* renaming = start(
         { u"rename"_qs, u"--format"_qs, u"{qr} {file-name}"_qs, u"shoot"_qs }, QStringLiteral(VELMORA_CLI_REAL_READER));
     QVERIFY(renaming->waitForFinished(120000));
     QVERIFY2(renaming->exitCode() == 0, renaming->readAllStandardError().constData());
-    QCOMPARE(folderNames(),
-        (QStringList { u"Anna IMG_0001.CR3"_qs, u"Anna IMG_0002.CR3"_qs, u"Ben IMG_0003.HEIC"_qs,
-            u"Ben IMG_0004.HEIC"_qs, u"Cleo IMG_0005.DNG"_qs, u"Cleo IMG_0006.DNG"_qs, u"Dan IMG_0007.tif"_qs,
-            u"Dan IMG_0008.tif"_qs, u"Eve IMG_0009.avif"_qs, u"Eve IMG_0010.avif"_qs }));
+    QCOMPARE(folderNames(), CameraShoot::namesAfterARun());
 
     const Outcome undone = run({ u"undo"_qs });
     QCOMPARE(undone.exitCode, 0);
