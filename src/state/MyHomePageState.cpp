@@ -81,6 +81,8 @@ void MyHomePageState::loadPreferences()
 {
     preferences.emplace();
     if (const std::optional<QString> stored = preferences->format()) formatController.setText(*stored);
+    // The dialogs open where the last start left off, unless this one has loaded already.
+    if (lastFolder.isEmpty()) lastFolder = preferences->lastFolder();
     // Nothing on screen shows them: the next load and run take them.
     shootOptions = preferences->shootOptions();
 }

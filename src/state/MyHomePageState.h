@@ -152,7 +152,8 @@ public:
     qsizetype currentRow = -1;
     // The viewer shows the photo of currentRow over the file table.
     bool viewing = false;
-    // The folder of the last load in this session; empty before the first.
+    // The folder of the last load, in this start or the one before; empty
+    // before the first.
     QString lastFolder;
     // The roster the last completed run is checked against; none when no
     // list is loaded as one.
@@ -168,8 +169,8 @@ public:
     std::optional<RosterCheck> rosterCheck() const;
     // The row the table should keep in view for the run; -1 for none.
     qsizetype rowToFollow() const { return running && followRun ? rowInHand : -1; }
-    // Where the file and folder dialogs open: the folder last loaded in this
-    // session, else the user's Pictures folder.
+    // Where the file and folder dialogs open: the folder last loaded, else
+    // the user's Pictures folder.
     QString dialogFolder() const;
     // The user is on a row of the list.
     bool hasCurrentRow() const { return currentRow >= 0 && currentRow < files.size(); }

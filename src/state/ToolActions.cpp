@@ -4,12 +4,16 @@
 #include "MyHomePageState.h"
 
 #include "concurrency/WhenFinished.h"
+#include "files/PathTerms.h"
 #include "tools/EntryList.h"
 #include "tools/ToolDialogs.h"
 #include "words/FileStatus.h"
 #include "words/RenameReport.h"
 
+#include <QDate>
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -121,8 +125,17 @@ void MyHomePageState::_saveReport()
 {
     if (!canSaveReport() || !_services.toolDialogs) return;
     QPointer<MyHomePageState> self(this);
-    _services.toolDialogs->chooseSaveFile(
-        dialogFolder(), QStringLiteral("Velmora report.csv"), QStringLiteral("csv"), [self](const QString& path) {
+    // Beside the photos' folder, never among the photos, named after it and the day.
+    QString photos = _engine->listFolder();
+    if (photos.isEmpty() && !files.isEmpty()) photos = PathTerms::directoryPart(files.first().path());
+    QString folder = photos.isEmpty() ? QString() : PathTerms::directoryPart(photos);
+    if (folder.isEmpty() || folder == photos) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+    }
+    _services.toolDialogs->chooseSaveFile(folder,
+        RenameReport::suggestedName(PathTerms::baseName(photos), QDate::currentDate()), QStringLiteral("csv"),
+        [self](const QString& path) {
             if (!self || path.isEmpty() || !self->canSaveReport()) return;
             self->setState([&] {
                 self->savingReport = true;
