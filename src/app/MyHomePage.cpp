@@ -1,6 +1,7 @@
 #include "MyHomePage.h"
 
 #include "BottomBar.h"
+#include "DarkPalette.h"
 #include "FileManager.h"
 #include "FilesArea.h"
 #include "FormatBar.h"
@@ -12,12 +13,16 @@
 #include "TopBar.h"
 #include "WindowActions.h"
 #include "cards/CardSheetWriter.h"
+#include "words/StopText.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -115,6 +120,37 @@ void MyHomePage::showLoadError()
     layout->addWidget(body);
 }
 
+void MyHomePage::closeEvent(QCloseEvent* event)
+{
+    // Asked twice, the window goes at once: the journal keeps what is done.
+    if (!_state->busy() || _quitting) return event->accept();
+    event->ignore();
+    if (!_state->running || _state->lastRun.dryRun) return quitOnceSettled();
+    if (_quitQuestion) return;
+    auto* question = new QMessageBox(QMessageBox::Question, windowTitle(),
+        StopText::quitQuestion(StopText::renamesDone(_state->files)), QMessageBox::NoButton, this);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(question);
+    QPushButton* stop = question->addButton(StopText::stopAndQuit(), QMessageBox::DestructiveRole);
+    QPushButton* keep = question->addButton(StopText::keepRunning(), QMessageBox::RejectRole);
+    // The safe answer is the one Enter gives.
+    question->setDefaultButton(keep);
+    question->setEscapeButton(keep);
+    connect(question, &QMessageBox::finished, this, [this, question, stop] {
+        if (question->clickedButton() == stop) quitOnceSettled();
+    });
+    _quitQuestion = question;
+    question->open();
+}
+
+void MyHomePage::quitOnceSettled()
+{
+    _quitting = true;
+    // Stop reads no further; the renames on their way finish and are journaled.
+    if (_state->running) _state->trigger(Command::ToggleRunning);
+    if (!_state->busy()) close();
+}
+
 void MyHomePage::focusTheList()
 {
     // The viewer keeps the keys while it is open.
@@ -124,6 +160,10 @@ void MyHomePage::focusTheList()
 
 void MyHomePage::refresh()
 {
+    if (_quitting && !_state->busy()) {
+        // After the update that shows the run over, not inside it.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     // The actions first: the buttons show them.
     _actions->update();
     _topBar->refresh();

@@ -2,12 +2,14 @@
 
 #include "state/MyHomePageState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class BottomBar;
 class QAction;
+class QMessageBox;
 class FilesArea;
 class FormatBar;
 class FormatGenerators;
@@ -56,8 +58,14 @@ public:
     static constexpr QSize largestFirstSize { 1600, 1000 };
     static constexpr QSize preferredMinimumSize { 640, 420 };
 
+protected:
+    // During a real run the window asks first: stop and quit, or keep
+    // running. It goes once the renames on their way are in.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildSections();
+    void quitOnceSettled();
     void showLoadError();
     void refresh();
     void focusTheList();
@@ -73,4 +81,7 @@ private:
     FilesArea* _filesArea = nullptr;
     RosterPanel* _rosterPanel = nullptr;
     BottomBar* _bottomBar = nullptr;
+    // The user chose to quit; the window closes once nothing is busy.
+    bool _quitting = false;
+    QPointer<QMessageBox> _quitQuestion;
 };

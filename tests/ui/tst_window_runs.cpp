@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void windowDuringARun();
     void windowWhileUndoIsOnItsWay();
     void tableKeepsItsPlaceThroughRunsAndUndo();
+    void quitDuringARunAsksFirst();
     void theWindowReadsThroughItsOwnReader();
 
 private:
@@ -454,6 +457,50 @@ void TestWindowRuns::theWindowReadsThroughItsOwnReader()
     state().dryRun = true;
     QVERIFY(runToTheEnd());
     QCOMPARE(state().files[1].newName(), u"Ann 1.jpg IMG_0002.jpg"_qs);
+}
+
+void TestWindowRuns::quitDuringARunAsksFirst()
+{
+    QVERIFY(loadFolder());
+    _reader.manual = true;
+    press(_page->bottomBar()->runButton());
+    QTRY_COMPARE(_reader.pending().size(), 1);
+    _reader.answer(_reader.pending().first());
+    QTRY_COMPARE(state().files[0].newPath(), path(u"Smith IMG_0101.JPG"_qs));
+
+    const auto question = [&] { return _page->findChild<QMessageBox*>(); };
+    QVERIFY(!_page->close());
+    QTRY_VERIFY(question() && question()->isVisible());
+    QCOMPARE(
+        question()->text(), u"Stop the run and quit? The 1 rename done so far can be undone at the next start."_qs);
+    QStringList answers;
+    for (const QAbstractButton* button : question()->buttons())
+        answers.append(button->text());
+    answers.sort();
+    QCOMPARE(answers, (QStringList { u"Keep running"_qs, u"Stop and quit"_qs }));
+    QCOMPARE(question()->defaultButton()->text(), u"Keep running"_qs);
+
+    // Keep running: nothing changes.
+    press(question()->defaultButton());
+    QTRY_VERIFY(!question());
+    QVERIFY(_page->isVisible());
+    QVERIFY(state().running);
+
+    // Stop and quit: the run stops, and the window goes once its renames are in.
+    QVERIFY(!_page->close());
+    QTRY_VERIFY(question() && question()->isVisible());
+    QAbstractButton* stop = nullptr;
+    for (QAbstractButton* button : question()->buttons()) {
+        if (button->text() == u"Stop and quit") stop = button;
+    }
+    QVERIFY(stop);
+    press(stop);
+    QVERIFY(!state().running);
+    QTRY_VERIFY(!_page->isVisible());
+    QCOMPARE(namesIn(_dir->path()).first(), u"IMG_0102.JPG"_qs);
+    QVERIFY(namesIn(_dir->path()).contains(u"Smith IMG_0101.JPG"_qs));
+    for (qsizetype i : _reader.pending())
+        _reader.answer(i);
 }
 
 QTEST_MAIN(TestWindowRuns)
