@@ -5,6 +5,7 @@
 #include "JsonLine.h"
 
 #include "tools/RosterCheck.h"
+#include "words/AccuracySuggestion.h"
 #include "words/FileStatus.h"
 #include "words/ReasonText.h"
 #include "words/RenameReport.h"
@@ -134,6 +135,9 @@ void RenameSession::onRunFinished(RunEnd end)
             QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
+    // A card too small or blurred for the default size may read at full size.
+    if (const qsizetype retry = AccuracySuggestion::photosToRetry(files, _engine.lastRun()); retry > 0)
+        _console.error(AccuracySuggestion::commandLine(retry));
     if (!_settings.report.path.isEmpty()) {
         if (const QString failed = RenameReport::write(_settings.report, files); !failed.isEmpty()) {
             _console.error(failed);

@@ -20,6 +20,9 @@ enum class Command {
     ToggleRunning,
     ToggleDryRun,
     ToggleMaximizeAccuracy,
+    // Turns Maximize Accuracy and Dry Run on and runs: what the summary
+    // offers after a run with codes seen but not read.
+    RetryAtFullSize,
     ShowNextFailure,
     OpenViewer,
     // The row the user is on: its file in the system's file manager, its

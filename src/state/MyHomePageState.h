@@ -164,6 +164,8 @@ public:
 
     // The summary line under the table.
     SummaryLine summary() const;
+    // The photos of the last run that Maximize Accuracy may read.
+    qsizetype photosToRetryAtFullSize() const;
     // How the last completed run meets the roster; none without a roster or
     // before a run has completed.
     std::optional<RosterCheck> rosterCheck() const;
@@ -230,6 +232,7 @@ private:
     void _toggleRunning();
     void _toggleDryrun();
     void _toggleMaximizeAccuracy();
+    void _retryAtFullSize();
     void _rename();
     void _undo();
     void saveFormat(const QString& format);

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void version();
     void jsonForScripts();
     void aTokenThatIsNoneIsWarnedOf();
+    void maximizeAccuracyIsSuggested();
     void dryRunRenamesNothing();
     void aShotPrintsEveryFile();
     void realRunRenamesAndReports();
@@ -319,6 +320,22 @@ void TestCli::aTokenThatIsNoneIsWarnedOf()
         u"velmora-cli: warning: the format \u201C{qr} {file-nme}\u201D: {file-nme} is no token: a run writes it as "
         u"typed. Did you mean {file-name}?\n"_qs);
     QVERIFY(outcome.out.contains(u"shoot/Lee, _Ann_ 1.jpg {file-nme}.jpg\t"_qs));
+}
+
+void TestCli::maximizeAccuracyIsSuggested()
+{
+    touch(cardAnn);
+    touch(u"status:2:too small 2.jpg"_qs);
+    touch(u"IMG_0003.jpg"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.contains(u"velmora-cli: 1 photo shows a QR code that could not be read; --maximize-accuracy "
+                                  u"reads every photo at full size and may read it\n"_qs),
+        qPrintable(outcome.err));
+    // Read at full size already: nothing more to suggest.
+    const Outcome full = run({ u"rename"_qs, u"--dry-run"_qs, u"--maximize-accuracy"_qs, u"shoot"_qs });
+    QCOMPARE(full.exitCode, 1);
+    QVERIFY2(!full.err.contains(u"--maximize-accuracy"_qs), qPrintable(full.err));
 }
 
 void TestCli::aShotPrintsEveryFile()

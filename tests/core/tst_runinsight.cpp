@@ -2,6 +2,7 @@
 
 #include "state/MyHomePageState.h"
 #include "state/RowRules.h"
+#include "words/AccuracySuggestion.h"
 #include "words/FormatHint.h"
 #include "words/ReasonText.h"
 #include "words/ViewerText.h"
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void summaryLine();
     void undoSummary_data();
     void undoSummary();
+    void accuracySuggestion_data();
+    void accuracySuggestion();
     void valueGroups_data();
     void valueGroups();
     void regroupAfterAChange_data();
@@ -244,6 +247,47 @@ void TestRunInsight::summaryLine()
     QCOMPARE(line.plainText(), text);
     QCOMPARE(line.failedPart, failedPart);
     if (failedPart >= 0) QVERIFY(line.parts[failedPart].endsWith(u" failed"));
+}
+
+void TestRunInsight::accuracySuggestion_data()
+{
+    QTest::addColumn<QList<int>>("reasons");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<bool>("maximizeAccuracy");
+    QTest::addColumn<int>("photos");
+
+    using K = Reason::Kind;
+    using P = RunFacts::Phase;
+    const QList<int> twoSeen { int(K::None), int(K::CodeUnreadable), int(K::AfterUnreadableCode),
+        int(K::CodeUnreadable), int(K::Unreadable) };
+    QTest::newRow("codes seen, not read") << twoSeen << int(P::Completed) << false << 2;
+    QTest::newRow("after a stop too") << twoSeen << int(P::Stopped) << false << 2;
+    // Full size read them already: nothing better to offer.
+    QTest::newRow("read at full size") << twoSeen << int(P::Completed) << true << 0;
+    QTest::newRow("while the run goes on") << twoSeen << int(P::Running) << false << 0;
+    // A file that could not be opened is no small card.
+    QTest::newRow("unreadable files only")
+        << QList<int> { int(K::Unreadable), int(K::AfterUnreadable) } << int(P::Completed) << false << 0;
+}
+
+void TestRunInsight::accuracySuggestion()
+{
+    QFETCH(QList<int>, reasons);
+    QFETCH(int, phase);
+    QFETCH(bool, maximizeAccuracy);
+    QFETCH(int, photos);
+    QList<UIFile> files;
+    for (const int reason : reasons) {
+        files.append(UIFile(QStringLiteral("/shoot/IMG_%1.JPG").arg(files.size())));
+        files.last().outcome.reason = { Reason::Kind(reason), u"too small"_qs };
+    }
+    RunFacts run;
+    run.phase = RunFacts::Phase(phase);
+    run.maximizeAccuracy = maximizeAccuracy;
+    QCOMPARE(AccuracySuggestion::photosToRetry(files, run), photos);
+    QCOMPARE(AccuracySuggestion::line(2),
+        u"2 photos show a QR code that could not be read; Maximize Accuracy reads every photo at full size and may "
+        u"read them."_qs);
 }
 
 void TestRunInsight::valueGroups_data()

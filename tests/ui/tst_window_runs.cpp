@@ -66,6 +66,7 @@ private Q_SLOTS:
     void windowWhileUndoIsOnItsWay();
     void tableKeepsItsPlaceThroughRunsAndUndo();
     void quitDuringARunAsksFirst();
+    void maximizeAccuracyIsOfferedForCodesNotRead();
     void theWindowReadsThroughItsOwnReader();
 
 private:
@@ -501,6 +502,36 @@ void TestWindowRuns::quitDuringARunAsksFirst()
     QVERIFY(namesIn(_dir->path()).contains(u"Smith IMG_0101.JPG"_qs));
     for (qsizetype i : _reader.pending())
         _reader.answer(i);
+}
+
+void TestWindowRuns::maximizeAccuracyIsOfferedForCodesNotRead()
+{
+    QVERIFY(loadFolder());
+    // The second card is too small for the default size; at full size it reads.
+    _reader.failed = { { u"IMG_0103.JPG"_qs, ReadResult::failure(ReadStatus::CodeUnreadable, u"too small"_qs) } };
+    BottomBar* bottom = _page->bottomBar();
+    QVERIFY(!bottom->suggestion()->isVisible());
+    QVERIFY(runToTheEnd());
+    QTRY_VERIFY(bottom->suggestion()->isVisible());
+    QCOMPARE(bottom->suggestionLabel()->text(),
+        u"1 photo shows a QR code that could not be read; Maximize Accuracy reads every photo at full size and may "
+        u"read it."_qs);
+    QVERIFY(bottom->retryButton()->isAvailable());
+    QVERIFY(bottom->retryButton()->toolTip().startsWith(u"Read the photos again at full size"_qs));
+
+    // One press: a dry run with Maximize Accuracy over what is not done.
+    _reader.failed.clear();
+    const qsizetype before = _reader.requests.size();
+    press(bottom->retryButton());
+    QTRY_VERIFY(!state().busy() && state().lastRun.phase == RunFacts::Phase::Completed);
+    QVERIFY(state().maximizeAccuracy && state().dryRun);
+    const QList<FakeQrReader::Request> again = _reader.requests.mid(before);
+    QVERIFY(!again.isEmpty());
+    QVERIFY(std::all_of(again.cbegin(), again.cend(), [](const auto& request) { return request.limit == 0; }));
+    QCOMPARE(cell(2, 2).toString(), u"Table 4 IMG_0103.JPG"_qs);
+    QVERIFY(!bottom->suggestion()->isVisible());
+    // Nothing renamed by it: the photo keeps its name until a real run.
+    QVERIFY(namesIn(_dir->path()).contains(u"IMG_0103.JPG"_qs));
 }
 
 QTEST_MAIN(TestWindowRuns)
