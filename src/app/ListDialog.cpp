@@ -1,5 +1,8 @@
 #include "ListDialog.h"
 
+#include "DarkPalette.h"
+#include "WrappingLabel.h"
+
 #include "tools/RosterCards.h"
 
 #include <QComboBox>
@@ -26,6 +29,8 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
     _file = new QLabel(QStringLiteral("No list chosen"), this);
     _file->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
+    // Enter accepts the dialog; the file dialog opens on a press of its own.
+    _choose->setAutoDefault(false);
     connect(_choose, &QPushButton::clicked, this, &ListDialog::chooseFile);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(_file, 1);
@@ -33,8 +38,8 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
 
     _columnLabel = new QLabel(QStringLiteral("Code holds:"), this);
     _column = new QComboBox(this);
-    _columnProblem = new QLabel(this);
-    _columnProblem->setWordWrap(true);
+    // Wrapped, never cut: a long file name in it is read whole.
+    _columnProblem = new WrappingLabel(this);
     connect(_column, &QComboBox::currentIndexChanged, this, &ListDialog::updateAccept);
     _captionLabel = new QLabel(QStringLiteral("Printed text:"), this);
     _caption = new QLineEdit(this);
@@ -60,6 +65,7 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
 
     _buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     acceptButton()->setText(QStringLiteral("Save PDF\u2026"));
+    acceptButton()->setDefault(true);
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&_columns, &QFutureWatcherBase::finished, this, &ListDialog::onColumnsRead);
@@ -69,7 +75,16 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(_buttons);
     setMinimumWidth(420);
+    DarkPalette::apply(this);
     updateAccept();
+}
+
+void ListDialog::restore(const ListChoice& list, int perPage, const QString& paper)
+{
+    if (_perPage && CardSheetOptions::isPerPage(perPage)) _perPage->setCurrentIndex(_perPage->findData(perPage));
+    if (const std::optional<Paper> named = CardSheetOptions::paperNamed(paper); _paper && named)
+        _paper->setCurrentIndex(_paper->findData(int(*named)));
+    if (!list.path.isEmpty()) setListFile(list.path, list.column);
 }
 
 QPushButton* ListDialog::acceptButton() const
@@ -99,8 +114,11 @@ Paper ListDialog::paper() const
 
 void ListDialog::chooseFile()
 {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a List"), _folder);
+    // Where the list chosen lies, else where the dialog was opened.
+    const QString folder = _path.isEmpty() ? _folder : QFileInfo(_path).absolutePath();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a List"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(dialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(
         { QStringLiteral("Lists (*.txt *.csv *.tsv *.TXT *.CSV *.TSV)"), QStringLiteral("All files (*)") });

@@ -31,8 +31,10 @@ public:
     Paper paper() const;
 
     // Takes path as the chosen file, as the file dialog does; for a CSV
-    // file, column is chosen once the header is read, when it has it.
+    // file, column is chosen once the columns are read, when it is one.
     void setListFile(const QString& path, const QString& column = {});
+    // What the dialog was last given: shown again as it was left.
+    void restore(const ListChoice& list, int perPage, const QString& paper);
 
     QPushButton* chooseButton() const { return _choose; }
     QComboBox* columnBox() const { return _column; }
@@ -48,6 +50,7 @@ private:
 
     const QString _folder;
     QString _path;
+    // The column to choose once the columns are read.
     QString _wantedColumn;
     QLabel* _file;
     QPushButton* _choose;

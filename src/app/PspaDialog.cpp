@@ -1,5 +1,8 @@
 #include "PspaDialog.h"
 
+#include "DarkPalette.h"
+#include "WrappingLabel.h"
+
 #include "tools/PspaExport.h"
 
 #include <QComboBox>
@@ -26,12 +29,14 @@ PspaDialog::PspaDialog(const QString& folder, const QStringList& columns, QWidge
     _folderLabel = new QLabel(QStringLiteral("No folder chosen"), this);
     _folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
+    // Enter accepts the dialog; the folder dialog opens on a press of its own.
+    choose->setAutoDefault(false);
     connect(choose, &QPushButton::clicked, this, &PspaDialog::chooseFolder);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(_folderLabel, 1);
     folderRow->addWidget(choose);
-    _problem = new QLabel(this);
-    _problem->setWordWrap(true);
+    // Wrapped, never cut: a long path in it is read whole.
+    _problem = new WrappingLabel(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Folder:"), folderRow);
@@ -52,6 +57,7 @@ PspaDialog::PspaDialog(const QString& folder, const QStringList& columns, QWidge
 
     _buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     acceptButton()->setText(QStringLiteral("Export"));
+    acceptButton()->setDefault(true);
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(_volume, &QLineEdit::textChanged, this, &PspaDialog::update);
@@ -61,6 +67,7 @@ PspaDialog::PspaDialog(const QString& folder, const QStringList& columns, QWidge
     layout->addLayout(form);
     layout->addWidget(_buttons);
     setMinimumWidth(460);
+    DarkPalette::apply(this);
     update();
 }
 
@@ -85,6 +92,7 @@ void PspaDialog::chooseFolder()
 {
     auto* dialog = new QFileDialog(this, QStringLiteral("Choose a Folder for the PSPA Export"), _start);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(dialog);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     connect(dialog, &QFileDialog::fileSelected, this, &PspaDialog::setFolder);

@@ -1,9 +1,12 @@
 #include "QtToolDialogs.h"
 
+#include "DarkPalette.h"
 #include "ListDialog.h"
 #include "PspaDialog.h"
 #include "RosterDialog.h"
 #include "ShootOptionsDialog.h"
+
+#include "engine/Preferences.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,13 +14,39 @@
 
 QtToolDialogs::QtToolDialogs(QWidget* window) : _window(window) { }
 
+// Every dialog is the window's: dark, and gone once answered.
+template <typename Dialog> static Dialog* owned(Dialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(dialog);
+    return dialog;
+}
+
+static ListChoice choiceOf(const Preferences::StoredList& stored)
+{
+    return { stored.path, stored.column };
+}
+
+static Preferences::StoredList storedOf(const ListChoice& choice)
+{
+    return { choice.path, choice.column };
+}
+
 void QtToolDialogs::chooseRoster(
     const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done)
 {
-    auto* dialog = new RosterDialog(folder, codes, _window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = owned(new RosterDialog(folder, codes, _window));
+    // As it was last given, after a restart too.
+    const Preferences::StoredList stored = Preferences().rosterList();
+    RosterChoice last;
+    last.path = stored.path;
+    last.keyColumn = stored.column;
+    dialog->restore(last);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        done(result == QDialog::Accepted ? dialog->choice() : RosterChoice {});
+        if (result != QDialog::Accepted) return done({});
+        const RosterChoice chosen = dialog->choice();
+        Preferences().setRosterList({ chosen.path, chosen.keyColumn });
+        done(chosen);
     });
     dialog->open();
 }
@@ -25,8 +54,7 @@ void QtToolDialogs::chooseRoster(
 void QtToolDialogs::chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
     std::function<void(const QString&)> done)
 {
-    auto* dialog = new QFileDialog(_window, QString(), folder);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = owned(new QFileDialog(_window, QString(), folder));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // The state lets the tools replace the file chosen here because this
@@ -46,8 +74,7 @@ void QtToolDialogs::chooseSaveFile(const QString& folder, const QString& suggest
 void QtToolDialogs::choosePspaExport(
     const QString& folder, const QStringList& columns, std::function<void(const PspaChoice&)> done)
 {
-    auto* dialog = new PspaDialog(folder, columns, _window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = owned(new PspaDialog(folder, columns, _window));
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         done(result == QDialog::Accepted ? dialog->choice() : PspaChoice {});
     });
@@ -57,9 +84,12 @@ void QtToolDialogs::choosePspaExport(
 void QtToolDialogs::chooseCardSheet(
     const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done)
 {
-    auto* dialog = new ListDialog(folder, _window);
-    if (!roster.path.isEmpty()) dialog->setListFile(roster.path, roster.column);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = owned(new ListDialog(folder, _window));
+    // The roster loaded first; else as it was last given, also after a
+    // sheet that could not be made.
+    const Preferences stored;
+    dialog->restore(
+        roster.path.isEmpty() ? choiceOf(stored.cardList()) : roster, stored.cardsPerPage(), stored.cardPaper());
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, done = std::move(done)](int result) mutable {
         if (result != QDialog::Accepted) return done({});
         CardSheetRequest request;
@@ -67,6 +97,10 @@ void QtToolDialogs::chooseCardSheet(
         request.perPage = dialog->perPage();
         request.paper = dialog->paper();
         request.caption = dialog->caption();
+        Preferences keep;
+        keep.setCardList(storedOf(request.list));
+        keep.setCardsPerPage(request.perPage);
+        keep.setCardPaper(CardSheetOptions::paperName(request.paper));
         // The sheet is offered beside its list, named after it.
         const QFileInfo list(request.list.path);
         chooseSaveFile(list.absolutePath(), list.completeBaseName() + QStringLiteral(" cards.pdf"),
@@ -81,8 +115,7 @@ void QtToolDialogs::chooseCardSheet(
 void QtToolDialogs::chooseShootOptions(const ShootOptions& current, const QStringList& bodies,
     std::function<void(const std::optional<ShootOptions>&)> done)
 {
-    auto* dialog = new ShootOptionsDialog(current, bodies, _window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = owned(new ShootOptionsDialog(current, bodies, _window));
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         done(result == QDialog::Accepted ? std::optional(dialog->options()) : std::nullopt);
     });

@@ -1,5 +1,8 @@
 #include "RosterDialog.h"
 
+#include "DarkPalette.h"
+#include "WrappingLabel.h"
+
 #include "tools/EntryList.h"
 
 #include <QComboBox>
@@ -27,11 +30,13 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
 
     _file = new QLabel(QStringLiteral("No roster chosen"), this);
     _file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
-    connect(choose, &QPushButton::clicked, this, &RosterDialog::chooseFile);
+    _choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
+    // Enter accepts the dialog; the file dialog opens on a press of its own.
+    _choose->setAutoDefault(false);
+    connect(_choose, &QPushButton::clicked, this, &RosterDialog::chooseFile);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(_file, 1);
-    fileRow->addWidget(choose);
+    fileRow->addWidget(_choose);
 
     _keyColumnLabel = new QLabel(QStringLiteral("Key column:"), this);
     _keyColumn = new QComboBox(this);
@@ -42,8 +47,8 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
     _codePart->addItem(QStringLiteral("a link with the key as a parameter"), int(CodeKeyRule::Part::QueryParameter));
     _parameter = new QLineEdit(this);
     _parameter->setPlaceholderText(QStringLiteral("the parameter's name, e.g. id"));
-    _match = new QLabel(this);
-    _match->setWordWrap(true);
+    // Wrapped, never cut: a long file name in an error is read whole.
+    _match = new WrappingLabel(this);
     auto* partRow = new QHBoxLayout;
     partRow->addWidget(_codePart, 1);
     partRow->addWidget(_parameter);
@@ -59,6 +64,7 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
 
     _buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     acceptButton()->setText(QStringLiteral("Load Roster"));
+    acceptButton()->setDefault(true);
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&_reading, &QFutureWatcherBase::finished, this, &RosterDialog::onTableRead);
@@ -68,6 +74,7 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
     layout->addLayout(form);
     layout->addWidget(_buttons);
     setMinimumWidth(480);
+    DarkPalette::apply(this);
     update();
 }
 
@@ -88,8 +95,11 @@ RosterChoice RosterDialog::choice() const
 
 void RosterDialog::chooseFile()
 {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a Roster"), _folder);
+    // Where the roster chosen lies, else where the dialog was opened.
+    const QString folder = _path.isEmpty() ? _folder : QFileInfo(_path).absolutePath();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a Roster"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(dialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(
         { QStringLiteral("Rosters (*.csv *.tsv *.txt *.CSV *.TSV *.TXT)"), QStringLiteral("All files (*)") });
@@ -99,21 +109,38 @@ void RosterDialog::chooseFile()
 
 void RosterDialog::setRosterFile(const QString& path)
 {
+    read(path, std::nullopt);
+}
+
+void RosterDialog::restore(const RosterChoice& last)
+{
+    if (!last.path.isEmpty()) read(last.path, last);
+}
+
+void RosterDialog::read(const QString& path, const std::optional<RosterChoice>& wanted)
+{
     _path = QDir::toNativeSeparators(path);
     _file->setText(QFileInfo(path).fileName());
     _file->setToolTip(_path);
     _table = {};
     _keyColumn->clear();
     _match->setText(QStringLiteral("Reading the roster\u2026"));
-    _reading.setFuture(QtConcurrent::run([path = _path, codes = _codes] {
+    _reading.setFuture(QtConcurrent::run([path = _path, codes = _codes, wanted] {
         Preview preview;
         QString text;
         if (const EntryList::Result failed = EntryList::readText(path, text); !failed.ok()) {
             preview.error = failed.error;
             return preview;
         }
-        preview.table = RosterFile::parse(text, RosterFile::isTable(path, text));
+        const bool named = wanted && !wanted->keyColumn.isEmpty();
+        preview.table = RosterFile::parse(text, named || RosterFile::isTable(path, text));
         preview.guess = RosterFile::likelyKey(preview.table, codes);
+        const qsizetype column
+            = preview.table.isList() ? 0 : preview.table.columns.indexOf(wanted ? wanted->keyColumn : QString());
+        if (wanted && column >= 0) {
+            const qsizetype matched = RosterFile::found(RosterFile::keysOf(preview.table, column), codes, wanted->rule);
+            if (matched >= preview.guess.matched) preview.guess = { column, wanted->rule, matched };
+        }
         return preview;
     }));
     update();
@@ -156,10 +183,7 @@ void RosterDialog::update()
     if (!read) return;
     const RosterChoice chosen = choice();
     const qsizetype keyIndex = _table.isList() ? 0 : _table.columns.indexOf(chosen.keyColumn);
-    QSet<QString> keys;
-    for (const QStringList& row : std::as_const(_table.rows))
-        keys.insert(CodeKey::matchKey(row.value(keyIndex)));
-    keys.remove(QString());
+    const QSet<QString> keys = RosterFile::keysOf(_table, keyIndex);
     const QString entries = QStringLiteral("%1 %2")
                                 .arg(keys.size())
                                 .arg(keys.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
@@ -167,8 +191,7 @@ void RosterDialog::update()
         _match->setText(entries + u'.');
         return;
     }
-    const qsizetype found = std::count_if(_codes.cbegin(), _codes.cend(),
-        [&](const QString& code) { return keys.contains(CodeKey::matchKey(CodeKey::of(code, chosen.rule))); });
+    const qsizetype found = RosterFile::found(keys, _codes, chosen.rule);
     _match->setText(
         QStringLiteral("%1; %2 of the %3 codes read are on it.").arg(entries).arg(found).arg(_codes.size()));
 }

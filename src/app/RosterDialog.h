@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFutureWatcher>
 
+#include <optional>
+
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -13,8 +15,9 @@ class QPushButton;
 
 // Asks for the roster: the file, and for a table the column of its keys and
 // which part of a code those keys are. The table is read on a worker; the
-// key column and the part are guessed from the codes the last run read,
-// and the dialog says how many of them the choice finds on the roster.
+// key column and the part are the ones last given for the file, unless the
+// codes the last run read are found more often with a guessed other, and
+// the dialog says how many of them the choice finds on the roster.
 class RosterDialog : public QDialog
 {
     Q_OBJECT
@@ -25,7 +28,10 @@ public:
 
     // Takes path as the chosen file, as the file dialog does.
     void setRosterFile(const QString& path);
+    // What the dialog was last given: shown again as it was left.
+    void restore(const RosterChoice& last);
 
+    QPushButton* chooseButton() const { return _choose; }
     QComboBox* keyColumnBox() const { return _keyColumn; }
     QComboBox* codePartBox() const { return _codePart; }
     QLineEdit* parameterField() const { return _parameter; }
@@ -41,6 +47,9 @@ private:
     };
 
     void chooseFile();
+    // Reads path; wanted: the choice to show once it is read, when the codes
+    // do not find more with another.
+    void read(const QString& path, const std::optional<RosterChoice>& wanted);
     void onTableRead();
     void showGuess(const RosterFile::Guess& guess);
     void update();
@@ -50,6 +59,7 @@ private:
     QString _path;
     RosterTable _table;
     QLabel* _file;
+    QPushButton* _choose;
     QLabel* _keyColumnLabel;
     QComboBox* _keyColumn;
     QLabel* _codePartLabel;

@@ -4,6 +4,7 @@
 #include "state/Commands.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -34,6 +35,13 @@ public:
     // token; a token that needs an argument has one action for each it may
     // take now: a roster field for each column of the roster loaded.
     const QList<QAction*>& tokenActions() const { return _tokenActions; }
+    // The actions of the commands that act on the row the user is on, in
+    // the table's order: what a row's context menu offers.
+    const QList<QAction*>& rowActions() const { return _rowActions; }
+
+    // "Undo the last run (Ctrl+Z)": a tooltip with the first of keys, in
+    // the platform's words.
+    static QString toolTipWithKey(const QString& toolTip, const QList<QKeySequence>& keys);
 
     void trigger(Command command, const QVariant& argument = {});
     // Availability, values and words, from the state.
@@ -44,13 +52,17 @@ Q_SIGNALS:
     void tokenActionsChanged();
 
 private:
-    QAction* makeTokenAction(const QString& label, const QString& text, const QString& description);
-    // The token actions for the columns of the roster loaded.
+    void appendTokenAction(const QString& label, const QString& text, const QString& description);
+    // The token actions for the columns of the roster loaded; the first
+    // ones, in the order of their buttons, with keys of their own.
     void makeTokenActions();
 
     MyHomePageState& _state;
     QHash<Command, QAction*> _actions;
     QList<QAction*> _tokenActions;
+    QList<QAction*> _rowActions;
     // The roster columns the token actions were made for.
     QStringList _rosterColumns;
+    // Where the token actions' keys work.
+    QWidget* _window;
 };

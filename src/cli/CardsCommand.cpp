@@ -65,6 +65,14 @@ int cards(int argc, char** argv, const QStringList& arguments)
         console.error(refused);
         return ExitCode::usage;
     }
+    // A list that cannot be read, or lacks the column, is the same usage
+    // error as for rename's roster, said before any sheet is begun: read as
+    // the sheet reads it, a roster with --text.
+    QList<CardText> cards;
+    if (const QString unread = CardSheetWriter::cardsOf(request, cards); !unread.isEmpty()) {
+        console.error(unread);
+        return ExitCode::usage;
+    }
 
     const CardSheetResult result = CardSheetWriter::write(request);
     if (!result.ok()) {

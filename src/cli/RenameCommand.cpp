@@ -14,6 +14,7 @@
 #include "rename/RunJournal.h"
 #include "tools/OutputPath.h"
 #include "tools/RosterTable.h"
+#include "words/FormatHint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,7 +35,8 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption maximizeAccuracy(QStringLiteral("maximize-accuracy"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions({ format, dryRun, maximizeAccuracy, report, force, CommandOptions::help() });
+    parser.addOptions(
+        { format, dryRun, maximizeAccuracy, report, force, CommandOptions::json(), CommandOptions::help() });
     parser.addOptions(RosterArguments::options());
     parser.addOptions(ShootArguments::options());
     const QString command = QStringLiteral("rename");
@@ -46,6 +48,12 @@ int rename(int argc, char** argv, const QStringList& arguments)
     if (settings.paths.isEmpty()) return CommandOptions::usageError(console, command, QStringLiteral("no PATH given"));
     settings.format
         = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
+    // A format that would leave every photo as it is is no run to report as done.
+    if (const QString refused = FormatHint::refusal(settings.format); !refused.isEmpty())
+        return CommandOptions::usageError(console, command, refused);
+    if (const QString unknown = FormatHint::unknownTokensWarning(settings.format); !unknown.isEmpty())
+        console.error(QStringLiteral("warning: ") + unknown);
+    settings.json = parser.isSet(CommandOptions::json());
     settings.dryRun = parser.isSet(dryRun);
     settings.journalPath = RunJournal::defaultPath();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);

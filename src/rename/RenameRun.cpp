@@ -168,8 +168,7 @@ Reason RenameRun::rosterFault() const
 
 // The fields of the value's row, cleaned as the value is: each stays one
 // name, so a "/" in a cell never makes a folder and a ".." never leads out.
-// A value without a row, or a field left empty, names no file: a name
-// with a gap where the pupil's name should be would be worse than none.
+// A value without a row, or a field left empty, names no file.
 void RenameRun::fillFields()
 {
     _fields.clear();
@@ -181,15 +180,9 @@ void RenameRun::fillFields()
         _fieldsMissing = { Reason::Kind::NotOnRoster, key.isEmpty() ? _currentQr : key };
         return;
     }
-    for (const QString& column : _rosterColumns) {
-        const QString field = QrText::trimmed(_options.roster->cell(*row, column));
-        if (field.isEmpty()) {
-            _fieldsMissing = { Reason::Kind::RosterFieldEmpty, column };
-            _fields.clear();
-            return;
-        }
-        _fields.insert(column, QrText::cleaned(field));
-    }
+    QString emptyColumn;
+    _fields = _options.roster->fieldsOf(*row, _rosterColumns, &emptyColumn);
+    if (!emptyColumn.isEmpty()) _fieldsMissing = { Reason::Kind::RosterFieldEmpty, emptyColumn };
 }
 
 // Why the file gets no new name; none when it gets one. The format comes

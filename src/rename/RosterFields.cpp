@@ -69,3 +69,18 @@ QString RosterFields::cell(const QStringList& row, const QString& column) const
 {
     return row.value(_columns.indexOf(column));
 }
+
+QHash<QString, QString> RosterFields::fieldsOf(
+    const QStringList& row, const QStringList& columns, QString* emptyColumn) const
+{
+    QHash<QString, QString> fields;
+    for (const QString& column : columns) {
+        const QString field = QrText::trimmed(cell(row, column));
+        if (field.isEmpty()) {
+            if (emptyColumn) *emptyColumn = column;
+            return {};
+        }
+        fields.insert(column, QrText::cleaned(field));
+    }
+    return fields;
+}

@@ -60,6 +60,13 @@ public:
     const QStringList* rowOfKey(const QString& key) const;
     // One cell of a row, as the roster writes it; empty when there is none.
     QString cell(const QStringList& row, const QString& column) const;
+    // The cells of row that columns name, as names may hold them: each
+    // without white space at both ends and cleaned as a value is, so that it
+    // stays one name. None when one of them is empty, which emptyColumn then
+    // names: a name with a gap where the pupil's name should be would be
+    // worse than none.
+    QHash<QString, QString> fieldsOf(
+        const QStringList& row, const QStringList& columns, QString* emptyColumn = nullptr) const;
 
 private:
     QStringList _columns;

@@ -4,13 +4,17 @@
 #include "MyHomePageState.h"
 
 #include "concurrency/WhenFinished.h"
+#include "files/PathTerms.h"
 #include "tools/PspaExport.h"
 #include "tools/ToolDialogs.h"
 #include "words/FileStatus.h"
 #include "words/RenameReport.h"
 
+#include <QDate>
+#include <QDir>
 #include <QPointer>
 #include <QSet>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -73,7 +77,7 @@ void MyHomePageState::writeCardSheet(const CardSheetRequest& request)
         setState([&] {
             makingCardSheet = false;
             if (!result.ok()) {
-                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true };
+                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true, false };
                 return;
             }
             toolNotice.text = QStringLiteral("Card sheet saved: %1").arg(CardSheetOptions::describe(result, request));
@@ -116,13 +120,13 @@ void MyHomePageState::readRoster(const RosterChoice& choice)
         const RosterFile::Result read = finished.result();
         setState([&] {
             if (!read.ok()) {
-                toolNotice = { QStringLiteral("No roster: %1").arg(read.error), true };
+                toolNotice = { QStringLiteral("No roster: %1").arg(read.error), true, false };
                 return;
             }
             roster = *read.roster;
             toolNotice = roster->notice.isEmpty()
                 ? ToolNotice {}
-                : ToolNotice { QStringLiteral("Roster loaded, %1").arg(roster->notice), true };
+                : ToolNotice { QStringLiteral("Roster loaded, %1").arg(roster->notice), true, false };
         });
     });
 }
@@ -138,8 +142,17 @@ void MyHomePageState::_saveReport()
 {
     if (!canSaveReport() || !_services.toolDialogs) return;
     QPointer<MyHomePageState> self(this);
-    _services.toolDialogs->chooseSaveFile(
-        dialogFolder(), QStringLiteral("Velmora report.csv"), QStringLiteral("csv"), [self](const QString& path) {
+    // Beside the photos' folder, never among the photos, named after it and the day.
+    QString photos = _engine->listFolder();
+    if (photos.isEmpty() && !files.isEmpty()) photos = PathTerms::directoryPart(files.first().path());
+    QString folder = photos.isEmpty() ? QString() : PathTerms::directoryPart(photos);
+    if (folder.isEmpty() || folder == photos) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+    }
+    _services.toolDialogs->chooseSaveFile(folder,
+        RenameReport::suggestedName(PathTerms::baseName(photos), QDate::currentDate()), QStringLiteral("csv"),
+        [self](const QString& path) {
             if (!self || path.isEmpty() || !self->canSaveReport()) return;
             self->setState([&] {
                 self->savingReport = true;
@@ -166,8 +179,8 @@ void MyHomePageState::writeReport(const QString& path)
         const QString error = finished.result();
         setState([&] {
             savingReport = false;
-            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false }
-                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true };
+            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false, true }
+                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true, true };
         });
     });
 }
@@ -235,8 +248,10 @@ void MyHomePageState::writePspa(const PspaChoice& choice)
         const PspaExport::Result result = finished.result();
         setState([&] {
             exportingPspa = false;
-            toolNotice = result.ok() ? ToolNotice { PspaExport::describe(result, choice.folder), false }
-                                     : ToolNotice { QStringLiteral("No PSPA folder: %1").arg(result.error), true };
+            // Like the report's, it tells of the loaded list's photos.
+            toolNotice = result.ok()
+                ? ToolNotice { PspaExport::describe(result, choice.folder), false, true }
+                : ToolNotice { QStringLiteral("No PSPA folder: %1").arg(result.error), true, true };
         });
     });
 }

@@ -132,7 +132,9 @@ Result load(const RosterChoice& choice)
     QString text;
     if (const EntryList::Result failed = EntryList::readText(choice.path, text); !failed.ok())
         return { std::nullopt, failed.error };
-    const RosterTable table = parse(text, isTable(choice.path, text));
+    // A key column named makes a table of any file, as a CSV roster in a
+    // ".txt" is: the column is never dropped without a word.
+    const RosterTable table = parse(text, !choice.keyColumn.isEmpty() || isTable(choice.path, text));
     if (!table.isList() && !table.columns.contains(choice.keyColumn)) {
         return { std::nullopt,
             inFile(choice.path,
@@ -167,6 +169,21 @@ static bool namesAnIdentifier(const QString& column)
     return identifier.match(column).hasMatch() || column.endsWith(QStringLiteral("ID"));
 }
 
+QSet<QString> keysOf(const RosterTable& table, qsizetype column)
+{
+    QSet<QString> keys;
+    for (const QStringList& row : table.rows)
+        keys.insert(CodeKey::matchKey(row.value(column)));
+    keys.remove(QString());
+    return keys;
+}
+
+qsizetype found(const QSet<QString>& keys, const QStringList& codes, const CodeKeyRule& rule)
+{
+    return std::count_if(codes.cbegin(), codes.cend(),
+        [&](const QString& code) { return keys.contains(CodeKey::matchKey(CodeKey::of(code, rule))); });
+}
+
 Guess likelyKey(const RosterTable& table, const QStringList& codes)
 {
     Guess best;
@@ -175,13 +192,9 @@ Guess likelyKey(const RosterTable& table, const QStringList& codes)
     for (const QString& parameter : queryParameters(codes))
         rules.append({ CodeKeyRule::Part::QueryParameter, parameter });
     for (qsizetype column = 0; column < table.columns.size(); ++column) {
-        QSet<QString> keys;
-        for (const QStringList& row : table.rows)
-            keys.insert(CodeKey::matchKey(row.value(column)));
-        keys.remove(QString());
+        const QSet<QString> keys = keysOf(table, column);
         for (const CodeKeyRule& rule : std::as_const(rules)) {
-            const qsizetype matched = std::count_if(codes.cbegin(), codes.cend(),
-                [&](const QString& code) { return keys.contains(CodeKey::matchKey(CodeKey::of(code, rule))); });
+            const qsizetype matched = found(keys, codes, rule);
             // A rule that reads more than the whole code must find more.
             if (matched > best.matched) best = { column, rule, matched };
         }

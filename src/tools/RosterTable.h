@@ -3,6 +3,7 @@
 #include "rename/RosterFields.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -83,7 +84,8 @@ struct Result
 };
 
 // Reads the file (a regular file of at most 16 MB of UTF-8, as every list)
-// and makes the roster of it.
+// and makes the roster of it: a table when isTable says so or a key column
+// is named, else a plain list.
 Result load(const RosterChoice& choice);
 
 // The key column and code part that most of codes (the values a run read)
@@ -98,5 +100,11 @@ struct Guess
     qsizetype matched = 0;
 };
 Guess likelyKey(const RosterTable& table, const QStringList& codes);
+
+// The match keys of a column of table (the one column of a plain list: 0),
+// without the empty one.
+QSet<QString> keysOf(const RosterTable& table, qsizetype column);
+// How many of codes stand for one of keys by rule.
+qsizetype found(const QSet<QString>& keys, const QStringList& codes, const CodeKeyRule& rule);
 
 } // namespace RosterFile

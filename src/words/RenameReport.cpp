@@ -19,6 +19,12 @@ QStringList header(const RosterFields* roster)
     return cells;
 }
 
+QString suggestedName(const QString& photoFolderName, const QDate& day)
+{
+    const QString folder = photoFolderName.isEmpty() ? QStringLiteral("Velmora") : photoFolderName;
+    return QStringLiteral("%1 %2 report.csv").arg(folder, day.toString(Qt::ISODate));
+}
+
 QStringList rowOf(const UIFile& file, const RosterFields* roster)
 {
     const FileStatus status = statusOf(file);

@@ -21,8 +21,9 @@ public:
     // The bodies the last options dialog offered.
     QStringList bodies;
     int opened = 0;
-    // What the last save dialog offered.
+    // What the last save dialog offered, and where.
     QString suggestedName;
+    QString folderSeen;
     QString extension;
 
     void chooseRoster(const QString&, const QStringList& read, std::function<void(const RosterChoice&)> done) override
@@ -31,10 +32,11 @@ public:
         codes = read;
         done(roster);
     }
-    void chooseSaveFile(const QString&, const QString& suggested, const QString& kind,
+    void chooseSaveFile(const QString& folder, const QString& suggested, const QString& kind,
         std::function<void(const QString&)> done) override
     {
         ++opened;
+        folderSeen = folder;
         suggestedName = suggested;
         extension = kind;
         done(savePath);
