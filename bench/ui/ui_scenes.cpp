@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPromise>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -261,8 +262,9 @@ int main(int argc, char* argv[])
     if (scene == u"typo") format = QStringLiteral("{qr} {file-nme}");
     if (fields) format = QStringLiteral("{roster:Class}/{roster:Last}_{roster:First}_{seq:3}");
     page.state().formatController.setText(format);
-    // Room for more rows than the first window shows.
-    if (scene == u"missed-card" || fields) page.resize(page.width(), 900);
+    // Room for more rows than the first window shows, within the screen at any scale.
+    if (scene == u"missed-card" || fields)
+        page.resize(page.width(), qMin(900, page.screen()->availableGeometry().height()));
 
     // What the scene has done so far; it outlives the connections that read it.
     bool started = false;

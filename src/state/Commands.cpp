@@ -42,7 +42,7 @@ const QList<CommandInfo>& MyHomePageState::commands()
             [](const State& state) { return state.canLoad(); },
             [](State& state, const QVariant&) { state._chooseShootOptions(); } },
         { Command::ExportPspa, u"export-pspa"_qs, u"Export PSPA\u2026"_qs,
-            u"Write a yearbook's portrait folder: INDEX.TXT and a portrait of each pupil"_qs, u"report"_qs, {},
+            u"Write a yearbook's portrait folder: INDEX.TXT and a portrait of each pupil"_qs, u"portraits"_qs, {},
             [](const State& state) { return state.canExportPspa(); },
             [](State& state, const QVariant&) { state._exportPspa(); } },
         { Command::UseForIndex, u"use-for-index"_qs, u"Use for the index"_qs,
