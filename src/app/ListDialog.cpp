@@ -1,5 +1,6 @@
 #include "ListDialog.h"
 
+#include "ChosenFileRow.h"
 #include "DarkPalette.h"
 #include "WrappingLabel.h"
 
@@ -9,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,15 +26,8 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
         this);
     intro->setWordWrap(true);
 
-    _file = new QLabel(QStringLiteral("No list chosen"), this);
-    _file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
-    // Enter accepts the dialog; the file dialog opens on a press of its own.
-    _choose->setAutoDefault(false);
-    connect(_choose, &QPushButton::clicked, this, &ListDialog::chooseFile);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(_file, 1);
-    fileRow->addWidget(_choose);
+    _file = new ChosenFileRow(QStringLiteral("No list chosen"), this);
+    connect(_file, &ChosenFileRow::chooseClicked, this, &ListDialog::chooseFile);
 
     _columnLabel = new QLabel(QStringLiteral("Code holds:"), this);
     _column = new QComboBox(this);
@@ -47,7 +40,7 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
     _caption->setToolTip(QStringLiteral("The table's columns as {roster:COLUMN}, e.g. {roster:First} {roster:Last}"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("List:"), fileRow);
+    form->addRow(QStringLiteral("List:"), _file);
     form->addRow(_columnLabel, _column);
     form->addRow(QString(), _columnProblem);
     form->addRow(_captionLabel, _caption);
@@ -87,6 +80,11 @@ void ListDialog::restore(const ListChoice& list, int perPage, const QString& pap
     if (!list.path.isEmpty()) setListFile(list.path, list.column);
 }
 
+QPushButton* ListDialog::chooseButton() const
+{
+    return _file->chooseButton();
+}
+
 QPushButton* ListDialog::acceptButton() const
 {
     return _buttons->button(QDialogButtonBox::Ok);
@@ -114,11 +112,7 @@ Paper ListDialog::paper() const
 
 void ListDialog::chooseFile()
 {
-    // Where the list chosen lies, else where the dialog was opened.
-    const QString folder = _path.isEmpty() ? _folder : QFileInfo(_path).absolutePath();
-    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a List"), folder);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DarkPalette::apply(dialog);
+    auto* dialog = ChosenFileRow::fileDialog(this, QStringLiteral("Choose a List"), _path, _folder);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(
         { QStringLiteral("Lists (*.txt *.csv *.tsv *.TXT *.CSV *.TSV)"), QStringLiteral("All files (*)") });
@@ -130,8 +124,7 @@ void ListDialog::setListFile(const QString& path, const QString& column)
 {
     _path = QDir::toNativeSeparators(path);
     _wantedColumn = column;
-    _file->setText(QFileInfo(path).fileName());
-    _file->setToolTip(_path);
+    _file->setChosen(path);
     _column->clear();
     _columnProblem->clear();
     _caption->clear();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFutureWatcher>
 
+class ChosenFileRow;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -36,7 +37,7 @@ public:
     // What the dialog was last given: shown again as it was left.
     void restore(const ListChoice& list, int perPage, const QString& paper);
 
-    QPushButton* chooseButton() const { return _choose; }
+    QPushButton* chooseButton() const;
     QComboBox* columnBox() const { return _column; }
     QLineEdit* captionField() const { return _caption; }
     QComboBox* perPageBox() const { return _perPage; }
@@ -52,8 +53,7 @@ private:
     QString _path;
     // The column to choose once the columns are read.
     QString _wantedColumn;
-    QLabel* _file;
-    QPushButton* _choose;
+    ChosenFileRow* _file;
     QLabel* _columnLabel;
     QComboBox* _column;
     QLabel* _columnProblem;

@@ -1,5 +1,6 @@
 #include "PspaDialog.h"
 
+#include "ChosenFileRow.h"
 #include "DarkPalette.h"
 #include "WrappingLabel.h"
 
@@ -9,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,20 +26,13 @@ PspaDialog::PspaDialog(const QString& folder, const QStringList& columns, QWidge
         this);
     intro->setWordWrap(true);
 
-    _folderLabel = new QLabel(QStringLiteral("No folder chosen"), this);
-    _folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
-    // Enter accepts the dialog; the folder dialog opens on a press of its own.
-    choose->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, &PspaDialog::chooseFolder);
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(_folderLabel, 1);
-    folderRow->addWidget(choose);
+    _folderRow = new ChosenFileRow(QStringLiteral("No folder chosen"), this);
+    connect(_folderRow, &ChosenFileRow::chooseClicked, this, &PspaDialog::chooseFolder);
     // Wrapped, never cut: a long path in it is read whole.
     _problem = new WrappingLabel(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Folder:"), folderRow);
+    form->addRow(QStringLiteral("Folder:"), _folderRow);
     form->addRow(QString(), _problem);
     const PspaIndex::Mapping likely = PspaIndex::likelyMapping(columns);
     _volume = new QLineEdit(likely.volume, this);
@@ -90,9 +83,8 @@ PspaChoice PspaDialog::choice() const
 
 void PspaDialog::chooseFolder()
 {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a Folder for the PSPA Export"), _start);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DarkPalette::apply(dialog);
+    auto* dialog
+        = ChosenFileRow::fileDialog(this, QStringLiteral("Choose a Folder for the PSPA Export"), _folder, _start);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     connect(dialog, &QFileDialog::fileSelected, this, &PspaDialog::setFolder);
@@ -102,8 +94,7 @@ void PspaDialog::chooseFolder()
 void PspaDialog::setFolder(const QString& path)
 {
     _folder = QDir::toNativeSeparators(path);
-    _folderLabel->setText(QFileInfo(path).fileName());
-    _folderLabel->setToolTip(_folder);
+    _folderRow->setChosen(path);
     update();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 
+class ChosenFileRow;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -36,7 +37,7 @@ private:
 
     const QString _start;
     QString _folder;
-    QLabel* _folderLabel;
+    ChosenFileRow* _folderRow;
     QLabel* _problem;
     QLineEdit* _volume;
     QHash<PspaIndex::Field, QComboBox*> _columns;

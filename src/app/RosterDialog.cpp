@@ -1,5 +1,6 @@
 #include "RosterDialog.h"
 
+#include "ChosenFileRow.h"
 #include "DarkPalette.h"
 #include "WrappingLabel.h"
 
@@ -9,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,15 +28,8 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
         this);
     intro->setWordWrap(true);
 
-    _file = new QLabel(QStringLiteral("No roster chosen"), this);
-    _file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
-    // Enter accepts the dialog; the file dialog opens on a press of its own.
-    _choose->setAutoDefault(false);
-    connect(_choose, &QPushButton::clicked, this, &RosterDialog::chooseFile);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(_file, 1);
-    fileRow->addWidget(_choose);
+    _file = new ChosenFileRow(QStringLiteral("No roster chosen"), this);
+    connect(_file, &ChosenFileRow::chooseClicked, this, &RosterDialog::chooseFile);
 
     _keyColumnLabel = new QLabel(QStringLiteral("Key column:"), this);
     _keyColumn = new QComboBox(this);
@@ -57,7 +50,7 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
     connect(_parameter, &QLineEdit::textChanged, this, &RosterDialog::update);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Roster:"), fileRow);
+    form->addRow(QStringLiteral("Roster:"), _file);
     form->addRow(_keyColumnLabel, _keyColumn);
     form->addRow(_codePartLabel, partRow);
     form->addRow(QString(), _match);
@@ -78,6 +71,11 @@ RosterDialog::RosterDialog(const QString& folder, QStringList codes, QWidget* pa
     update();
 }
 
+QPushButton* RosterDialog::chooseButton() const
+{
+    return _file->chooseButton();
+}
+
 QPushButton* RosterDialog::acceptButton() const
 {
     return _buttons->button(QDialogButtonBox::Ok);
@@ -95,11 +93,7 @@ RosterChoice RosterDialog::choice() const
 
 void RosterDialog::chooseFile()
 {
-    // Where the roster chosen lies, else where the dialog was opened.
-    const QString folder = _path.isEmpty() ? _folder : QFileInfo(_path).absolutePath();
-    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a Roster"), folder);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DarkPalette::apply(dialog);
+    auto* dialog = ChosenFileRow::fileDialog(this, QStringLiteral("Choose a Roster"), _path, _folder);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(
         { QStringLiteral("Rosters (*.csv *.tsv *.txt *.CSV *.TSV *.TXT)"), QStringLiteral("All files (*)") });
@@ -120,8 +114,7 @@ void RosterDialog::restore(const RosterChoice& last)
 void RosterDialog::read(const QString& path, const std::optional<RosterChoice>& wanted)
 {
     _path = QDir::toNativeSeparators(path);
-    _file->setText(QFileInfo(path).fileName());
-    _file->setToolTip(_path);
+    _file->setChosen(path);
     _table = {};
     _keyColumn->clear();
     _match->setText(QStringLiteral("Reading the roster\u2026"));

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class ChosenFileRow;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -31,7 +32,7 @@ public:
     // What the dialog was last given: shown again as it was left.
     void restore(const RosterChoice& last);
 
-    QPushButton* chooseButton() const { return _choose; }
+    QPushButton* chooseButton() const;
     QComboBox* keyColumnBox() const { return _keyColumn; }
     QComboBox* codePartBox() const { return _codePart; }
     QLineEdit* parameterField() const { return _parameter; }
@@ -58,8 +59,7 @@ private:
     const QStringList _codes;
     QString _path;
     RosterTable _table;
-    QLabel* _file;
-    QPushButton* _choose;
+    ChosenFileRow* _file;
     QLabel* _keyColumnLabel;
     QComboBox* _keyColumn;
     QLabel* _codePartLabel;
