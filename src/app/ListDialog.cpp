@@ -72,12 +72,15 @@ ListDialog::ListDialog(const QString& folder, QWidget* parent) : QDialog(parent)
     updateAccept();
 }
 
-void ListDialog::restore(const ListChoice& list, int perPage, const QString& paper)
+void ListDialog::restore(
+    const ListChoice& list, int perPage, const QString& paper, const std::optional<QString>& caption)
 {
     if (_perPage && CardSheetOptions::isPerPage(perPage)) _perPage->setCurrentIndex(_perPage->findData(perPage));
     if (const std::optional<Paper> named = CardSheetOptions::paperNamed(paper); _paper && named)
         _paper->setCurrentIndex(_paper->findData(int(*named)));
-    if (!list.path.isEmpty()) setListFile(list.path, list.column);
+    if (list.path.isEmpty()) return;
+    setListFile(list.path, list.column);
+    _wantedCaption = caption;
 }
 
 QPushButton* ListDialog::chooseButton() const
@@ -124,6 +127,7 @@ void ListDialog::setListFile(const QString& path, const QString& column)
 {
     _path = QDir::toNativeSeparators(path);
     _wantedColumn = column;
+    _wantedCaption.reset();
     _file->setChosen(path);
     _column->clear();
     _columnProblem->clear();
@@ -143,7 +147,7 @@ void ListDialog::onColumnsRead()
     _column->addItems(read.entries);
     const qsizetype wanted = read.entries.indexOf(_wantedColumn);
     _column->setCurrentIndex(int(wanted >= 0 ? wanted : EntryList::likelyColumn(read.entries)));
-    _caption->setText(RosterCards::likelyCaption(read.entries, _column->currentText()));
+    _caption->setText(_wantedCaption.value_or(RosterCards::likelyCaption(read.entries, _column->currentText())));
     _columnProblem->setText(read.ok() ? QString() : read.error);
     updateAccept();
 }

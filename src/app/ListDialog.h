@@ -34,8 +34,10 @@ public:
     // Takes path as the chosen file, as the file dialog does; for a CSV
     // file, column is chosen once the columns are read, when it is one.
     void setListFile(const QString& path, const QString& column = {});
-    // What the dialog was last given: shown again as it was left.
-    void restore(const ListChoice& list, int perPage, const QString& paper);
+    // What the dialog was last given: shown again as it was left; caption,
+    // when given, in place of the one guessed from a table's header.
+    void restore(const ListChoice& list, int perPage, const QString& paper,
+        const std::optional<QString>& caption = std::nullopt);
 
     QPushButton* chooseButton() const;
     QComboBox* columnBox() const { return _column; }
@@ -51,8 +53,9 @@ private:
 
     const QString _folder;
     QString _path;
-    // The column to choose once the columns are read.
+    // The column to choose once the columns are read, and the text.
     QString _wantedColumn;
+    std::optional<QString> _wantedCaption;
     ChosenFileRow* _file;
     QLabel* _columnLabel;
     QComboBox* _column;

@@ -41,11 +41,14 @@ void QtToolDialogs::chooseRoster(
     RosterChoice last;
     last.path = stored.path;
     last.keyColumn = stored.column;
+    last.rule = Preferences().rosterCodeRule();
     dialog->restore(last);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         if (result != QDialog::Accepted) return done({});
         const RosterChoice chosen = dialog->choice();
-        Preferences().setRosterList({ chosen.path, chosen.keyColumn });
+        Preferences keep;
+        keep.setRosterList({ chosen.path, chosen.keyColumn });
+        keep.setRosterCodeRule(chosen.rule);
         done(chosen);
     });
     dialog->open();
@@ -88,8 +91,10 @@ void QtToolDialogs::chooseCardSheet(
     // The roster loaded first; else as it was last given, also after a
     // sheet that could not be made.
     const Preferences stored;
-    dialog->restore(
-        roster.path.isEmpty() ? choiceOf(stored.cardList()) : roster, stored.cardsPerPage(), stored.cardPaper());
+    const ListChoice list = roster.path.isEmpty() ? choiceOf(stored.cardList()) : roster;
+    // The text printed goes with the list it was given for.
+    dialog->restore(list, stored.cardsPerPage(), stored.cardPaper(),
+        list.path == stored.cardList().path ? stored.cardCaption() : std::nullopt);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, done = std::move(done)](int result) mutable {
         if (result != QDialog::Accepted) return done({});
         CardSheetRequest request;
@@ -101,6 +106,7 @@ void QtToolDialogs::chooseCardSheet(
         keep.setCardList(storedOf(request.list));
         keep.setCardsPerPage(request.perPage);
         keep.setCardPaper(CardSheetOptions::paperName(request.paper));
+        keep.setCardCaption(request.caption);
         // The sheet is offered beside its list, named after it.
         const QFileInfo list(request.list.path);
         chooseSaveFile(list.absolutePath(), list.completeBaseName() + QStringLiteral(" cards.pdf"),

@@ -361,6 +361,7 @@ void TestWindowTools::dialogsBelongToTheWindow()
     cards->setListFile(path(u"pupils.csv"_qs));
     QTRY_COMPARE(cards->columnBox()->count(), 3);
     cards->columnBox()->setCurrentText(u"Class"_qs);
+    cards->captionField()->setText(u"{roster:Pupil name} \u00B7 {roster:Class}"_qs);
     cards->perPageBox()->setCurrentText(u"8"_qs);
     cards->paperBox()->setCurrentText(u"Letter"_qs);
     // Enter accepts, with the focus where the dialog puts it first, and the
@@ -381,6 +382,7 @@ void TestWindowTools::dialogsBelongToTheWindow()
     QCOMPARE(again->choice().path, QDir::toNativeSeparators(path(u"pupils.csv"_qs)));
     QTRY_COMPARE(again->columnBox()->count(), 3);
     QCOMPARE(again->columnBox()->currentText(), u"Class"_qs);
+    QCOMPARE(again->caption(), u"{roster:Pupil name} \u00B7 {roster:Class}"_qs);
     QCOMPARE(again->perPage(), 8);
     QCOMPARE(again->paper(), Paper::Letter);
     again->reject();
@@ -398,11 +400,13 @@ void TestWindowTools::dialogsBelongToTheWindow()
     rosterDialog->setRosterFile(path(u"pupils.csv"_qs));
     QTRY_VERIFY(rosterDialog->acceptButton()->isEnabled());
     rosterDialog->keyColumnBox()->setCurrentText(u"Class"_qs);
+    rosterDialog->codePartBox()->setCurrentIndex(1);
     rosterDialog->chooseButton()->setFocus();
     QTest::keyClick(rosterDialog->chooseButton(), Qt::Key_Return);
     QTRY_VERIFY(!_page->findChild<RosterDialog*>());
     QVERIFY(!_page->findChild<QFileDialog*>());
     QCOMPARE(roster.keyColumn, u"Class"_qs);
+    QCOMPARE(roster.rule.part, CodeKeyRule::Part::FirstPart);
     QCOMPARE(Preferences().rosterList().path, roster.path);
 
     // Opened again: as it was left, unless the codes read are found more
@@ -412,6 +416,7 @@ void TestWindowTools::dialogsBelongToTheWindow()
     QTRY_VERIFY(rosterDialog->acceptButton()->isEnabled());
     QCOMPARE(rosterDialog->choice().path, roster.path);
     QCOMPARE(rosterDialog->keyColumnBox()->currentText(), u"Class"_qs);
+    QCOMPARE(rosterDialog->choice().rule.part, CodeKeyRule::Part::FirstPart);
     rosterDialog->reject();
     QTRY_VERIFY(!_page->findChild<RosterDialog*>());
     rosterDialog = openRoster({ u"1"_qs });
