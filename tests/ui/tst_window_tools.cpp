@@ -399,6 +399,8 @@ void TestWindowTools::dialogsBelongToTheWindow()
     QCOMPARE(rosterDialog->palette().color(QPalette::Window).rgba(), UIColors::gray2);
     rosterDialog->setRosterFile(path(u"pupils.csv"_qs));
     QTRY_VERIFY(rosterDialog->acceptButton()->isEnabled());
+    // Without codes read, the key column is guessed as the first, none being named like an ID.
+    QCOMPARE(rosterDialog->keyColumnBox()->currentText(), u"Seat"_qs);
     rosterDialog->keyColumnBox()->setCurrentText(u"Class"_qs);
     rosterDialog->codePartBox()->setCurrentIndex(1);
     rosterDialog->chooseButton()->setFocus();
