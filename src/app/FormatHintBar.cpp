@@ -62,10 +62,16 @@ void FormatHintBar::showExample()
 {
     const QString& format = _state.formatController.text();
     const QString file = _state.files.isEmpty() ? FormatHint::sampleFileName() : _state.files.first().path();
-    if (format == _exampleFormat && file == _exampleFile) return;
+    const std::shared_ptr<const RosterFields> roster = _state.roster ? _state.roster->fields : nullptr;
+    if (format == _exampleFormat && file == _exampleFile && roster == _exampleRoster) return;
     _exampleFormat = format;
     _exampleFile = file;
-    const QString example = FormatHint::example(format, UIFile(file));
+    _exampleRoster = roster;
+    // With the roster's fields in the format, a card of the roster shows them.
+    const std::optional<FormatHint::RosterCard> card
+        = roster ? FormatHint::rosterCard(format, *roster, _state.roster->entries) : std::nullopt;
+    const QString example = card ? FormatHint::example(format, UIFile(file), card->value, card->fields)
+                                 : FormatHint::example(format, UIFile(file));
     _example->setText(example);
     _example->setToolTip(example);
     _example->setVisible(!example.isEmpty());

@@ -170,6 +170,15 @@ QPainterPath glyph(Icons::Kind kind)
         }
         return stroked(page, 1.6);
     }
+    case Kind::Portraits: {
+        // A frame, and in it a head above the curve of the shoulders.
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(4, 3, 16, 18), 2.5, 2.5);
+        QPainterPath shoulders;
+        shoulders.moveTo(7.5, 18);
+        shoulders.cubicTo(7.5, 13.5, 16.5, 13.5, 16.5, 18);
+        return stroked(frame, 1.6).united(stroked(shoulders, 1.6)).united(circle(12, 9, 2.8));
+    }
     case Kind::Options: {
         // Three sliders, each a line and its knob.
         QPainterPath knobs;
@@ -266,6 +275,7 @@ std::optional<Icons::Kind> Icons::named(QStringView name)
         { u"qr-code", Kind::QrCode },
         { u"roster", Kind::Roster },
         { u"report", Kind::Report },
+        { u"portraits", Kind::Portraits },
         { u"options", Kind::Options },
     };
     for (const auto& [text, kind] : names) {

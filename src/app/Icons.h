@@ -30,6 +30,8 @@ enum class Kind {
     Roster,
     // A page with lines: the report.
     Report,
+    // A framed head and shoulders: the portraits a yearbook takes (PSPA).
+    Portraits,
     // Three sliders: the shoot's options.
     Options,
 };

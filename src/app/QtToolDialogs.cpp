@@ -2,6 +2,8 @@
 
 #include "DarkPalette.h"
 #include "ListDialog.h"
+#include "PspaDialog.h"
+#include "RosterDialog.h"
 #include "ShootOptionsDialog.h"
 
 #include "engine/Preferences.h"
@@ -30,15 +32,24 @@ static Preferences::StoredList storedOf(const ListChoice& choice)
     return { choice.path, choice.column };
 }
 
-void QtToolDialogs::chooseList(const QString& folder, const QString&, std::function<void(const ListChoice&)> done)
+void QtToolDialogs::chooseRoster(
+    const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done)
 {
-    auto* dialog = owned(new ListDialog(ListDialog::Purpose::Roster, folder, _window));
+    auto* dialog = owned(new RosterDialog(folder, codes, _window));
     // As it was last given, after a restart too.
-    dialog->restore(choiceOf(Preferences().rosterList()), 0, {});
+    const Preferences::StoredList stored = Preferences().rosterList();
+    RosterChoice last;
+    last.path = stored.path;
+    last.keyColumn = stored.column;
+    last.rule = Preferences().rosterCodeRule();
+    dialog->restore(last);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         if (result != QDialog::Accepted) return done({});
-        Preferences().setRosterList(storedOf(dialog->choice()));
-        done(dialog->choice());
+        const RosterChoice chosen = dialog->choice();
+        Preferences keep;
+        keep.setRosterList({ chosen.path, chosen.keyColumn });
+        keep.setRosterCodeRule(chosen.rule);
+        done(chosen);
     });
     dialog->open();
 }
@@ -63,19 +74,39 @@ void QtToolDialogs::chooseSaveFile(const QString& folder, const QString& suggest
     dialog->open();
 }
 
-void QtToolDialogs::chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done)
+void QtToolDialogs::choosePspaExport(
+    const QString& folder, const QStringList& columns, std::function<void(const PspaChoice&)> done)
 {
-    auto* dialog = owned(new ListDialog(ListDialog::Purpose::CardSheet, folder, _window));
-    // As it was last given, also after a sheet that could not be made.
+    auto* dialog = owned(new PspaDialog(folder, columns, _window));
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? dialog->choice() : PspaChoice {});
+    });
+    dialog->open();
+}
+
+void QtToolDialogs::chooseCardSheet(
+    const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done)
+{
+    auto* dialog = owned(new ListDialog(folder, _window));
+    // The roster loaded first; else as it was last given, also after a
+    // sheet that could not be made.
     const Preferences stored;
-    dialog->restore(choiceOf(stored.cardList()), stored.cardsPerPage(), stored.cardPaper());
+    const ListChoice list = roster.path.isEmpty() ? choiceOf(stored.cardList()) : roster;
+    // The text printed goes with the list it was given for.
+    dialog->restore(list, stored.cardsPerPage(), stored.cardPaper(),
+        list.path == stored.cardList().path ? stored.cardCaption() : std::nullopt);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, done = std::move(done)](int result) mutable {
         if (result != QDialog::Accepted) return done({});
-        CardSheetRequest request { dialog->choice(), dialog->perPage(), dialog->paper(), {} };
+        CardSheetRequest request;
+        request.list = dialog->choice();
+        request.perPage = dialog->perPage();
+        request.paper = dialog->paper();
+        request.caption = dialog->caption();
         Preferences keep;
         keep.setCardList(storedOf(request.list));
         keep.setCardsPerPage(request.perPage);
         keep.setCardPaper(CardSheetOptions::paperName(request.paper));
+        keep.setCardCaption(request.caption);
         // The sheet is offered beside its list, named after it.
         const QFileInfo list(request.list.path);
         chooseSaveFile(list.absolutePath(), list.completeBaseName() + QStringLiteral(" cards.pdf"),

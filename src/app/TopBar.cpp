@@ -46,6 +46,7 @@ TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidg
     _cardSheet = button(Command::MakeCardSheet);
     _roster = button(Command::LoadRoster);
     _saveReport = button(Command::SaveReport);
+    _exportPspa = button(Command::ExportPspa);
     _shootOptions = button(Command::ChooseShootOptions);
 
     auto* more = new QAction(QStringLiteral("More"), this);

@@ -34,6 +34,7 @@ public:
     BarButton* rosterButton() const { return _roster; }
     BarButton* saveReportButton() const { return _saveReport; }
     BarButton* shootOptionsButton() const { return _shootOptions; }
+    BarButton* exportPspaButton() const { return _exportPspa; }
     // Every button, in the order of the bar.
     const QList<BarButton*>& buttons() const { return _buttons; }
     // The button that opens the menu of the buttons there is no room for;
@@ -57,6 +58,7 @@ private:
     BarButton* _roster;
     BarButton* _saveReport;
     BarButton* _shootOptions;
+    BarButton* _exportPspa;
     QList<BarButton*> _buttons;
     FlatButton* _more;
     QHBoxLayout* _row;

@@ -15,7 +15,7 @@ QString WindowActions::toolTipWithKey(const QString& toolTip, const QList<QKeySe
     return QStringLiteral("%1 (%2)").arg(toolTip, keys.first().toString(QKeySequence::NativeText));
 }
 
-WindowActions::WindowActions(MyHomePageState& state, QWidget* window) : QObject(window), _state(state)
+WindowActions::WindowActions(MyHomePageState& state, QWidget* window) : QObject(window), _state(state), _window(window)
 {
     for (const CommandInfo& info : MyHomePageState::commands()) {
         if (info.text.isEmpty()) continue;
@@ -34,23 +34,48 @@ WindowActions::WindowActions(MyHomePageState& state, QWidget* window) : QObject(
         _actions.insert(command, action);
         if (info.onRow) _rowActions.append(action);
     }
-    for (const FormatTokens::Token& token : FormatTokens::all()) {
-        auto* action = new QAction(token.label, this);
-        action->setObjectName(QStringLiteral("insert-token:") + token.text);
-        action->setData(token.text);
-        if (_tokenActions.size() < tokensWithKeys) {
-            action->setShortcut(
-                QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_1 + _tokenActions.size()))));
-            action->setShortcutContext(Qt::WindowShortcut);
-            window->addAction(action);
-        }
-        action->setToolTip(
-            toolTipWithKey(QStringLiteral("Insert %1: %2").arg(token.text, token.description), action->shortcuts()));
-        connect(
-            action, &QAction::triggered, this, [this, token = token.text] { trigger(Command::InsertToken, token); });
-        _tokenActions.append(action);
-    }
+    makeTokenActions();
     update();
+}
+
+void WindowActions::appendTokenAction(const QString& label, const QString& text, const QString& description)
+{
+    auto* action = new QAction(label, this);
+    action->setObjectName(QStringLiteral("insert-token:") + text);
+    action->setData(text);
+    if (_tokenActions.size() < tokensWithKeys) {
+        action->setShortcut(
+            QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_1 + _tokenActions.size()))));
+        action->setShortcutContext(Qt::WindowShortcut);
+        _window->addAction(action);
+    }
+    action->setToolTip(toolTipWithKey(QStringLiteral("Insert %1: %2").arg(text, description), action->shortcuts()));
+    connect(action, &QAction::triggered, this, [this, text] { trigger(Command::InsertToken, text); });
+    _tokenActions.append(action);
+}
+
+void WindowActions::makeTokenActions()
+{
+    // The buttons that show the old actions go after they hear of the new;
+    // their keys go now, so that each key has one action.
+    for (QAction* old : std::as_const(_tokenActions)) {
+        _window->removeAction(old);
+        old->setShortcuts({});
+        old->deleteLater();
+    }
+    _tokenActions.clear();
+    _rosterColumns = _state.roster ? _state.roster->columns : QStringList();
+    for (const FormatTokens::Token& token : FormatTokens::all()) {
+        const bool needsArgument = token.takes && !token.takes({});
+        if (!needsArgument) {
+            appendTokenAction(token.label, token.text, token.description);
+            continue;
+        }
+        // The roster's columns are the arguments a roster field takes.
+        if (&token != &FormatTokens::rosterField()) continue;
+        for (const QString& column : std::as_const(_rosterColumns))
+            appendTokenAction(column, FormatTokens::textOf(token, column), token.description);
+    }
 }
 
 std::optional<Icons::Kind> WindowActions::glyph(Command command)
@@ -65,6 +90,10 @@ void WindowActions::trigger(Command command, const QVariant& argument)
 
 void WindowActions::update()
 {
+    if ((_state.roster ? _state.roster->columns : QStringList()) != _rosterColumns) {
+        makeTokenActions();
+        Q_EMIT tokenActionsChanged();
+    }
     for (auto it = _actions.cbegin(); it != _actions.cend(); ++it) {
         const CommandInfo& info = MyHomePageState::commandInfo(it.key());
         QAction* action = it.value();

@@ -16,16 +16,25 @@ static QString quoted(const QString& text)
 
 CardSheet CardSheet::plan(const QStringList& entries, int perPage, Paper paper, QString* error)
 {
+    QList<CardText> cards;
+    cards.reserve(entries.size());
+    for (const QString& entry : entries)
+        cards.append({ entry, entry });
+    return plan(cards, perPage, paper, error);
+}
+
+CardSheet CardSheet::plan(const QList<CardText>& cards, int perPage, Paper paper, QString* error)
+{
     CardSheet sheet;
     sheet._paper = paper;
     sheet._perPage = CardSheetOptions::isPerPage(perPage) ? perPage : 1;
     const QList<QRectF> slots = CardLayout::cards(paper, sheet._perPage);
-    sheet._faces.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    sheet._faces.reserve(size_t(cards.size()));
+    for (qsizetype i = 0; i < cards.size(); ++i) {
         QString why;
-        CardFace face = CardFace::fit(entries[i], slots[i % slots.size()], &why);
+        CardFace face = CardFace::fit(cards[i].code, cards[i].caption, slots[i % slots.size()], &why);
         if (!face.isValid()) {
-            if (error) *error = QStringLiteral("entry %1 %2 is %3").arg(i + 1).arg(quoted(entries[i]), why);
+            if (error) *error = QStringLiteral("entry %1 %2 is %3").arg(i + 1).arg(quoted(cards[i].caption), why);
             return {};
         }
         sheet._faces.push_back(std::move(face));

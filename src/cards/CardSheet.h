@@ -20,6 +20,8 @@ public:
     // Lays out one card an entry, in list order; error names the first
     // entry that does not fit (its number in the list and its text) and why.
     static CardSheet plan(const QStringList& entries, int perPage, Paper paper, QString* error);
+    // The same for cards whose code holds one text and whose print another.
+    static CardSheet plan(const QList<CardText>& cards, int perPage, Paper paper, QString* error);
 
     Paper paper() const { return _paper; }
     int perPage() const { return _perPage; }

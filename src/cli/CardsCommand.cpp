@@ -6,7 +6,6 @@
 #include "Usage.h"
 
 #include "cards/CardSheetWriter.h"
-#include "tools/EntryList.h"
 #include "tools/OutputPath.h"
 
 #include <QCommandLineParser>
@@ -32,8 +31,9 @@ int cards(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption perPage(QStringLiteral("per-page"), {}, QStringLiteral("N"), QStringLiteral("4"));
     const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("A4|Letter"), QStringLiteral("A4"));
     const QCommandLineOption column(QStringLiteral("column"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption text(QStringLiteral("text"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions({ perPage, page, column, force, CommandOptions::help() });
+    parser.addOptions({ perPage, page, column, text, force, CommandOptions::help() });
     const QString command = QStringLiteral("cards");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::cards(), console))
         return *exit;
@@ -54,6 +54,9 @@ int cards(int argc, char** argv, const QStringList& arguments)
     request.list = { positional[0], parser.value(column) };
     request.outPath = positional[1];
     request.replace = parser.isSet(force);
+    request.caption = parser.value(text).trimmed();
+    if (parser.isSet(text) && !parser.isSet(column))
+        return usageError(QStringLiteral("--text needs --column: the column the codes hold"));
     if (!QFileInfo(request.list.path).isFile()) {
         console.error(QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(request.list.path)));
         return ExitCode::usage;
@@ -63,9 +66,11 @@ int cards(int argc, char** argv, const QStringList& arguments)
         return ExitCode::usage;
     }
     // A list that cannot be read, or lacks the column, is the same usage
-    // error as for rename's roster, said before any sheet is begun.
-    if (const EntryList::Result list = EntryList::read(request.list.path, request.list.column); !list.ok()) {
-        console.error(list.error);
+    // error as for rename's roster, said before any sheet is begun: read as
+    // the sheet reads it, a roster with --text.
+    QList<CardText> cards;
+    if (const QString unread = CardSheetWriter::cardsOf(request, cards); !unread.isEmpty()) {
+        console.error(unread);
         return ExitCode::usage;
     }
 

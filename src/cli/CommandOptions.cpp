@@ -34,4 +34,21 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& argument
     return std::nullopt;
 }
 
+std::optional<CodeKeyRule> codePartNamed(const QString& text)
+{
+    CodeKeyRule rule;
+    if (text.isEmpty() || text == u"whole") return rule;
+    if (text == u"first") {
+        rule.part = CodeKeyRule::Part::FirstPart;
+        return rule;
+    }
+    static const QString query = QStringLiteral("query:");
+    if (text.startsWith(query) && !text.mid(query.size()).trimmed().isEmpty()) {
+        rule.part = CodeKeyRule::Part::QueryParameter;
+        rule.parameter = text.mid(query.size()).trimmed();
+        return rule;
+    }
+    return std::nullopt;
+}
+
 } // namespace CommandOptions

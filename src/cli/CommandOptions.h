@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename/RosterFields.h"
+
 #include <QCommandLineOption>
 #include <QString>
 
@@ -26,5 +28,10 @@ int usageError(Console& console, const QString& command, const QString& why);
 // said), nothing when it goes on.
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments, const QString& command,
     const QString& usage, Console& console);
+
+// The key rule --code-part names: "whole" (or nothing), "first" (the part
+// before "|"), "query:NAME" (a link's parameter NAME); none for anything
+// else.
+std::optional<CodeKeyRule> codePartNamed(const QString& text);
 
 } // namespace CommandOptions

@@ -84,6 +84,7 @@ void RenameSession::startRun()
     options.dryRun = _settings.dryRun;
     options.cardPhotos = _settings.shoot.cardPhotos;
     if (_settings.maximizeAccuracy) options.qrLimit = 0;
+    if (_settings.roster) options.roster = _settings.roster->fields;
     _console.progress(0, _engine.files().size());
     // A real run keeps the window's journal, so that `velmora-cli undo`, or
     // Undo in the window after its next start, takes it back. A run over
@@ -119,7 +120,8 @@ void RenameSession::onRunFinished(RunEnd end)
 
     const bool completed = end == RunEnd::Completed;
     std::optional<RosterCheck> check;
-    if (_settings.roster && completed) check = Roster::check(*_settings.roster, Roster::photoValuesOf(files));
+    if (_settings.roster && completed)
+        check = Roster::check(_settings.roster->entries, Roster::photoValuesOf(files, _settings.roster->rule));
     if (_settings.json) {
         _console.out(JsonLine::summary(files, _engine.lastRun(), check ? &*check : nullptr));
     } else {
@@ -139,7 +141,9 @@ void RenameSession::onRunFinished(RunEnd end)
     if (const qsizetype retry = AccuracySuggestion::photosToRetry(files, _engine.lastRun()); retry > 0)
         _console.error(AccuracySuggestion::commandLine(retry));
     if (!_settings.report.path.isEmpty()) {
-        if (const QString failed = RenameReport::write(_settings.report, files); !failed.isEmpty()) {
+        if (const QString failed
+            = RenameReport::write(_settings.report, files, _settings.roster ? _settings.roster->fields.get() : nullptr);
+            !failed.isEmpty()) {
             _console.error(failed);
             if (code == ExitCode::ok) code = ExitCode::failed;
         }

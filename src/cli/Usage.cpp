@@ -2,6 +2,7 @@
 
 #include "files/ImageFormats.h"
 #include "rename/FormatTokens.h"
+#include "tools/PspaIndex.h"
 
 namespace Usage {
 
@@ -13,9 +14,10 @@ QString general()
                           "the Velmora window, and makes sheets of QR cards.\n"
                           "\n"
                           "Commands:\n"
-                          "  rename   read the photos' codes and rename the photos after them\n"
-                          "  undo     take back the last run, the window's or this program's\n"
-                          "  cards    make a PDF of QR cards from a list\n"
+                          "  rename       read the photos' codes and rename the photos after them\n"
+                          "  undo         take back the last run, the window's or this program's\n"
+                          "  cards        make a PDF of QR cards from a list\n"
+                          "  export-pspa  write the last run's portraits and INDEX.TXT for a yearbook\n"
                           "\n"
                           "velmora-cli COMMAND --help tells more of each; velmora-cli --version\n"
                           "prints the version.\n"
@@ -23,13 +25,15 @@ QString general()
                           "Exit codes: one error gives one code, whichever command meets it.\n"
                           "  0    nothing failed\n"
                           "  1    a photo failed (it could not be read, its rename failed or would fail,\n"
-                          "       undo could not take it back), or the report or sheet could not be\n"
-                          "       written, or the QR reader library is missing\n"
+                          "       undo could not take it back), or the report, sheet or PSPA folder\n"
+                          "       could not be written, or there is no run to export, or the QR reader\n"
+                          "       library is missing\n"
                           "  2    a usage error, said in one line before any photo is read or renamed:\n"
-                          "       an unknown option or value, a path or list that is not there or cannot\n"
-                          "       be read, a CSV list without the column named, a format that would\n"
-                          "       rename nothing, a report or sheet that may not or cannot be written\n"
-                          "       there, a PATH without image files\n"
+                          "       an unknown option or value, a path, list or roster that is not there\n"
+                          "       or cannot be read, a CSV list or table roster without the column\n"
+                          "       named, a format that would rename nothing, a report, sheet or PSPA\n"
+                          "       folder that may not or cannot be written there, a PATH without image\n"
+                          "       files\n"
                           "  130  stopped by Ctrl+C\n");
 }
 
@@ -77,9 +81,16 @@ QString rename()
                           "                         the window keeps by default\n"
                           "  --dry-run              print the new names, rename nothing\n"
                           "  --maximize-accuracy    read every photo at full size (slower)\n"
-                          "  --roster FILE          check the codes read against a list (plain text,\n"
-                          "                         one entry a line; or CSV with --roster-column)\n"
-                          "  --roster-column NAME   the roster's column, for a CSV roster\n"
+                          "  --roster FILE          the shoot's roster: plain text, one entry a line, or\n"
+                          "                         a table (CSV, comma, semicolon or tab separated)\n"
+                          "                         with a header row; names take its columns with\n"
+                          "                         {roster:COLUMN}, and the codes read are checked\n"
+                          "                         against it\n"
+                          "  --roster-column NAME   the column of a table roster that holds the keys;\n"
+                          "                         it makes a table of any FILE\n"
+                          "  --code-part PART       what of a code is the key: whole (the default),\n"
+                          "                         first (the part before \"|\"), or query:NAME (a\n"
+                          "                         link's parameter NAME, as in https://...?id=10234)\n"
                           "  --report FILE.csv      write a CSV report of the run to FILE.csv\n"
                           "  --force                replace FILE.csv when a file is already there\n"
                           "  --order file-number|time\n"
@@ -119,9 +130,9 @@ QString rename()
                          "\"wouldBeRenamed\",\"unchanged\",\"failed\",\"notHandled\",\"cards\"}, with\n"
                          "\"roster\" when one is given.\n"
                          "\n"
-                         "A format that would rename nothing (no {qr}, a root or a \"..\" step, a\n"
-                         "character no file name may hold) is a usage error; a brace token that is\n"
-                         "none is warned of on standard error and written as typed.\n"
+                         "A format that would rename nothing (no {qr} nor roster field, a root or a\n"
+                         "\"..\" step, a character no file name may hold) is a usage error; a brace\n"
+                         "token that is none is warned of on standard error and written as typed.\n"
                          "\n"
                          "The report is written whole, never through a link, over a photo or over\n"
                          "the roster; a file already there is replaced only with --force. A report\n"
@@ -150,6 +161,41 @@ QString undo()
                           "photo could not go back or was left alone, 2 a usage error.\n");
 }
 
+QString exportPspa()
+{
+    QString fields;
+    for (const PspaIndex::Field field : PspaIndex::fields()) {
+        if (PspaIndex::takesColumn(field)) fields += QStringLiteral("  %1\n").arg(PspaIndex::nameOf(field));
+    }
+    return QStringLiteral("Usage: velmora-cli export-pspa --roster FILE [options] OUT\n"
+                          "\n"
+                          "Writes the PSPA folder of the last run that renamed photos, made in the\n"
+                          "window or with velmora-cli rename: OUT/INDEX.TXT, one record a pupil in\n"
+                          "the PSPA layout (13 tab-separated fields: volume, image folder, image file\n"
+                          "name, grade, last name, first name, homeroom, period, teacher name, track,\n"
+                          "department, title, image size), and beside it the folders the run put the\n"
+                          "photos in (\"Images\" where it made none), with one portrait a pupil: the\n"
+                          "first photo renamed after them that is not their card. A portrait is a\n"
+                          "hard link to the photo where the disk takes one, else a copy; the photos\n"
+                          "stay where they are. OUT must be a new folder or an empty one.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --roster FILE          the roster the run named the photos after\n"
+                          "  --roster-column NAME   the column of a table roster that holds the keys\n"
+                          "  --code-part PART       what of a code is the key: whole, first, query:NAME\n"
+                          "  --map COLUMN=FIELD     fill FIELD of each record from the roster's COLUMN,\n"
+                          "                         e.g. --map Last=\"Last Name\" --map Class=Homeroom\n"
+                          "  --volume NAME          the volume field (default VOL1)\n"
+                          "  -h, --help             this help\n"
+                          "\n"
+                          "The fields --map fills:\n")
+        + fields
+        + QStringLiteral("\n"
+                         "Exit codes: 0 written, 1 no run to export or the folder could not be\n"
+                         "written, 2 a usage error, a roster that cannot be read or an OUT it will not\n"
+                         "write.\n");
+}
+
 QString cards()
 {
     return QStringLiteral("Usage: velmora-cli cards [options] LIST OUT.pdf\n"
@@ -162,6 +208,9 @@ QString cards()
                           "  --per-page N           cards a page: 1, 2, 4 or 8 (default 4)\n"
                           "  --page A4|Letter       the paper (default A4)\n"
                           "  --column NAME          the column of a CSV list that holds the entries\n"
+                          "  --text TEXT            what each card of a CSV list prints, its columns as\n"
+                          "                         {roster:COLUMN}: \"{roster:First} {roster:Last}\"; the\n"
+                          "                         code holds the --column's entry (default: the entry)\n"
                           "  --force                replace OUT.pdf when a file is already there\n"
                           "  -h, --help             this help\n"
                           "\n"

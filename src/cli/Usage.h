@@ -11,5 +11,6 @@ QString version();
 QString rename();
 QString cards();
 QString undo();
+QString exportPspa();
 
 } // namespace Usage

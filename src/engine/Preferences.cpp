@@ -13,6 +13,16 @@ static const QString rosterKey = QStringLiteral("roster");
 static const QString cardListKey = QStringLiteral("cards/list");
 static const QString cardsPerPageKey = QStringLiteral("cards/perPage");
 static const QString cardPaperKey = QStringLiteral("cards/paper");
+static const QString cardCaptionKey = QStringLiteral("cards/text");
+static const QString rosterCodePartKey = QStringLiteral("roster/codePart");
+static const QString rosterParameterKey = QStringLiteral("roster/parameter");
+
+// The parts of a code by the words the store keeps them under.
+static const std::pair<QStringView, CodeKeyRule::Part> codePartNames[] = {
+    { u"whole", CodeKeyRule::Part::Whole },
+    { u"first", CodeKeyRule::Part::FirstPart },
+    { u"query", CodeKeyRule::Part::QueryParameter },
+};
 
 void Preferences::nameTheStore()
 {
@@ -91,6 +101,25 @@ void Preferences::setRosterList(const StoredList& list)
     storeList(_settings, rosterKey, list);
 }
 
+CodeKeyRule Preferences::rosterCodeRule() const
+{
+    CodeKeyRule rule;
+    const QString part = _settings.value(rosterCodePartKey).toString();
+    for (const auto& [name, named] : codePartNames) {
+        if (name == part) rule.part = named;
+    }
+    if (rule.part == CodeKeyRule::Part::QueryParameter) rule.parameter = _settings.value(rosterParameterKey).toString();
+    return rule;
+}
+
+void Preferences::setRosterCodeRule(const CodeKeyRule& rule)
+{
+    for (const auto& [name, part] : codePartNames) {
+        if (part == rule.part) _settings.setValue(rosterCodePartKey, name.toString());
+    }
+    _settings.setValue(rosterParameterKey, rule.parameter);
+}
+
 Preferences::StoredList Preferences::cardList() const
 {
     return storedList(_settings, cardListKey);
@@ -119,4 +148,15 @@ QString Preferences::cardPaper() const
 void Preferences::setCardPaper(const QString& paper)
 {
     _settings.setValue(cardPaperKey, paper);
+}
+
+std::optional<QString> Preferences::cardCaption() const
+{
+    if (!_settings.contains(cardCaptionKey)) return std::nullopt;
+    return _settings.value(cardCaptionKey).toString();
+}
+
+void Preferences::setCardCaption(const QString& caption)
+{
+    _settings.setValue(cardCaptionKey, caption);
 }

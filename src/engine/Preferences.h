@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rename/RosterFields.h"
 #include "rename/ShootOptions.h"
 
 #include <QSettings>
@@ -45,9 +46,13 @@ public:
     // earlier one; empty before the first load.
     QString lastFolder() const;
     void setLastFolder(const QString& folder);
-    // The roster last loaded, which Roster… offers again.
+    // The roster last loaded, which Roster… offers again, and the part of a
+    // code its keys are (the whole code when none is stored or the stored
+    // one is not understood).
     StoredList rosterList() const;
     void setRosterList(const StoredList& list);
+    CodeKeyRule rosterCodeRule() const;
+    void setRosterCodeRule(const CodeKeyRule& rule);
     // What Cards… was last given: the list, the cards a page (0 when none is
     // stored) and the paper by its name ("A4", "Letter"; empty when none).
     StoredList cardList() const;
@@ -56,6 +61,10 @@ public:
     void setCardsPerPage(int perPage);
     QString cardPaper() const;
     void setCardPaper(const QString& paper);
+    // The text the cards of a table printed; none when none is stored, and
+    // empty for the text the code holds.
+    std::optional<QString> cardCaption() const;
+    void setCardCaption(const QString& caption);
 
 private:
     QSettings _settings;

@@ -12,13 +12,25 @@ struct Reason
         None,
         // No code had been read yet in this run.
         BeforeFirstCode,
-        // The rename format has no {qr}, so no file gets a new name.
+        // The rename format has no token filled from the value ({qr}, a
+        // roster field), so no file gets a new name.
         FormatWithoutQr,
         // The rename format leads out of the photos' folders: it starts at
         // a root, or steps up with "..".
         FormatLeavesFolder,
         // The name already holds the value; detail: the value.
         NameHoldsValue,
+        // The format names roster fields, and no roster is loaded.
+        NoRoster,
+        // The format names a column the roster does not have; detail: the
+        // column.
+        NoRosterColumn,
+        // The value has no row on the roster, so the roster fields the format
+        // names have nothing to fill them; detail: the value's key.
+        NotOnRoster,
+        // The value's roster row leaves a field the format names empty;
+        // detail: the column.
+        RosterFieldEmpty,
         // The photo could not be read; detail: the reader's reason.
         Unreadable,
         // An earlier photo could not be read and no code has been read since;

@@ -2,15 +2,15 @@
 
 #include "RunJournal.h"
 
-JournaledDisk::JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr)
-    : _disk(disk), _journal(journal), _row(row), _qr(std::move(qr))
+JournaledDisk::JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr, bool card)
+    : _disk(disk), _journal(journal), _row(row), _qr(std::move(qr)), _card(card)
 {
 }
 
 SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
 {
     QString why;
-    if (!_journal.willMove(_row, to, _qr, &why) && !_journal.isHome(_row, to)) {
+    if (!_journal.willMove(_row, to, _qr, &why, _card) && !_journal.isHome(_row, to)) {
         return { SafeRename::Status::Failed,
             QStringLiteral("The journal that keeps the old names could not be written (%1).").arg(why), {} };
     }

@@ -11,7 +11,7 @@ class RunJournal;
 class JournaledDisk : public RenameDisk
 {
 public:
-    JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr);
+    JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr, bool card = false);
 
     FileIdentity identityOf(const QString& path) override { return _disk.identityOf(path); }
     bool isFreeFor(const QString& from, const QString& to) override { return _disk.isFreeFor(from, to); }
@@ -28,4 +28,5 @@ private:
     RunJournal& _journal;
     const qsizetype _row;
     const QString _qr;
+    const bool _card;
 };

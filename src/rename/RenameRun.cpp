@@ -51,9 +51,11 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _options(std::move(options))
     , _readQr(std::move(readQr))
     , _renameSink(std::move(renameSink))
-    , _formatHasQr(_options.format.contains(FormatTokens::value().text))
+    , _formatHasQr(FormatTokens::namesByValue(_options.format))
     , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
     , _formatMakesFolders(FolderFormat::makesFolders(_options.format))
+    , _rosterColumns(FormatTokens::argumentsOf(_options.format, FormatTokens::rosterField()))
+    , _rosterFault(rosterFault())
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
 }
@@ -150,6 +152,37 @@ void RenameRun::carry(const QString& value, const QString& source)
     if (value == _currentQr) return;
     _currentQr = value;
     _cleanQr = QrText::cleaned(value);
+    fillFields();
+}
+
+// Why no file can be named after the roster, whatever its value.
+Reason RenameRun::rosterFault() const
+{
+    if (_rosterColumns.isEmpty()) return {};
+    if (!_options.roster) return { Reason::Kind::NoRoster, {} };
+    for (const QString& column : _rosterColumns) {
+        if (!_options.roster->hasColumn(column)) return { Reason::Kind::NoRosterColumn, column };
+    }
+    return {};
+}
+
+// The fields of the value's row, cleaned as the value is: each stays one
+// name, so a "/" in a cell never makes a folder and a ".." never leads out.
+// A value without a row, or a field left empty, names no file.
+void RenameRun::fillFields()
+{
+    _fields.clear();
+    _fieldsMissing = {};
+    if (_rosterColumns.isEmpty() || _rosterFault.isSet() || _currentQr.isEmpty()) return;
+    const QStringList* row = _options.roster->rowOf(_currentQr);
+    if (!row) {
+        const QString key = _options.roster->keyOf(_currentQr);
+        _fieldsMissing = { Reason::Kind::NotOnRoster, key.isEmpty() ? _currentQr : key };
+        return;
+    }
+    QString emptyColumn;
+    _fields = _options.roster->fieldsOf(*row, _rosterColumns, &emptyColumn);
+    if (!emptyColumn.isEmpty()) _fieldsMissing = { Reason::Kind::RosterFieldEmpty, emptyColumn };
 }
 
 // Why the file gets no new name; none when it gets one. The format comes
@@ -159,6 +192,7 @@ Reason RenameRun::formatFault() const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
+    if (_rosterFault.isSet()) return _rosterFault;
     return {};
 }
 
@@ -166,6 +200,7 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (const Reason fault = formatFault(); fault.isSet()) return fault;
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
+    if (_fieldsMissing.isSet()) return _fieldsMissing;
     // The value as read, as a name given by hand holds it, or as a run wrote
     // it into a name; either only as a word of its own, so that a "?"
     // cleaned to "_" is not found in every IMG_.
@@ -184,7 +219,7 @@ NewName RenameRun::cardsFolderName(const UIFile& file) const
     qsizetype leaf = format.size();
     while (leaf > 0 && !PathTerms::isSeparator(format[leaf - 1]))
         --leaf;
-    return NewName(QStringLiteral("_cards/") + format.mid(leaf), _cleanQr, file);
+    return NewName(QStringLiteral("_cards/") + format.mid(leaf), _cleanQr, file, _fields);
 }
 
 // A format that makes folders finds the file already in the folders it would
@@ -194,7 +229,7 @@ NewName RenameRun::cardsFolderName(const UIFile& file) const
 bool RenameRun::isInValuesFolders(const UIFile& file) const
 {
     if (!_formatMakesFolders) return false;
-    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file).nameInFolder());
+    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file, _fields).nameInFolder());
     if (folders.isEmpty()) return false;
     const QString own = PathTerms::directoryPart(file.path());
     QString above = own;
@@ -241,6 +276,8 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     outcome.reason = cardAside ? formatFault() : reasonForNoName(file);
     if (!outcome.reason.isSet() && cardAside && _options.cardPhotos == CardPhotos::Leave)
         outcome.reason = { Reason::Kind::CardPhotoLeft, {} };
+    // A card's name in _cards is made of the same roster fields.
+    if (!outcome.reason.isSet() && cardAside) outcome.reason = _fieldsMissing;
     if (outcome.reason.isSet()) return queueReport(std::move(report), true);
 
     RunRename job;
@@ -248,9 +285,10 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     job.file.from = file.path();
     job.file.identity = file.identity;
     job.file.qr = _currentQr;
+    job.file.card = outcome.codeFound;
     for (const Companion& companion : file.companions)
         job.file.companions.append({ companion.path, companion.identity, companion.tail, {} });
-    job.newName = cardAside ? cardsFolderName(file) : NewName(_options.format, _cleanQr, file);
+    job.newName = cardAside ? cardsFolderName(file) : NewName(_options.format, _cleanQr, file, _fields);
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only

@@ -137,10 +137,12 @@ bool RunJournal::append(const QJsonObject& record, bool durable, QString* why)
     return true;
 }
 
-bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, QString* why)
+bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, QString* why, bool card)
 {
     if (!_begun && !begin(why)) return false;
-    return append({ { Format::row, row }, { Format::to, absolute(to) }, { Format::qr, qr } }, true, why);
+    QJsonObject record { { Format::row, row }, { Format::to, absolute(to) }, { Format::qr, qr } };
+    if (card) record.insert(Format::card, true);
+    return append(record, true, why);
 }
 
 void RunJournal::moved(qsizetype row, const QString& at, const FileIdentity& identity)

@@ -32,8 +32,9 @@ public:
     static QString defaultPath();
 
     // Before row's file moves to to; false, with why, when the record could
-    // not be written. qr: the value the file is named after.
-    bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why);
+    // not be written. qr: the value the file is named after; card: the file
+    // is the card whose code gave it.
+    bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why, bool card = false);
     // After it: where the file is now, and the file as it is there; empty
     // and missing when it stayed where it was.
     void moved(qsizetype row, const QString& at, const FileIdentity& identity);

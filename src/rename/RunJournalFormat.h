@@ -7,7 +7,8 @@
 
 // How the run journal is written: UTF-8 text, one JSON object a line. The
 // first line names the loaded list, each file with its path and identity; the
-// rest, for each move, a line before it ("row", "to", "qr") and a line after
+// rest, for each move, a line before it ("row", "to", "qr", and "card" for a
+// card's own photo) and a line after
 // it ("row", "at": where the file is now, empty when it stayed; "identity":
 // the file as it is there, since a disk may give it a new time with its new
 // name), and for each folder a run makes for a new name, a line once it is
@@ -23,6 +24,7 @@ inline const QString identity = QStringLiteral("identity");
 inline const QString row = QStringLiteral("row");
 inline const QString to = QStringLiteral("to");
 inline const QString qr = QStringLiteral("qr");
+inline const QString card = QStringLiteral("card");
 inline const QString at = QStringLiteral("at");
 inline const QString folder = QStringLiteral("folder");
 inline const QString of = QStringLiteral("of");

@@ -28,6 +28,7 @@ struct Row
     // Where the file is now by the journal's records.
     QString at;
     QString qr;
+    bool card = false;
     // A companion's photo row; -1 for a loaded file.
     qsizetype of = -1;
 };
@@ -37,6 +38,7 @@ struct Move
     qsizetype row;
     QString to;
     QString qr;
+    bool card = false;
 };
 
 std::optional<QJsonObject> objectOf(const QByteArray& line)
@@ -52,7 +54,7 @@ QList<Row> rowsOf(const QJsonObject& header)
     QList<Row> rows;
     for (const QJsonValue& value : header.value(Format::files).toArray()) {
         const QJsonObject entry = value.toObject();
-        Row row { UIFile(entry.value(Format::path).toString()), {}, {}, entry.value(Format::of).toInteger(-1) };
+        Row row { UIFile(entry.value(Format::path).toString()), {}, {}, false, entry.value(Format::of).toInteger(-1) };
         row.file.identity = Format::identityFromJson(entry.value(Format::identity).toObject());
         row.at = row.file.path();
         rows.append(std::move(row));
@@ -76,13 +78,15 @@ std::optional<Move> replay(QList<Row>& rows, const QList<QByteArray>& lines, QSt
         const qsizetype index = record->value(Format::row).toInteger(-1);
         if (index < 0 || index >= rows.size()) continue;
         if (record->contains(Format::to)) {
-            open = Move { index, record->value(Format::to).toString(), record->value(Format::qr).toString() };
+            open = Move { index, record->value(Format::to).toString(), record->value(Format::qr).toString(),
+                record->value(Format::card).toBool() };
             continue;
         }
         const QString at = record->value(Format::at).toString();
         if (open && open->row == index && !at.isEmpty()) {
             rows[index].at = at;
             rows[index].qr = open->qr;
+            rows[index].card = open->card;
             // From now on the photo is what the move left at its new path.
             if (record->contains(Format::identity))
                 rows[index].file.identity = Format::identityFromJson(record->value(Format::identity).toObject());
@@ -106,6 +110,7 @@ void settle(Row& row, const Move& move)
     } else if (!atFrom.exists() && atTo.isSameFileAs(photo)) {
         row.at = move.to;
         row.qr = move.qr;
+        row.card = move.card;
     } else if (fromIsPhoto && atTo.kind == FileIdentity::Kind::File && atTo.size == 0) {
         // The placeholder that was to take the photo's new name.
         QFile::remove(move.to);
@@ -156,6 +161,7 @@ Restored restore(const QString& path)
             row.file.setNewPath(row.at);
             row.file.outcome.processed = true;
             row.file.outcome.qr = row.qr;
+            row.file.outcome.codeFound = row.card;
             if (firstAway < 0) firstAway = restored.files.size();
         }
         restored.files.append(std::move(row.file));

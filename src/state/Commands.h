@@ -16,6 +16,10 @@ enum class Command {
     LoadRoster,
     CloseRoster,
     SaveReport,
+    ExportPspa,
+    // The viewer's photo becomes its pupil's portrait in the PSPA index, or
+    // stops being it.
+    UseForIndex,
     ChooseShootOptions,
     ToggleRunning,
     ToggleDryRun,

@@ -42,6 +42,8 @@ void MyHomePageState::onListReplaced()
         currentRow = -1;
         viewing = false;
         if (toolNotice.aboutList) toolNotice = {};
+        // Portraits chosen for the index were photos of the list now gone.
+        indexPhotos.clear();
     });
 }
 

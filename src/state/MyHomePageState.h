@@ -7,9 +7,12 @@
 #include "engine/Preferences.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "tools/CardSheetRequest.h"
+#include "tools/PspaIndex.h"
 #include "tools/RosterCheck.h"
+#include "tools/RosterTable.h"
 #include "words/RunSummary.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -54,13 +57,6 @@ public:
         // without them.
         std::function<void(const QString& path)> revealFile = nullptr;
         std::function<void(const QString& text)> copyText = nullptr;
-    };
-
-    // A list loaded as the roster of the shoot.
-    struct LoadedRoster
-    {
-        QString path;
-        QStringList entries;
     };
 
     // What the shoot's tools last told: a sheet or a report saved, or why not.
@@ -110,6 +106,13 @@ public:
     bool canMakeCardSheet() const;
     bool canLoadRoster() const;
     bool canSaveReport() const;
+    // A PSPA folder: after a real run renamed photos of pupils on the roster.
+    bool canExportPspa() const;
+    // Whether the photo of row may be its pupil's portrait: renamed by a
+    // real run after someone on the roster.
+    bool canUseForIndex(qsizetype row) const;
+    // Whether the user chose the photo of row as its pupil's portrait.
+    bool isIndexPhoto(qsizetype row) const;
 
     // The engine that holds the list; the state's own fields say what the
     // window shows of it.
@@ -155,12 +158,16 @@ public:
     // The folder of the last load, in this start or the one before; empty
     // before the first.
     QString lastFolder;
-    // The roster the last completed run is checked against; none when no
-    // list is loaded as one.
+    // The roster the last completed run is checked against and the format's
+    // roster fields are filled from; none when no list is loaded as one.
     std::optional<LoadedRoster> roster;
     ToolNotice toolNotice;
     bool makingCardSheet = false;
     bool savingReport = false;
+    bool exportingPspa = false;
+    // The portraits the user chose for the PSPA index: the row of each
+    // pupil's, by roster key; a pupil not here gets the first photo.
+    QHash<QString, qsizetype> indexPhotos;
 
     // The summary line under the table.
     SummaryLine summary() const;
@@ -222,10 +229,15 @@ private:
     void _makeCardSheet();
     void writeCardSheet(const CardSheetRequest& request);
     void _loadRoster();
-    void readRoster(const ListChoice& choice);
+    void readRoster(const RosterChoice& choice);
+    // The distinct values the last run gave the files, in list order.
+    QStringList codesRead() const;
     void _closeRoster();
     void _saveReport();
     void writeReport(const QString& path);
+    void _exportPspa();
+    void writePspa(const PspaChoice& choice);
+    void _useForIndex();
 
     // Renaming
     void _insertFormatter(const QString& formatter);

@@ -71,6 +71,8 @@ void MyHomePageState::_rename()
     options.dryRun = dryRun;
     options.readAhead = _services.readAhead;
     options.cardPhotos = shootOptions.cardPhotos;
+    // The roster as it stands when Run is pressed names this run's photos.
+    if (roster) options.roster = roster->fields;
     saveFormat(options.format);
     _engine->startRun(options);
 }

@@ -30,31 +30,41 @@ static qsizetype editDistance(const QString& a, const QString& b)
 
 QString closestToken(const QString& typed)
 {
-    const QString wanted = typed.toLower();
+    // "{name}" or "{name:argument}": the name is matched, the argument kept
+    // where the closest token takes it ("{rooster:Class}" is "{roster:Class}").
+    const QString inner = typed.mid(1, typed.size() - 2);
+    const qsizetype colon = inner.indexOf(u':');
+    const QString name = (colon < 0 ? inner : inner.left(colon)).toLower();
+    const QString argument = colon < 0 ? QString() : inner.mid(colon + 1);
     const QList<FormatTokens::Token>& tokens = FormatTokens::all();
     // The first of equally close ones: the table's order is the buttons'.
     const auto closest = std::min_element(
         tokens.cbegin(), tokens.cend(), [&](const FormatTokens::Token& a, const FormatTokens::Token& b) {
-            return editDistance(wanted, a.text) < editDistance(wanted, b.text);
+            return editDistance(name, a.name) < editDistance(name, b.name);
         });
+    if (colon >= 0 && closest->takes && closest->takes(argument)) return FormatTokens::textOf(*closest, argument);
     return closest->text;
 }
 
 Check check(const QString& format, PlatformName::Platform platform)
 {
     Check found;
-    // The run's own test: the formatter as written, case and all.
-    found.hasValue = format.contains(FormatTokens::value().text);
+    // The run's own test: a token filled from the value, as written, case
+    // and all.
+    found.hasValue = FormatTokens::namesByValue(format);
     found.exit = FolderFormat::exitOf(format, platform);
     // Only the text the user typed: the tokens stand for values, and a QR
     // value with such a character is cleaned before it becomes a name.
     found.refusedCharacter = PlatformName::refusedCharacter(FormatTokens::withoutTokens(format), platform);
+    // A brace is known where a token of the table, with an argument it
+    // takes, spans it: "{roster:Class}", "{seq:3}".
     static const QRegularExpression braces(QStringLiteral("\\{[^{}]*\\}"));
-    const QList<FormatTokens::Token>& tokens = FormatTokens::all();
+    const QList<FormatTokens::Occurrence> tokens = FormatTokens::occurrences(format);
     for (const QRegularExpressionMatch& match : braces.globalMatch(format)) {
         const QString typed = match.captured();
-        const bool known = std::any_of(
-            tokens.cbegin(), tokens.cend(), [&](const FormatTokens::Token& token) { return token.text == typed; });
+        const bool known = std::any_of(tokens.cbegin(), tokens.cend(), [&](const FormatTokens::Occurrence& token) {
+            return token.start <= match.capturedStart() && match.capturedEnd() <= token.start + token.size;
+        });
         if (!known && !found.unknownTokens.contains(typed)) found.unknownTokens.append(typed);
     }
     return found;
@@ -132,10 +142,30 @@ QString sampleFileName()
     return QStringLiteral("IMG_0042.JPG");
 }
 
-QString example(const QString& format, const UIFile& file, const QString& value)
+std::optional<RosterCard> rosterCard(const QString& format, const RosterFields& roster, const QStringList& keys)
+{
+    const QStringList columns = FormatTokens::argumentsOf(format, FormatTokens::rosterField());
+    if (columns.isEmpty()) return std::nullopt;
+    if (!std::all_of(columns.cbegin(), columns.cend(), [&](const QString& column) { return roster.hasColumn(column); }))
+        return std::nullopt;
+    for (const QString& key : keys) {
+        const QStringList* row = roster.rowOfKey(key);
+        if (!row) continue;
+        QString emptyColumn;
+        QHash<QString, QString> fields = roster.fieldsOf(*row, columns, &emptyColumn);
+        if (emptyColumn.isEmpty()) return RosterCard { key, std::move(fields) };
+    }
+    return std::nullopt;
+}
+
+QString example(const QString& format, const UIFile& file, const QString& value, const QHash<QString, QString>& fields)
 {
     if (check(format).renamesNothing()) return {};
-    const QString name = NewName(format, QrText::cleaned(value), file).nameInFolder();
+    // As a run, a roster field without its cell names no file.
+    const QStringList columns = FormatTokens::argumentsOf(format, FormatTokens::rosterField());
+    if (std::any_of(columns.cbegin(), columns.cend(), [&](const QString& column) { return !fields.contains(column); }))
+        return {};
+    const QString name = NewName(format, QrText::cleaned(value), file, fields).nameInFolder();
     if (name.isEmpty()) return {};
     return QStringLiteral("For a card reading \u201C%1\u201D: %2 \u2192 %3").arg(value, file.name, name);
 }

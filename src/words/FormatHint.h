@@ -3,7 +3,9 @@
 #include "files/UIFile.h"
 #include "rename/FolderFormat.h"
 #include "rename/PlatformName.h"
+#include "rename/RosterFields.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,8 @@ struct Check
 Check check(const QString& format, PlatformName::Platform platform = PlatformName::current());
 
 // The known token closest to what was typed, braces included: "{file-name}"
-// for "{file-nme}", "{qr}" for "{QR}".
+// for "{file-nme}", "{qr}" for "{QR}", "{roster:Class}" for
+// "{rooster:Class}".
 QString closestToken(const QString& typed);
 
 // The window's warnings under the field; empty when all is well.
@@ -54,9 +57,23 @@ QString sampleValue();
 // The file an example shows when none is loaded.
 QString sampleFileName();
 
-// The name format gives file for a card reading value: "For a card reading
-// “Anna Berg”: IMG_0042.JPG → Anna Berg IMG_0042.JPG". Empty when a run with
-// format gives no file a name.
-QString example(const QString& format, const UIFile& file, const QString& value = sampleValue());
+// A card of the roster an example may show: the key it holds and the
+// fields of its row, cleaned as a run cleans them.
+struct RosterCard
+{
+    QString value;
+    QHash<QString, QString> fields;
+};
+// For a format with roster fields, the first of keys (the roster's, in its
+// order) whose row fills every field the format names; none when the format
+// names none, or a column the roster has not, or no row fills them all.
+std::optional<RosterCard> rosterCard(const QString& format, const RosterFields& roster, const QStringList& keys);
+
+// The name format gives file for a card reading value, its roster row's
+// fields those given: "For a card reading “Anna Berg”: IMG_0042.JPG → Anna
+// Berg IMG_0042.JPG". Empty when a run with format gives no file a name, as
+// for a roster field without its cell.
+QString example(const QString& format, const UIFile& file, const QString& value = sampleValue(),
+    const QHash<QString, QString>& fields = {});
 
 } // namespace FormatHint

@@ -14,11 +14,20 @@ QString of(const Reason& reason, bool dryRun)
     case Reason::Kind::BeforeFirstCode:
         return QStringLiteral("Before the first code");
     case Reason::Kind::FormatWithoutQr:
-        return QStringLiteral("The format has no %1").arg(FormatTokens::value().text);
+        return QStringLiteral("The format has no %1 or %2")
+            .arg(FormatTokens::value().text, FormatTokens::rosterField().text);
     case Reason::Kind::FormatLeavesFolder:
         return QStringLiteral("The format leads out of the photo's folder");
     case Reason::Kind::NameHoldsValue:
         return QStringLiteral("The name already holds \u201C%1\u201D").arg(reason.detail);
+    case Reason::Kind::NoRoster:
+        return QStringLiteral("The format names roster fields; load a roster first");
+    case Reason::Kind::NoRosterColumn:
+        return QStringLiteral("The roster has no column \u201C%1\u201D").arg(reason.detail);
+    case Reason::Kind::NotOnRoster:
+        return QStringLiteral("Not on the roster");
+    case Reason::Kind::RosterFieldEmpty:
+        return QStringLiteral("The roster leaves \u201C%1\u201D empty for this code").arg(reason.detail);
     case Reason::Kind::CardPhotoLeft:
         return QStringLiteral("A card: card photos are left as they are");
     case Reason::Kind::Unreadable:

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void fieldsKeepToTheirLine();
     void shootOptions();
     void rosterCheck();
+    void rosterNamesExportAndUndo();
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
     void undoTakesBackARealRun();
@@ -156,6 +157,8 @@ void TestCli::help_data()
     QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
                            << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
     QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo [--json]"_qs;
+    QTest::newRow("export-pspa") << QStringList { u"export-pspa"_qs, u"--help"_qs }
+                                 << u"Usage: velmora-cli export-pspa --roster FILE [options] OUT"_qs;
 }
 
 void TestCli::help()
@@ -213,6 +216,24 @@ void TestCli::usageErrors_data()
         u"R6=60"_qs, shoot } << u"velmora-cli: rename: --camera-offset needs --order time"_qs;
     QTest::newRow("a camera offset that is no number") << QStringList { u"rename"_qs, u"--order"_qs, u"time"_qs,
         u"--camera-offset"_qs, u"R6=1h"_qs, shoot } << u"not \u201CR6=1h\u201D"_qs;
+    QTest::newRow("a code part it does not know")
+        << QStringList { u"rename"_qs, u"--roster"_qs, u"list.txt"_qs, u"--code-part"_qs, u"last"_qs, shoot }
+        << u"velmora-cli: rename: --code-part takes whole, first or query:NAME, not \u201Clast\u201D"_qs;
+    QTest::newRow("export without OUT") << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs }
+                                        << u"velmora-cli: export-pspa: give one OUT folder"_qs;
+    QTest::newRow("export without roster")
+        << QStringList { u"export-pspa"_qs, u"out"_qs } << u"velmora-cli: export-pspa: --roster is needed"_qs;
+    QTest::newRow("export into a file") << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs,
+        u"list.txt"_qs } << u"velmora-cli: list.txt: not a folder"_qs;
+    QTest::newRow("a field INDEX.TXT has not")
+        << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs, u"--map"_qs, u"Ann=Surname"_qs, u"out"_qs }
+        << u"--map takes COLUMN=FIELD with a field of INDEX.TXT, not \u201CAnn=Surname\u201D"_qs;
+    QTest::newRow("the file name is the package's own") << QStringList { u"export-pspa"_qs, u"--roster"_qs,
+        u"list.txt"_qs, u"--map"_qs, u"Ann=Image File Name"_qs, u"out"_qs }
+                                                        << u"not \u201CAnn=Image File Name\u201D"_qs;
+    QTest::newRow("a column the roster has not")
+        << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs, u"--map"_qs, u"Class=Grade"_qs, u"out"_qs }
+        << u"--map Class=Grade: the roster has no column \u201CClass\u201D"_qs;
     QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
                                           << u"velmora-cli: /dev/zero: not a regular file"_qs;
     // Formats that would leave every photo as it is.
@@ -500,6 +521,67 @@ void TestCli::rosterCheck()
         }));
 }
 
+// Names and folders from the roster, keyed by the first part of the codes;
+// the PSPA folder of that run from the journal, a portrait a pupil after the
+// card; then undo brings every photo home, and the package keeps its own.
+void TestCli::rosterNamesExportAndUndo()
+{
+    const QStringList names { u"text:10234|Anna 1.jpg"_qs, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs,
+        u"text:10240|Ben 4.jpg"_qs, u"IMG_0005.jpg"_qs };
+    for (const QString& name : names)
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    QFile roster(_dir->filePath(u"pupils.csv"_qs));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("\xEF\xBB\xBFID;First;Last;Class\r\n10234;Anna;Smith;5B\r\n10240;Ben;Cole;5C\r\n;No;Key;5C\r\n");
+    roster.close();
+    const QStringList rosterOptions { u"--roster"_qs, u"pupils.csv"_qs, u"--roster-column"_qs, u"ID"_qs,
+        u"--code-part"_qs, u"first"_qs };
+
+    const Outcome renamed
+        = run(QStringList { u"rename"_qs, u"--format"_qs, u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs }
+            + rosterOptions + QStringList { u"shoot"_qs });
+    QCOMPARE(renamed.exitCode, 0);
+    QCOMPARE(renamed.err, u"velmora-cli: pupils.csv: 1 row left out: row 4 (no ID)\n"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"5B/"_qs, u"5B/Smith_Anna_001.jpg="_qs + names[0], u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs,
+            u"5B/Smith_Anna_003.jpg=IMG_0003.jpg"_qs, u"5C/"_qs, u"5C/Cole_Ben_001.jpg="_qs + names[3],
+            u"5C/Cole_Ben_002.jpg=IMG_0005.jpg"_qs }));
+
+    const Outcome exported = run(QStringList { u"export-pspa"_qs } + rosterOptions
+        + QStringList { u"--map"_qs, u"Last=Last Name"_qs, u"--map"_qs, u"First=FirstName"_qs, u"--map"_qs,
+            u"Class=homeroom"_qs, u"--volume"_qs, u"LINCOLN1"_qs, u"pspa"_qs });
+    QCOMPARE(exported.err, renamed.err);
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.out, u"PSPA folder written: 2 portraits (2 linked): pspa\n"_qs);
+    QCOMPARE(Fixture::treeOf(_dir->filePath(u"pspa"_qs)),
+        (QStringList { u"5B/"_qs, u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs, u"5C/"_qs,
+            u"5C/Cole_Ben_002.jpg=IMG_0005.jpg"_qs,
+            u"INDEX.TXT=LINCOLN1\t5B\tSmith_Anna_002.jpg\t\tSmith\tAnna\t5B\t\t\t\t\t\t\r\n"
+            "LINCOLN1\t5C\tCole_Ben_002.jpg\t\tCole\tBen\t5C\t\t\t\t\t\t\r\n"_qs }));
+    // The export is no run: undo still takes the rename back.
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 5 of 5, removed 2 folders the run made"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+    QVERIFY(Fixture::treeOf(_dir->filePath(u"pspa"_qs)).contains(u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs));
+
+    // The same roster makes the cards: a card a key, its pupil's name printed.
+    const Outcome cards = run({ u"cards"_qs, u"--column"_qs, u"ID"_qs, u"--text"_qs,
+        u"{roster:First} {roster:Last} \u00B7 {roster:Class}"_qs, u"pupils.csv"_qs, u"cards.pdf"_qs });
+    QCOMPARE(cards.exitCode, 0);
+    QCOMPARE(cards.out, u"2 cards on 1 page (A4, 4 a page): cards.pdf\n"_qs);
+    QCOMPARE(cards.err, u"velmora-cli: pupils.csv: 1 row left out: row 4 (no ID)\n"_qs);
+
+    // With nothing left to export, it says so; a folder not empty is refused first.
+    const Outcome nothing = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"again"_qs });
+    QCOMPARE(nothing.exitCode, 1);
+    QVERIFY2(nothing.err.contains(u"no run whose photos are still where it put them"_qs), qPrintable(nothing.err));
+    const Outcome full = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"pspa"_qs });
+    QCOMPARE(full.exitCode, 2);
+    QCOMPARE(full.err, u"velmora-cli: pspa: not empty; choose an empty folder or a new one\n"_qs);
+}
+
 void TestCli::storedFormatIsTheDefault()
 {
     for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
@@ -657,6 +739,17 @@ void TestCli::cardSheet()
     QVERIFY2(noColumn.err.contains(u"pupils.csv: a CSV file needs a column (the columns are Seat, Name)"_qs),
         qPrintable(noColumn.err));
     QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));
+
+    // With --text the list is a roster, checked as the sheet reads it: a
+    // quote that never closes costs no card.
+    QFile heights(_dir->filePath(u"heights.csv"_qs));
+    QVERIFY(heights.open(QIODevice::WriteOnly));
+    heights.write("ID,Name,Height\n1,Ann,5'11\"\n2,Ben,6'0\n");
+    heights.close();
+    const Outcome roster = run({ u"cards"_qs, u"--column"_qs, u"ID"_qs, u"--text"_qs, u"{roster:Name}"_qs,
+        u"heights.csv"_qs, u"heights.pdf"_qs });
+    QCOMPARE(roster.exitCode, 0);
+    QCOMPARE(roster.lines(), QStringList { u"2 cards on 1 page (A4, 4 a page): heights.pdf"_qs });
 }
 
 void TestCli::outputTargets_data()

@@ -123,12 +123,18 @@ void TestPreferences::theDialogsSettingsOutliveARestart()
         preferences.setCardList({ u"/lists/cards.txt"_qs, QString() });
         preferences.setCardsPerPage(8);
         preferences.setCardPaper(u"Letter"_qs);
+        preferences.setRosterCodeRule({ CodeKeyRule::Part::QueryParameter, u"sid"_qs });
+        QCOMPARE(preferences.cardCaption(), std::nullopt);
+        preferences.setCardCaption(QString());
     }
     const Preferences stored;
     QCOMPARE(stored.rosterList(), (Preferences::StoredList { u"/lists/pupils.csv"_qs, u"Name"_qs }));
     QCOMPARE(stored.cardList(), (Preferences::StoredList { u"/lists/cards.txt"_qs, QString() }));
     QCOMPARE(stored.cardsPerPage(), 8);
     QCOMPARE(stored.cardPaper(), u"Letter"_qs);
+    QCOMPARE(stored.rosterCodeRule(), (CodeKeyRule { CodeKeyRule::Part::QueryParameter, u"sid"_qs }));
+    // An empty text is a text: the cards print what the code holds.
+    QCOMPARE(stored.cardCaption(), std::optional(QString()));
     // The format is kept apart from them.
     QCOMPARE(stored.format(), std::nullopt);
 }

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void formatRefusal();
     void formatExample_data();
     void formatExample();
+    void formatExampleFromTheRoster();
     void dialogsOpenWhereTheLastLoadWas();
 };
 
@@ -121,11 +122,20 @@ void TestRunInsight::reasonWords_data()
     QTest::newRow("none") << int(K::None) << QString() << false << QString() << false;
     QTest::newRow("before the first code")
         << int(K::BeforeFirstCode) << QString() << false << u"Before the first code"_qs << false;
-    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true << u"The format has no {qr}"_qs << false;
+    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true
+                             << u"The format has no {qr} or {roster:COLUMN}"_qs << false;
     QTest::newRow("format leads out") << int(K::FormatLeavesFolder) << QString() << false
                                       << u"The format leads out of the photo's folder"_qs << false;
     QTest::newRow("name holds the value")
         << int(K::NameHoldsValue) << u"Smith"_qs << false << u"The name already holds \u201CSmith\u201D"_qs << false;
+    QTest::newRow("no roster") << int(K::NoRoster) << QString() << false
+                               << u"The format names roster fields; load a roster first"_qs << false;
+    QTest::newRow("no such roster column")
+        << int(K::NoRosterColumn) << u"Klass"_qs << false << u"The roster has no column \u201CKlass\u201D"_qs << false;
+    QTest::newRow("not on the roster") << int(K::NotOnRoster) << u"10234"_qs << false << u"Not on the roster"_qs
+                                       << false;
+    QTest::newRow("roster field empty") << int(K::RosterFieldEmpty) << u"Class"_qs << false
+                                        << u"The roster leaves \u201CClass\u201D empty for this code"_qs << false;
     QTest::newRow("unreadable") << int(K::Unreadable) << u"Permission denied"_qs << false
                                 << u"Could not be read: Permission denied"_qs << true;
     QTest::newRow("after unreadable") << int(K::AfterUnreadable) << u"IMG_3.JPG"_qs << false
@@ -532,6 +542,15 @@ void TestRunInsight::formatHint_data()
     QTest::newRow("a colon typed, on Linux") << u"{qr}: {file-name}"_qs << int(P::Linux) << QString();
     QTest::newRow("both, on Windows") << u"Box?"_qs << int(P::Windows)
                                       << noQr + u" ? cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("roster fields and a counter are tokens")
+        << u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs << int(P::Linux) << QString();
+    QTest::newRow("a roster field misspelt keeps its column")
+        << u"{qr} {rooster:Class}"_qs << int(P::Linux)
+        << u"{rooster:Class} is no token: a run writes it as typed. Did you mean {roster:Class}?"_qs;
+    QTest::newRow("a roster field without its column, a counter too wide")
+        << u"{qr} {roster} {seq:12}"_qs << int(P::Linux)
+        << u"{roster} is no token: a run writes it as typed. Did you mean {roster:COLUMN}? {seq:12} is no token: a "
+           u"run writes it as typed. Did you mean {seq}?"_qs;
     QTest::newRow("a separator is a folder, not a refusal") << u"{qr}\\{file-name}"_qs << int(P::Windows) << QString();
     const QString root
         = u"A format may make folders inside the photos' folder, not start at a root: files would stay unchanged."_qs;
@@ -609,6 +628,32 @@ void TestRunInsight::formatExample()
     QFETCH(QString, value);
     QFETCH(QString, example);
     QCOMPARE(FormatHint::example(format, UIFile(path), value), example);
+}
+
+// With the roster's fields in the format, the example shows the first row of
+// the roster that fills them all, cleaned as a run cleans them.
+void TestRunInsight::formatExampleFromTheRoster()
+{
+    const QStringList columns { u"ID"_qs, u"First"_qs, u"Last"_qs, u"Class"_qs };
+    const QHash<QString, QStringList> rows { { u"10240"_qs, { u"10240"_qs, u" "_qs, u"Cole"_qs, u"5C"_qs } },
+        { u"10234"_qs, { u"10234"_qs, u"Anna"_qs, u"Smith"_qs, u"5/B"_qs } } };
+    const RosterFields roster(columns, rows, {});
+    const QStringList keys { u"10240"_qs, u"10234"_qs };
+    const QString format = u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs;
+
+    const std::optional<FormatHint::RosterCard> card = FormatHint::rosterCard(format, roster, keys);
+    QVERIFY(card);
+    QCOMPARE(card->value, u"10234"_qs);
+    QCOMPARE(FormatHint::example(format, UIFile(FormatHint::sampleFileName()), card->value, card->fields),
+        u"For a card reading \u201C10234\u201D: IMG_0042.JPG \u2192 5_B/Smith_Anna_001.JPG"_qs);
+    // Ben's first name is empty: a format without it shows his row.
+    QCOMPARE(FormatHint::rosterCard(u"{roster:Last} {qr}"_qs, roster, keys)->value, u"10240"_qs);
+    // A run would name no file: no example.
+    QVERIFY(!FormatHint::rosterCard(u"{roster:Grade} {qr}"_qs, roster, keys));
+    QVERIFY(!FormatHint::rosterCard(u"{roster:First}"_qs, roster, { u"10240"_qs }));
+    QCOMPARE(FormatHint::example(format, UIFile(FormatHint::sampleFileName())), QString());
+    // A format without roster fields keeps the sample card.
+    QVERIFY(!FormatHint::rosterCard(u"{qr} {file-name}"_qs, roster, keys));
 }
 
 void TestRunInsight::dialogsOpenWhereTheLastLoadWas()

@@ -405,8 +405,9 @@ void TestHomePage::formatButtonsWorkAtAllTimes()
     state().formatController.setText(QString());
 
     const QList<FlatButton*>& buttons = _page->formatGenerators()->buttons();
-    QCOMPARE(buttons.size(), 3);
-    const QStringList labels { u"QR Data"_qs, u"File Name"_qs, u"File Number"_qs };
+    // Without a roster, a button for each token that needs no argument.
+    QCOMPARE(buttons.size(), 4);
+    const QStringList labels { u"QR Data"_qs, u"File Name"_qs, u"File Number"_qs, u"Counter"_qs };
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), labels[i]);
         QCOMPARE(buttons[i]->foreground(), UIColors::text);
@@ -637,11 +638,16 @@ void TestHomePage::iconButtonsHaveAccessibleNames()
         shown.insert(button->action());
         const QString token = button->action()->data().toString();
         if (token.isEmpty()) continue;
-        QVERIFY(std::any_of(FormatTokens::all().cbegin(), FormatTokens::all().cend(),
-            [&](const FormatTokens::Token& row) { return row.text == token; }));
+        // The whole text one token of the table.
+        const QList<FormatTokens::Occurrence> found = FormatTokens::occurrences(token);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().size, token.size());
         ++tokenButtons;
     }
-    QCOMPARE(tokenButtons, FormatTokens::all().size());
+    // No roster is loaded: the tokens that need no argument.
+    QCOMPARE(tokenButtons, std::count_if(FormatTokens::all().cbegin(), FormatTokens::all().cend(), [](const auto& row) {
+        return !row.takes || row.takes({});
+    }));
     QCOMPARE(shown.size(), buttons.size());
     for (FlatButton* button : buttons) {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));

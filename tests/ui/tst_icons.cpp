@@ -34,6 +34,7 @@ void TestIcons::drawsInTheAskedColour_data()
         { "qr code", Icons::Kind::QrCode },
         { "roster", Icons::Kind::Roster },
         { "report", Icons::Kind::Report },
+        { "portraits", Icons::Kind::Portraits },
         { "options", Icons::Kind::Options },
     };
     for (const auto& [name, kind] : kinds) {

@@ -46,6 +46,12 @@ void TestWindowScale::firstWindowFits()
         QVERIFY(button->geometry().right() < bar->width());
     }
     QCOMPARE(bar->moreButton()->isVisible(), hidden);
+    // Shown as glyphs alone, the buttons are told apart by their glyphs.
+    QList<Icons::Kind> glyphs;
+    for (const BarButton* button : bar->buttons()) {
+        QVERIFY2(button->glyph() && !glyphs.contains(*button->glyph()), qPrintable(button->text()));
+        glyphs.append(*button->glyph());
+    }
 }
 
 int main(int argc, char* argv[])
