@@ -11,6 +11,7 @@ struct Counts
     qsizetype wouldBeRenamed = 0;
     qsizetype unchanged = 0;
     qsizetype failed = 0;
+    qsizetype heldBack = 0;
     qsizetype cards = 0;
 };
 
@@ -34,6 +35,11 @@ Counts countsOf(const QList<UIFile>& files, qsizetype rows)
             ++counts.failed;
             break;
         case FileStatus::NotHandled:
+            break;
+        case FileStatus::CardUnread:
+        case FileStatus::SeveralCodes:
+        case FileStatus::AfterCard:
+            ++counts.heldBack;
             break;
         }
     }
@@ -84,6 +90,8 @@ SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype
         if (run.dryRun || counts.wouldBeRenamed > 0)
             line.parts.append(QStringLiteral("%1 would be renamed").arg(counts.wouldBeRenamed));
         line.parts.append(QStringLiteral("%1 unchanged").arg(counts.unchanged));
+        // Photos the user must look at before they can be named.
+        if (counts.heldBack > 0) line.parts.append(QStringLiteral("%1 held back").arg(counts.heldBack));
         line.parts.append(cardsText(counts.cards));
         if (roster) line.parts.append(RosterText::summaryPart(*roster));
         break;

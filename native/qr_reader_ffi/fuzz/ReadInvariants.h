@@ -12,7 +12,7 @@
 // not; both NUL-terminated and never NULL.
 inline void checkAnswer(int status, const char* text, const char* reason)
 {
-    const bool known = status >= QR_READ_FOUND && status <= QR_READ_TOO_LARGE;
+    const bool known = status >= QR_READ_FOUND && status <= QR_READ_LOOKS_LIKE_CARD;
     if (!known || !text || !reason) std::abort();
     const bool found = status == QR_READ_FOUND;
     if (found != (text[0] != '\0') || found != (reason[0] == '\0')) std::abort();

@@ -43,4 +43,14 @@ Window symbolBox(const Sighting& sighting, double margin, double scale = 1);
 // QR code's do: the check that tells a code from three look-alikes.
 bool hasTimingPatterns(const GrayImage& image, const Sighting& sighting);
 
+// Two finder patterns of one size, along one side of a QR symbol, with the
+// timing pattern between them: what is left of a symbol whose third corner is
+// out of the frame, covered or washed out. At most `most`, best first.
+struct FinderPair
+{
+    FinderPattern first;
+    FinderPattern second;
+};
+std::vector<FinderPair> findFinderPairs(const GrayImage& image, size_t most);
+
 } // namespace qrreader

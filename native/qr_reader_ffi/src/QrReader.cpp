@@ -1,6 +1,7 @@
 #include "QrReader.h"
 
 #include "ByteSource.h"
+#include "CardLikeness.h"
 #include "FinderPatterns.h"
 #include "ImageDecoder.h"
 #include "QrSearch.h"
@@ -145,14 +146,10 @@ std::vector<Window> closerLookBoxes(const SearchResult& first, double scale)
     return boxes;
 }
 
-// The second look of the default mode where the first saw a code it could
-// not decode: the part of the photo around the sightings, decoded at full
-// resolution and searched as Maximize Accuracy searches. `scale` takes the
-// first look's pixels to the photo's.
-SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchResult first, double scale)
+// The first code found in these parts of the photo, each decoded at full
+// resolution and searched as Maximize Accuracy searches; nothing when none.
+SearchResult readInWindows(ByteSource& source, const ImageDecoder& decoder, const std::vector<Window>& boxes)
 {
-    // A picture no larger than the photo has nothing more to show.
-    const std::vector<Window> boxes = scale >= 1.5 ? closerLookBoxes(first, scale) : std::vector<Window>();
     for (const Window& box : boxes) {
         const std::optional<HeldBytes> head = readHead(source);
         if (!head) break;
@@ -161,30 +158,86 @@ SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchR
         SearchResult found = searchQrThorough(std::move(*window.image));
         if (found.found()) return found;
     }
+    return {};
+}
+
+// The second look of the default mode where the first saw a code it could
+// not decode: the part of the photo around the sightings. `scale` takes the
+// first look's pixels to the photo's.
+SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchResult first, double scale)
+{
+    // A picture no larger than the photo has nothing more to show.
+    if (scale < 1.5) return first;
+    SearchResult found = readInWindows(source, decoder, closerLookBoxes(first, scale));
     // Still not decoded: the first look's sightings tell that a code is there.
-    return first;
+    return found.found() ? found : first;
+}
+
+// A card-like place of the first look's picture, in the photo's pixels, with
+// a margin for what the overview's blocks cut off.
+Window inPhoto(const CardSighting& card, double scale)
+{
+    const Window& box = card.box;
+    const int pad = std::max(box.width, box.height) / 3;
+    const int left = std::max(0, box.left - pad), top = std::max(0, box.top - pad);
+    return { int(left * scale), int(top * scale), int((box.right() + pad - left) * scale),
+        int((box.bottom() + pad - top) * scale) };
+}
+
+// Card-like places seen where no code was: at full resolution a card shot
+// from too far away may still be read.
+SearchResult lookCloserAtCards(
+    ByteSource& source, const ImageDecoder& decoder, const std::vector<CardSighting>& cards, double scale)
+{
+    if (scale < 1.5) return {};
+    std::vector<Window> boxes;
+    for (const CardSighting& card : cards)
+        if (const Window box = inPhoto(card, scale); area(box) <= kMaxCloserLookPixels) boxes.push_back(box);
+    return readInWindows(source, decoder, boxes);
+}
+
+// The overview a card is looked for on: the picture at about the default
+// mode's size.
+GrayImage overviewOf(const GrayImage& picture)
+{
+    const int factor = longSide(picture.width, picture.height) / kDefaultLimit;
+    return factor >= 2 ? shrinkBy(picture, factor) : picture;
 }
 
 ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
 {
     FirstLook look = decode(source, { limit, std::nullopt });
     Decoded& decoded = look.decoded;
-    if (!decoded.image) return { decoded.problem->status, {}, decoded.problem->reason };
+    if (!decoded.image) return { decoded.problem->status, {}, decoded.problem->reason, {} };
     SearchResult found;
+    std::vector<CardSighting> cards;
     if (limit > 0) {
         GrayImage picture = shrinkToLimit(std::move(*decoded.image), limit);
         const double scale = picture.width > 0 ? double(decoded.fullWidth) / picture.width : 1;
-        found = searchQrFast(std::move(picture));
+        found = searchQrFast(picture);
         if (found.seen() && options.closerLook) found = lookCloser(source, *look.decoder, std::move(found), scale);
+        if (!found.found() && !found.seen()) {
+            cards = findCardLike(picture);
+            if (!cards.empty() && options.closerLook) found = lookCloserAtCards(source, *look.decoder, cards, scale);
+        }
     } else {
-        found = searchQrThorough(defuse(std::move(*decoded.image), source.size()));
+        GrayImage picture = defuse(std::move(*decoded.image), source.size());
+        const GrayImage overview = overviewOf(picture);
+        found = searchQrThorough(std::move(picture));
+        if (!found.found() && !found.seen()) cards = findCardLike(overview);
     }
-    if (found.found()) return { ReadStatus::Found, found.text, {} };
+    if (found.found()) return { ReadStatus::Found, found.text, {}, std::move(found.others) };
     if (found.seen())
         return { ReadStatus::CodeUnreadable, {},
-            "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded" };
-    if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason };
-    return { ReadStatus::NoCode, {}, "no QR code found in the picture" };
+            "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded", {} };
+    if (!cards.empty())
+        return { ReadStatus::LooksLikeCard, {},
+            cards.front().fromFinders
+                ? "no QR code could be read, but two corners of one are in the picture"
+                : "no QR code could be read, but the picture shows a card: a light, plain square around a dark patch",
+            {} };
+    if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason, {} };
+    return { ReadStatus::NoCode, {}, "no QR code found in the picture", {} };
 }
 } // namespace
 
@@ -230,7 +283,7 @@ ReadOutcome readQrStatusFromFile(const std::string& pathUtf8, int limit, const R
 {
     Problem problem;
     const std::unique_ptr<FileSource> file = FileSource::open(pathUtf8, problem);
-    if (!file) return { problem.status, {}, problem.reason };
+    if (!file) return { problem.status, {}, problem.reason, {} };
     return read(*file, limit, options);
 }
 
