@@ -6,13 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace qrreader {
 
 namespace {
 // The picture is looked at in blocks of this many pixels a side: a card's
 // quiet zone is a few of them wide even on a small card.
-constexpr int kBlock = 4;
+constexpr int kBlock = 4; // the block map below adds four columns by hand
 
 // What a block shows: its mean level and how much it varies.
 struct Block
@@ -29,32 +30,33 @@ public:
         , rows(image.height / kBlock)
         , blocks(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)))
     {
-        const size_t width = static_cast<size_t>(columns);
-        std::vector<unsigned> sums(width);
+        // Down the rows of a block first, a whole row at a time, so the
+        // loops vectorise; then across each block's columns.
+        const size_t width = static_cast<size_t>(columns) * kBlock;
+        std::vector<uint16_t> sums(width);
         std::vector<uint8_t> lows(width), highs(width);
         for (int by = 0; by < rows; ++by) {
-            std::fill(sums.begin(), sums.end(), 0u);
-            std::fill(lows.begin(), lows.end(), uint8_t(255));
-            std::fill(highs.begin(), highs.end(), uint8_t(0));
-            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+            const uint8_t* first = image.row(by * kBlock);
+            std::copy_n(first, width, lows.begin());
+            std::copy_n(first, width, highs.begin());
+            for (size_t x = 0; x < width; ++x)
+                sums[x] = first[x];
+            for (int y = by * kBlock + 1; y < (by + 1) * kBlock; ++y) {
                 const uint8_t* row = image.row(y);
-                for (int bx = 0; bx < columns; ++bx) {
-                    const uint8_t* p = row + bx * kBlock;
-                    unsigned sum = 0;
-                    uint8_t low = lows[size_t(bx)], high = highs[size_t(bx)];
-                    for (int i = 0; i < kBlock; ++i) {
-                        sum += p[i];
-                        low = std::min(low, p[i]);
-                        high = std::max(high, p[i]);
-                    }
-                    sums[size_t(bx)] += sum;
-                    lows[size_t(bx)] = low;
-                    highs[size_t(bx)] = high;
+                for (size_t x = 0; x < width; ++x) {
+                    sums[x] = uint16_t(sums[x] + row[x]);
+                    lows[x] = std::min(lows[x], row[x]);
+                    highs[x] = std::max(highs[x], row[x]);
                 }
             }
-            for (int bx = 0; bx < columns; ++bx)
-                at(bx, by)
-                    = { uint8_t(sums[size_t(bx)] / (kBlock * kBlock)), uint8_t(highs[size_t(bx)] - lows[size_t(bx)]) };
+            Block* out = &blocks[size_t(by) * size_t(columns)];
+            for (int bx = 0; bx < columns; ++bx) {
+                const size_t x = size_t(bx) * kBlock;
+                const unsigned sum = unsigned(sums[x]) + sums[x + 1] + sums[x + 2] + sums[x + 3];
+                const uint8_t low = std::min(std::min(lows[x], lows[x + 1]), std::min(lows[x + 2], lows[x + 3]));
+                const uint8_t high = std::max(std::max(highs[x], highs[x + 1]), std::max(highs[x + 2], highs[x + 3]));
+                out[bx] = { uint8_t(sum / (kBlock * kBlock)), uint8_t(high - low) };
+            }
         }
     }
 
@@ -97,39 +99,71 @@ struct Patch
     int height() const { return bottom - top + 1; }
 };
 
-// Patches of the blocks that are paper, or of those that are not, each one
-// 4-connected; those that reach the edge of the picture are marked.
-std::vector<Patch> patchesOf(const BlockMap& map, int threshold, bool paper, std::vector<int>& labels)
+// Which blocks are paper at one threshold, 1 for paper.
+std::vector<uint8_t> paperMask(const BlockMap& map, int threshold)
+{
+    std::vector<uint8_t> mask(map.blocks.size());
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = isPaper(map.blocks[i], threshold);
+    return mask;
+}
+
+// Patches of the blocks that are not paper, each one 4-connected; those that
+// reach the edge of the picture are marked, and are no hole in any paper.
+std::vector<Patch> holesOf(const BlockMap& map, const std::vector<uint8_t>& paper, std::vector<int>& labels)
 {
     labels.assign(map.blocks.size(), -1);
     std::vector<Patch> patches;
-    std::vector<std::pair<int, int>> stack;
-    for (int y = 0; y < map.rows; ++y) {
-        for (int x = 0; x < map.columns; ++x) {
-            const size_t index = size_t(y) * size_t(map.columns) + size_t(x);
-            if (labels[index] >= 0 || isPaper(map.at(x, y), threshold) != paper) continue;
-            const int label = int(patches.size());
-            Patch& patch = patches.emplace_back();
-            labels[index] = label;
-            stack.push_back({ x, y });
-            while (!stack.empty()) {
-                const auto [cx, cy] = stack.back();
-                stack.pop_back();
-                patch.add(cx, cy, map.at(cx, cy));
-                if (cx == 0 || cy == 0 || cx == map.columns - 1 || cy == map.rows - 1) patch.touchesEdge = true;
-                const std::array<std::pair<int, int>, 4> next
-                    = { { { cx - 1, cy }, { cx + 1, cy }, { cx, cy - 1 }, { cx, cy + 1 } } };
-                for (const auto& [nx, ny] : next) {
-                    if (nx < 0 || ny < 0 || nx >= map.columns || ny >= map.rows) continue;
-                    const size_t n = size_t(ny) * size_t(map.columns) + size_t(nx);
-                    if (labels[n] >= 0 || isPaper(map.at(nx, ny), threshold) != paper) continue;
-                    labels[n] = label;
-                    stack.push_back({ nx, ny });
-                }
+    std::vector<int> stack;
+    const int columns = map.columns;
+    for (int index = 0; index < int(paper.size()); ++index) {
+        if (labels[size_t(index)] >= 0 || paper[size_t(index)]) continue;
+        const int label = int(patches.size());
+        Patch& patch = patches.emplace_back();
+        labels[size_t(index)] = label;
+        stack.push_back(index);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int cx = at % columns, cy = at / columns;
+            patch.add(cx, cy, map.blocks[size_t(at)]);
+            if (cx == 0 || cy == 0 || cx == columns - 1 || cy == map.rows - 1) {
+                patch.touchesEdge = true;
+                continue; // its neighbours on the picture's side do not exist
+            }
+            for (const int next : { at - 1, at + 1, at - columns, at + columns }) {
+                if (labels[size_t(next)] >= 0 || paper[size_t(next)]) continue;
+                labels[size_t(next)] = label;
+                stack.push_back(next);
             }
         }
     }
     return patches;
+}
+
+// The piece of paper that holds block `start`: its bounding box when it is a
+// card, that is no more than `most` blocks and clear of the picture's edge;
+// nothing for a wall or a sky.
+std::optional<Patch> cardAround(const BlockMap& map, const std::vector<uint8_t>& paper, int start, int most)
+{
+    const int columns = map.columns;
+    std::vector<uint8_t> seen(paper.size());
+    std::vector<int> stack { start };
+    seen[size_t(start)] = 1;
+    Patch card;
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int cx = at % columns, cy = at / columns;
+        card.add(cx, cy, map.blocks[size_t(at)]);
+        if (cx == 0 || cy == 0 || cx == columns - 1 || cy == map.rows - 1 || card.count > most) return std::nullopt;
+        for (const int next : { at - 1, at + 1, at - columns, at + columns }) {
+            if (seen[size_t(next)] || !paper[size_t(next)]) continue;
+            seen[size_t(next)] = 1;
+            stack.push_back(next);
+        }
+    }
+    return card;
 }
 
 // A filled square or rectangle, however turned: its second moments are
@@ -179,8 +213,10 @@ bool looksLikeCode(const BlockMap& map, const Patch& patch, const std::vector<in
     // The paper around it: the blocks of a frame as wide as a quiet zone.
     const int side = std::max(patch.width(), patch.height());
     const int margin = std::max(2, side / 8);
-    const int x0 = std::max(0, patch.left - margin), x1 = std::min(map.columns - 1, patch.right + margin);
-    const int y0 = std::max(0, patch.top - margin), y1 = std::min(map.rows - 1, patch.bottom + margin);
+    // The quiet zone and the card's margin lie inside the picture.
+    const int x0 = patch.left - margin, x1 = patch.right + margin;
+    const int y0 = patch.top - margin, y1 = patch.bottom + margin;
+    if (x0 < 0 || y0 < 0 || x1 >= map.columns || y1 >= map.rows) return false;
     double paperLevel = 0;
     int paper = 0, around = 0;
     for (int y = y0; y <= y1; ++y) {
@@ -195,7 +231,8 @@ bool looksLikeCode(const BlockMap& map, const Patch& patch, const std::vector<in
     // Half the modules dark, printed at a tenth of the paper's level:
     // about 0.55 of it, blurred or not; glare lightens it, shadow darkens.
     const double darkness = patch.level / patch.count / paperLevel;
-    if (darkness < 0.3 || darkness > 0.72) return false;
+    // Small patches are where textures mimic it: they must be darker.
+    if (darkness < 0.4 || darkness > (patch.count < 60 ? 0.7 : 0.8)) return false;
     // Evenly so: each third of it, across and down, alike.
     std::array<double, 9> sums {};
     std::array<int, 9> counts {};
@@ -213,18 +250,57 @@ bool looksLikeCode(const BlockMap& map, const Patch& patch, const std::vector<in
         const double share = sums[cell] / counts[cell] / paperLevel;
         lightest = std::max(lightest, share), darkest = std::min(darkest, share);
     }
-    return lightest - darkest <= 0.35;
+    return lightest - darkest <= 0.2;
+}
+
+// A whole card shot from far away: too small for plain paper around its
+// code, it is a small square of busy blocks, brighter than the plain ground
+// around it. Many small things look so: only a closer look tells.
+bool looksLikeFarCard(const BlockMap& map, const Patch& patch, const std::vector<int>& labels, int label)
+{
+    const int side = std::max(patch.width(), patch.height());
+    if (side > 16) return false;
+    double ground = 0, busy = 0;
+    int around = 0;
+    const int x0 = std::max(0, patch.left - 2), x1 = std::min(map.columns - 1, patch.right + 2);
+    const int y0 = std::max(0, patch.top - 2), y1 = std::min(map.rows - 1, patch.bottom + 2);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (labels[size_t(y) * size_t(map.columns) + size_t(x)] != label) ground += map.at(x, y).mean, ++around;
+    for (int y = patch.top; y <= patch.bottom; ++y)
+        for (int x = patch.left; x <= patch.right; ++x)
+            if (labels[size_t(y) * size_t(map.columns) + size_t(x)] == label) busy += map.at(x, y).range;
+    ground /= std::max(around, 1);
+    busy /= patch.count;
+    const double level = patch.level / patch.count;
+    // Ink and paper side by side in every block: each spans most of the
+    // range from black to the paper's level.
+    return patch.count >= 16 && level >= 1.2 * ground + 10 && busy >= 100 && busy >= 0.75 * level;
+}
+
+// Far cards: small busy squares among plain blocks, however dark those are.
+void findFarCards(const BlockMap& map, std::vector<CardSighting>& found)
+{
+    std::vector<int> labels;
+    const std::vector<Patch> patches = holesOf(map, paperMask(map, 0), labels);
+    for (size_t label = 0; label < patches.size(); ++label) {
+        const Patch& patch = patches[label];
+        if (patch.touchesEdge || patch.count < 9 || !isSquarish(patch)) continue;
+        if (!looksLikeFarCard(map, patch, labels, int(label))) continue;
+        found.push_back({ { patch.left * kBlock, patch.top * kBlock, patch.width() * kBlock, patch.height() * kBlock },
+            false, false });
+    }
 }
 
 // Card-shaped holes in the paper at one brightness threshold.
 void findCards(const BlockMap& map, int threshold, std::vector<CardSighting>& found)
 {
-    std::vector<int> labels, paperLabels;
-    const std::vector<Patch> patches = patchesOf(map, threshold, false, labels);
-    const std::vector<Patch> papers = patchesOf(map, threshold, true, paperLabels);
-    // A code of 21 modules of 1 pixel is 5 blocks a side; one that fills
-    // half the frame is no card shot from a step away.
-    const int fewest = 20, most = int(map.blocks.size() / 4);
+    std::vector<int> labels;
+    const std::vector<uint8_t> paper = paperMask(map, threshold);
+    const std::vector<Patch> patches = holesOf(map, paper, labels);
+    // A code of 21 modules of 0.6 pixels is 3 blocks a side; one that fills
+    // a quarter of the frame is no card shot from a step away.
+    const int fewest = 9, most = int(map.blocks.size() / 4);
     for (size_t label = 0; label < patches.size(); ++label) {
         const Patch& patch = patches[label];
         if (patch.touchesEdge || patch.count < fewest || patch.count > most) continue;
@@ -232,19 +308,21 @@ void findCards(const BlockMap& map, int threshold, std::vector<CardSighting>& fo
         // The card: the paper just outside the patch, itself a bounded piece
         // of paper not much larger than its code (quiet zone, margin and the
         // printed name), not a wall or a sky that a dark spot lies on.
-        const int paperLabel = paperLabels[size_t(patch.firstY) * size_t(map.columns) + size_t(patch.firstX - 1)];
-        if (paperLabel < 0) continue;
-        const Patch& card = papers[size_t(paperLabel)];
         const double codeBox = double(patch.width()) * patch.height();
-        if (card.touchesEdge || double(card.width()) * card.height() > 9 * codeBox) continue;
+        const std::optional<Patch> card
+            = cardAround(map, paper, patch.firstY * map.columns + patch.firstX - 1, int(30 * codeBox));
+        // Its quiet zone alone covers more than half the code's area.
+        if (!card || card->count < patch.count / 2 || double(card->width()) * card->height() > 30 * codeBox) continue;
         if (!looksLikeCode(map, patch, labels, int(label), threshold)) continue;
         std::vector<std::pair<int, int>> cells;
         for (int y = patch.top; y <= patch.bottom; ++y)
             for (int x = patch.left; x <= patch.right; ++x)
                 if (labels[size_t(y) * size_t(map.columns) + size_t(x)] == int(label)) cells.push_back({ x, y });
-        if (rectangleFill(cells) < 0.8) continue;
-        found.push_back(
-            { { patch.left * kBlock, patch.top * kBlock, patch.width() * kBlock, patch.height() * kBlock }, false });
+        // Not quite a rectangle: a blurred code takes the printed name
+        // under it in, and glare bites a corner off.
+        if (rectangleFill(cells) < 0.72) continue;
+        found.push_back({ { patch.left * kBlock, patch.top * kBlock, patch.width() * kBlock, patch.height() * kBlock },
+            false, true });
     }
 }
 
@@ -283,17 +361,32 @@ Window around(const FinderPair& pair)
 }
 } // namespace
 
-std::vector<CardSighting> findCardLike(const GrayImage& overview)
+bool isCardLike(const std::vector<CardSighting>& cards)
+{
+    return std::any_of(cards.begin(), cards.end(), [](const CardSighting& card) { return card.sure; });
+}
+
+std::vector<CardSighting> findCardLike(const GrayImage& overview, const std::vector<FinderPattern>& patterns)
 {
     std::vector<CardSighting> found;
     const BlockMap map(overview);
     if (map.columns < 8 || map.rows < 8) return found;
     for (const int threshold : paperThresholds(map)) {
         findCards(map, threshold, found);
-        if (!found.empty()) return found;
+        if (isCardLike(found)) return found;
     }
-    for (const FinderPair& pair : findFinderPairs(overview, 2))
-        found.push_back({ around(pair), true });
+    for (const FinderPair& pair : findFinderPairs(overview, patterns, 2))
+        found.push_back({ around(pair), true, true });
+    if (isCardLike(found)) return found;
+    // One corner of a code alone, clear of the data and the paper around
+    // it: a code half out of the frame or under a hand.
+    for (const FinderPattern& finder : findFindersOnPaper(overview, patterns, 2)) {
+        const double reach = 12 * finder.module;
+        const int left = int(std::max(0.0, finder.x - reach)), top = int(std::max(0.0, finder.y - reach));
+        found.push_back({ { left, top, int(finder.x + reach) - left, int(finder.y + reach) - top }, true, true });
+    }
+    if (isCardLike(found)) return found;
+    findFarCards(map, found);
     return found;
 }
 

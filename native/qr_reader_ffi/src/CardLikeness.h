@@ -12,6 +12,7 @@
 //     timing pattern between them, where the third is cut off or covered.
 #pragma once
 
+#include "FinderPatterns.h"
 #include "GrayImage.h"
 #include "ImageDecoder.h"
 
@@ -26,11 +27,19 @@ struct CardSighting
     Window box;
     // Found from finder patterns rather than from the card's shape.
     bool fromFinders = false;
+    // False for a place that only a look at full resolution can tell from
+    // a speck of the scene: a card from far away.
+    bool sure = true;
 };
 
-// The card-like places of the picture, the most telling first (at most a few).
+// True when one of the places is surely card-like.
+bool isCardLike(const std::vector<CardSighting>& cards);
+
+// The card-like places of the picture, the most telling first: the sure ones
+// when there are any, else those worth a closer look (at most a few).
 // Meant for the overview (a long side of about 1500 pixels): the pieces of a
-// card it looks for are a few pixels wide there.
-std::vector<CardSighting> findCardLike(const GrayImage& overview);
+// card it looks for are a few pixels wide there. `patterns`: the finder
+// patterns of the overview, as the search met them.
+std::vector<CardSighting> findCardLike(const GrayImage& overview, const std::vector<FinderPattern>& patterns);
 
 } // namespace qrreader

@@ -167,7 +167,7 @@ void addCrossing(std::vector<FinderPattern>& patterns, size_t& open, const Finde
     patterns.push_back(found);
 }
 
-std::vector<FinderPattern> findPatterns(const GrayImage& image)
+std::vector<FinderPattern> scanPatterns(const GrayImage& image)
 {
     DarkMap map(image);
     std::vector<FinderPattern> patterns;
@@ -316,9 +316,13 @@ std::optional<FinderPair> asPair(const FinderPattern& a, const FinderPattern& b)
 }
 } // namespace
 
-std::vector<Sighting> findSightings(const GrayImage& image, size_t most)
+std::vector<FinderPattern> findFinderPatterns(const GrayImage& image)
 {
-    std::vector<FinderPattern> patterns = findPatterns(image);
+    return scanPatterns(image);
+}
+
+std::vector<Sighting> findSightings(std::vector<FinderPattern> patterns, size_t most)
+{
     // A busy texture can give many: the most crossed ones are the likeliest.
     constexpr size_t kMostPatterns = 40;
     std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
@@ -374,9 +378,8 @@ bool hasTimingPatterns(const GrayImage& image, const Sighting& s)
     return best >= kMinAgreement;
 }
 
-std::vector<FinderPair> findFinderPairs(const GrayImage& image, size_t most)
+std::vector<FinderPair> findFinderPairs(const GrayImage& image, std::vector<FinderPattern> patterns, size_t most)
 {
-    std::vector<FinderPattern> patterns = findPatterns(image);
     constexpr size_t kMostPatterns = 30;
     std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
     if (patterns.size() > kMostPatterns) patterns.resize(kMostPatterns);
@@ -399,6 +402,50 @@ std::vector<FinderPair> findFinderPairs(const GrayImage& image, size_t most)
         }
     }
     return pairs;
+}
+
+} // namespace qrreader
+
+namespace qrreader {
+
+std::vector<FinderPattern> findFindersOnPaper(const GrayImage& image, std::vector<FinderPattern> patterns, size_t most)
+{
+    std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
+    std::vector<FinderPattern> found;
+    constexpr double kPi = 3.14159265358979;
+    for (const FinderPattern& p : patterns) {
+        if (found.size() >= most) break;
+        // Well enough resolved to tell its rings, and crossed by most rows of its centre.
+        if (p.module < 1.5 || p.hits < std::max(4.0, 1.8 * p.module)) continue;
+        const double dark = bilinear(image, p.x, p.y);
+        std::array<double, 8> ring {};
+        for (size_t k = 0; k < ring.size(); ++k)
+            ring[k] = bilinear(
+                image, p.x + 2 * p.module * std::cos(k * kPi / 4), p.y + 2 * p.module * std::sin(k * kPi / 4));
+        std::sort(ring.begin(), ring.end());
+        const double light = ring[4];
+        if (light - dark < 60) continue;
+        // Outside the separator: the quiet zone on the symbol's two outer
+        // sides (half the circle), the data on the others.
+        constexpr int kSamples = 32;
+        std::array<bool, kSamples> paper {};
+        int papers = 0;
+        for (int k = 0; k < kSamples; ++k) {
+            const double a = k * 2 * kPi / kSamples;
+            const double v = bilinear(image, p.x + 5.5 * p.module * std::cos(a), p.y + 5.5 * p.module * std::sin(a));
+            paper[size_t(k)] = v >= dark + 0.8 * (light - dark);
+            papers += paper[size_t(k)];
+        }
+        int longest = 0;
+        for (int start = 0; start < kSamples; ++start) {
+            int run = 0;
+            while (run < kSamples && paper[size_t((start + run) % kSamples)])
+                ++run;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 10 && kSamples - papers >= 6) found.push_back(p);
+    }
+    return found;
 }
 
 } // namespace qrreader

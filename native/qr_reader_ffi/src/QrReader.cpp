@@ -4,6 +4,7 @@
 #include "CardLikeness.h"
 #include "FinderPatterns.h"
 #include "ImageDecoder.h"
+#include "ImageFilters.h"
 #include "QrSearch.h"
 
 #include <algorithm>
@@ -146,19 +147,31 @@ std::vector<Window> closerLookBoxes(const SearchResult& first, double scale)
     return boxes;
 }
 
+GrayImage sharpened(GrayImage image)
+{
+    sharpenInPlace(image, 1);
+    return image;
+}
+
 // The first code found in these parts of the photo, each decoded at full
 // resolution and searched as Maximize Accuracy searches; nothing when none.
-SearchResult readInWindows(ByteSource& source, const ImageDecoder& decoder, const std::vector<Window>& boxes)
+// `withPatterns`: when none is found, the finder patterns on paper that the
+// last window shows, as patterns.
+SearchResult readInWindows(
+    ByteSource& source, const ImageDecoder& decoder, const std::vector<Window>& boxes, bool withPatterns = false)
 {
+    SearchResult last;
     for (const Window& box : boxes) {
         const std::optional<HeldBytes> head = readHead(source);
         if (!head) break;
         Decoded window = decoder.decode(source, head->bytes(), { 0, box });
         if (!window.image) continue;
-        SearchResult found = searchQrThorough(std::move(*window.image));
-        if (found.found()) return found;
+        GrayImage overview = withPatterns ? *window.image : GrayImage();
+        last = searchQrThorough(std::move(*window.image));
+        if (last.found()) return last;
+        if (withPatterns) last.patterns = findFindersOnPaper(overview, findFinderPatterns(sharpened(overview)), 2);
     }
-    return {};
+    return last.found() || withPatterns ? last : SearchResult();
 }
 
 // The second look of the default mode where the first saw a code it could
@@ -185,14 +198,28 @@ Window inPhoto(const CardSighting& card, double scale)
 }
 
 // Card-like places seen where no code was: at full resolution a card shot
-// from too far away may still be read.
+// from too far away may still be read, or show its patterns.
 SearchResult lookCloserAtCards(
-    ByteSource& source, const ImageDecoder& decoder, const std::vector<CardSighting>& cards, double scale)
+    ByteSource& source, const ImageDecoder& decoder, std::vector<CardSighting>& cards, double scale)
 {
     if (scale < 1.5) return {};
+    // Places that may be nothing cost a decode each: the two likeliest only.
+    constexpr size_t kMostUnsure = 2;
+    size_t unsure = 0;
     std::vector<Window> boxes;
-    for (const CardSighting& card : cards)
-        if (const Window box = inPhoto(card, scale); area(box) <= kMaxCloserLookPixels) boxes.push_back(box);
+    for (CardSighting& card : cards) {
+        const Window box = inPhoto(card, scale);
+        if (area(box) > kMaxCloserLookPixels || (!card.sure && ++unsure > kMostUnsure)) continue;
+        boxes.push_back(box);
+        if (card.sure) continue;
+        // One at a time: a place that proves to be a card is one.
+        SearchResult found = readInWindows(source, decoder, { box }, true);
+        if (found.found()) return found;
+        // Blocky JPEG noise around a speck of light can pass for a code seen,
+        // or for one corner: two corners on paper, or nothing.
+        card.sure = found.patterns.size() >= 2;
+        boxes.pop_back();
+    }
     return readInWindows(source, decoder, boxes);
 }
 
@@ -217,15 +244,18 @@ ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
         found = searchQrFast(picture);
         if (found.seen() && options.closerLook) found = lookCloser(source, *look.decoder, std::move(found), scale);
         if (!found.found() && !found.seen()) {
-            cards = findCardLike(picture);
+            cards = findCardLike(picture, found.patterns);
             if (!cards.empty() && options.closerLook) found = lookCloserAtCards(source, *look.decoder, cards, scale);
         }
     } else {
         GrayImage picture = defuse(std::move(*decoded.image), source.size());
         const GrayImage overview = overviewOf(picture);
         found = searchQrThorough(std::move(picture));
-        if (!found.found() && !found.seen()) cards = findCardLike(overview);
+        if (!found.found() && !found.seen()) cards = findCardLike(overview, findFinderPatterns(sharpened(overview)));
     }
+    // Places that only a closer look could tell, and it did not (or, at full
+    // resolution, the search itself did not): no card.
+    if (!isCardLike(cards)) cards.clear();
     if (found.found()) return { ReadStatus::Found, found.text, {}, std::move(found.others) };
     if (found.seen())
         return { ReadStatus::CodeUnreadable, {},

@@ -64,7 +64,8 @@ void lookForOthers(const GrayImage& image, const zx::ReaderOptions& hints, Searc
 // patterns between them they are a code.
 void lookForSightings(const GrayImage& image, SearchResult& result)
 {
-    for (const Sighting& s : findSightings(image, kMostSightings))
+    result.patterns = findFinderPatterns(image);
+    for (const Sighting& s : findSightings(result.patterns, kMostSightings))
         if (hasTimingPatterns(image, s)) result.sightings.push_back(s);
 }
 
@@ -131,7 +132,7 @@ SearchResult searchQrThorough(GrayImage image)
         result.text = read(image, hints);
         lookForOthers(image, hints, result);
     }
-    if (result.found()) result.sightings.clear();
+    if (result.found()) result.sightings.clear(), result.patterns.clear();
     return result;
 }
 

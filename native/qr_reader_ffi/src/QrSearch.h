@@ -18,6 +18,9 @@ struct SearchResult
     // When none was: where the picture shows a code all the same (finder and
     // timing patterns), in its pixels.
     std::vector<Sighting> sightings;
+    // When none was: every finder pattern the search met, in the pixels of
+    // the picture it was given.
+    std::vector<FinderPattern> patterns;
 
     bool found() const { return !text.empty(); }
     bool seen() const { return !sightings.empty(); }
