@@ -252,6 +252,9 @@ def card_photo(kind, text, rng, walls, second=None):
     module = {"far": rng.uniform(0.55, 0.9)}.get(kind, rng.uniform(3.5, 10))
     w, h = SIZE
     center = None
+    if kind == "two":
+        module = min(module, 6)  # two cards side by side fit in the frame
+        center = (rng.uniform(w * 0.2, w * 0.38), h * rng.uniform(0.3, 0.7))
     if kind == "cut":
         # Half the code beyond one edge of the frame.
         side = module / (1500 / w) * 29
@@ -296,8 +299,11 @@ def card_photo(kind, text, rng, walls, second=None):
     elif kind == "far":
         local_blur(img, (x0 - pad, y0 - pad, x1 + pad, y1 + pad), module_full * 0.3)
     elif kind == "two":
-        # The second child's card beside the first, as sharp.
-        place_card(img, second, rng, module, None)
+        # The second child's card beside the first, on the other half of the
+        # frame, as sharp.
+        cx = (x0 + x1) / 2
+        other = (rng.uniform(w * 0.62, w * 0.8) if cx < w / 2 else rng.uniform(w * 0.2, w * 0.38), h * rng.uniform(0.3, 0.7))
+        place_card(img, second, rng, module, other)
     return img
 
 

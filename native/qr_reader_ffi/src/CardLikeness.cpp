@@ -275,7 +275,7 @@ bool looksLikeFarCard(const BlockMap& map, const Patch& patch, const std::vector
     const double level = patch.level / patch.count;
     // Ink and paper side by side in every block: each spans most of the
     // range from black to the paper's level.
-    return patch.count >= 16 && level >= 1.2 * ground + 10 && busy >= 100 && busy >= 0.75 * level;
+    return patch.count >= 16 && level >= 1.08 * ground + 5 && busy >= 100 && busy >= 0.55 * level;
 }
 
 // Far cards: small busy squares among plain blocks, however dark those are.
