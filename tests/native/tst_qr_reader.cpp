@@ -615,6 +615,46 @@ private Q_SLOTS:
         }
     }
 
+    // Cards as a bad shot leaves them: no code can be read, but each photo
+    // must stop the carry. A sharp card reads, whatever else the photo shows.
+    void tellsABadlyShotCard_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("defaultStatus");
+        QTest::addColumn<int>("accuracyStatus");
+        const std::string text = "Lena M\u00fcller";
+        const auto card = [&](const char* name, QrPlacement placement, uint32_t seed) {
+            return write(QString::fromLatin1(name), toJpeg(sceneWithQr(text, 3000, 2000, placement, seed), 90));
+        };
+        QTest::newRow("out of focus beyond any reader")
+            << card("bad-blur.jpg", { .moduleSize = 12, .left = 0.3, .blurRadius = 14, .margin = 3 }, 61)
+            << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        QTest::newRow("glare over a corner")
+            << card("bad-glare.jpg", { .moduleSize = 10, .glare = true, .margin = 3 }, 62)
+            << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        QTest::newRow("half out of the frame")
+            << card("bad-cut.jpg", { .moduleSize = 10, .top = 0.5, .margin = 3, .outOfFrame = 0.5 }, 63)
+            << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        QTest::newRow("a thumb over it") << card(
+            "bad-thumb.jpg", { .moduleSize = 10, .top = 0.3, .margin = 3, .thumb = true }, 64)
+                                         << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        // A dark square on the same white card, a blank one, no card at all.
+        QTest::newRow("a printed black square") << card("black-square.jpg", { .moduleSize = 10, .inverted = false }, 65)
+                                                << int(QR_READ_FOUND) << int(QR_READ_FOUND);
+    }
+
+    void tellsABadlyShotCard()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, defaultStatus);
+        QFETCH(int, accuracyStatus);
+        for (const auto& [limit, status] : { std::pair { "1500", defaultStatus }, std::pair { "0", accuracyStatus } }) {
+            const StatusAnswer answer = readStatus(path, limit);
+            QCOMPARE(answer.status, status);
+            QCOMPARE(readQr(path, limit), answer.text);
+        }
+    }
+
 #if !defined(_WIN32)
     void tellsFileWithoutPermission()
     {

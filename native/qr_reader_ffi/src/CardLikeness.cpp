@@ -210,9 +210,10 @@ double rectangleFill(const std::vector<std::pair<int, int>>& cells)
 // picture uneven.
 bool looksLikeCode(const BlockMap& map, const Patch& patch, const std::vector<int>& labels, int label, int threshold)
 {
-    // The paper around it: the blocks of a frame as wide as a quiet zone.
+    // The paper around it: the blocks of a frame as wide as a quiet zone
+    // that blur has eaten into.
     const int side = std::max(patch.width(), patch.height());
-    const int margin = std::max(2, side / 8);
+    const int margin = std::max(2, side / 12);
     // The quiet zone and the card's margin lie inside the picture.
     const int x0 = patch.left - margin, x1 = patch.right + margin;
     const int y0 = patch.top - margin, y1 = patch.bottom + margin;
@@ -229,10 +230,11 @@ bool looksLikeCode(const BlockMap& map, const Patch& patch, const std::vector<in
     if (paper == 0 || paper < 0.7 * around) return false;
     paperLevel /= paper;
     // Half the modules dark, printed at a tenth of the paper's level:
-    // about 0.55 of it, blurred or not; glare lightens it, shadow darkens.
+    // about 0.55 of it; where blur has run the quiet zone into the code,
+    // 0.6 to 0.75. A picture in a frame on a wall is darker, a page of text
+    // lighter. Small patches are where textures mimic it: a narrower band.
     const double darkness = patch.level / patch.count / paperLevel;
-    // Small patches are where textures mimic it: they must be darker.
-    if (darkness < 0.4 || darkness > (patch.count < 60 ? 0.7 : 0.8)) return false;
+    if (darkness < 0.58 || darkness > (patch.count < 60 ? 0.7 : 0.8)) return false;
     // Evenly so: each third of it, across and down, alike.
     std::array<double, 9> sums {};
     std::array<int, 9> counts {};
@@ -311,8 +313,12 @@ void findCards(const BlockMap& map, int threshold, std::vector<CardSighting>& fo
         const double codeBox = double(patch.width()) * patch.height();
         const std::optional<Patch> card
             = cardAround(map, paper, patch.firstY * map.columns + patch.firstX - 1, int(30 * codeBox));
-        // Its quiet zone alone covers more than half the code's area.
-        if (!card || card->count < patch.count / 2 || double(card->width()) * card->height() > 30 * codeBox) continue;
+        // Its quiet zone alone, even thinned by blur, covers a quarter of
+        // the code's area,
+        // and reaches well beyond it, as a quiet zone of 4 modules does.
+        if (!card || card->count < patch.count / 4) continue;
+        const double cardBox = double(card->width()) * card->height();
+        if (cardBox < 1.5 * codeBox || cardBox > 30 * codeBox) continue;
         if (!looksLikeCode(map, patch, labels, int(label), threshold)) continue;
         std::vector<std::pair<int, int>> cells;
         for (int y = patch.top; y <= patch.bottom; ++y)
@@ -335,11 +341,12 @@ std::vector<int> paperThresholds(const BlockMap& map)
     for (const Block& block : map.blocks)
         if (block.range <= std::max(24, block.mean / 5)) ++histogram[block.mean], ++flat;
     if (flat == 0) return {};
-    // The 98th percentile: a few specular blocks do not set the scale.
+    // The brightest 1 in 200: a few specular blocks do not set the scale,
+    // and a card filling a hundredth of the frame does.
     int bright = 255;
     for (int seen = 0; bright > 0; --bright) {
         seen += histogram[size_t(bright)];
-        if (seen * 50 >= flat) break;
+        if (seen * 200 >= flat) break;
     }
     std::vector<int> thresholds;
     for (const double share : { 0.8, 0.62, 0.46 }) {

@@ -114,20 +114,31 @@ std::vector<std::vector<bool>> qrModules(const std::string& text)
     return modules;
 }
 
-RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
+namespace {
+void paintDisc(RgbImage& image, double cx, double cy, double radius, const uint8_t* rgb)
 {
-    RgbImage image = sceneWithoutQr(width, height, seed);
+    for (int y = std::max(0, int(cy - radius)); y < std::min(image.height, int(cy + radius) + 1); ++y)
+        for (int x = std::max(0, int(cx - radius)); x < std::min(image.width, int(cx + radius) + 1); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                std::copy_n(rgb, 3, &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3]);
+}
+} // namespace
+
+void addQrCard(RgbImage& image, const std::string& text, const QrPlacement& placement)
+{
+    const int width = image.width, height = image.height;
     const std::vector<std::vector<bool>> modules = qrModules(text);
     const int size = int(modules.size());
-    const int quiet = 4;
+    const int quiet = 4 + placement.margin;
     const int cardModules = size + 2 * quiet;
     const int side = cardModules * placement.moduleSize;
     if (side > width || side > height) throw std::invalid_argument("QR card larger than the scene");
-    const int left = int(placement.left * (width - side));
+    const int cut = int(placement.outOfFrame * side);
+    const int left = cut > 0 ? width - side + cut : int(placement.left * (width - side));
     const int top = int(placement.top * (height - side));
     const uint8_t ink = placement.inverted ? 235 : 25, paper = placement.inverted ? 30 : 240;
     for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+        for (int x = 0; x < side - cut; ++x) {
             const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
             const bool inside = mx >= 0 && my >= 0 && mx < size && my < size;
             const bool flipped = placement.damaged && mx >= 9 && my >= 9 && mx < size - 9 && my < size - 9;
@@ -137,6 +148,24 @@ RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPla
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card
         }
     }
+    const double module = placement.moduleSize, code = size * module;
+    if (placement.glare) {
+        const uint8_t white[] = { 255, 255, 252 };
+        paintDisc(image, left + (quiet + 3.5) * module, top + (quiet + 3.5) * module, code * 0.4, white);
+    }
+    if (placement.thumb) {
+        // Skin, a little uneven, from the middle of the code down out of the frame.
+        const uint8_t skin[] = { 205, 150, 120 };
+        const double cx = left + (quiet * module + code / 2), cy = top + (quiet * module + code / 2);
+        for (double y = cy; y < height + code * 0.3; y += code * 0.1)
+            paintDisc(image, cx + (y - cy) * 0.15, y, code * 0.3, skin);
+    }
+}
+
+RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
+{
+    RgbImage image = sceneWithoutQr(width, height, seed);
+    addQrCard(image, text, placement);
     if (placement.blurRadius > 0) blur(image, placement.blurRadius);
     return image;
 }
