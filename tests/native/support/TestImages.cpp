@@ -142,7 +142,7 @@ void addQrCard(RgbImage& image, const std::string& text, const QrPlacement& plac
             const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
             const bool inside = mx >= 0 && my >= 0 && mx < size && my < size;
             const bool flipped = placement.damaged && mx >= 9 && my >= 9 && mx < size - 9 && my < size - 9;
-            const bool dark = inside && modules[size_t(my)][size_t(mx)] != flipped;
+            const bool dark = inside && (placement.solid || modules[size_t(my)][size_t(mx)] != flipped);
             uint8_t* p = &image.rgb[(size_t(top + y) * width + left + x) * 3];
             p[0] = p[1] = p[2] = dark ? ink : paper;
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card

@@ -34,6 +34,8 @@ struct QrPlacement
     bool glare = false;
     // Paper beyond the quiet zone, in modules, as a printed card has.
     int margin = 0;
+    // Not a code: a square of solid ink where the code would be.
+    bool solid = false;
     double outOfFrame = 0;
     bool thumb = false;
 };
