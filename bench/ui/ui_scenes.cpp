@@ -12,6 +12,7 @@
 #include "app/FilesArea.h"
 #include "app/ListDialog.h"
 #include "app/MyHomePage.h"
+#include "app/ShootOptionsDialog.h"
 #include "app/TopBar.h"
 #include "files/FileDialogs.h"
 #include "tools/ToolDialogs.h"
@@ -68,6 +69,11 @@ public:
         done(QDir(_folder).filePath(suggested));
     }
     void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override { done({}); }
+    void chooseShootOptions(
+        const ShootOptions&, const QStringList&, std::function<void(const std::optional<ShootOptions>&)> done) override
+    {
+        done(std::nullopt);
+    }
 
 private:
     QString _folder;
@@ -219,7 +225,8 @@ int main(int argc, char* argv[])
             started = true;
             // The stored format has arrived by now: the scene's own goes over it.
             page.state().formatController.setText(format);
-            if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr" || scene == u"roster")
+            if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr" || scene == u"roster"
+                || scene == u"options")
                 bottom->dryRunButton()->click();
             // A photo that vanished after loading cannot be read; one whose
             // folder turned read-only cannot be renamed.
@@ -239,6 +246,17 @@ int main(int argc, char* argv[])
             table->scrollToTop();
             if (scene == u"failed") Q_EMIT bottom->summaryLabel()->linkActivated(QStringLiteral("failed"));
             if (scene == u"roster") page.topBar()->saveReportButton()->click();
+            if (scene == u"options") {
+                // A camera and a phone whose clock runs three minutes fast.
+                ShootOptions options;
+                options.order = ShootOptions::Order::CaptureTime;
+                options.clockOffsets.set(QStringLiteral("Pixel 7"), -180);
+                options.cardPhotos = CardPhotos::MoveToCardsFolder;
+                auto* dialog
+                    = new ShootOptionsDialog(options, { QStringLiteral("EOS R6"), QStringLiteral("Pixel 7") }, &page);
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+            }
             if (scene != u"viewer") return;
             table->setFocus();
             table->setCurrentIndex(table->fileModel()->index(0, FileTableModel::OldNameColumn));

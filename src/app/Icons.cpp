@@ -14,7 +14,7 @@ namespace {
 // Every glyph is drawn on a 24 x 24 grid and scaled to the target rect.
 constexpr qreal grid = 24.0;
 constexpr qreal strokeWidth = 2.0;
-constexpr int kindCount = static_cast<int>(Icons::Kind::Report) + 1;
+constexpr int kindCount = static_cast<int>(Icons::Kind::Options) + 1;
 
 QPainterPath stroked(const QPainterPath& path, qreal width = strokeWidth)
 {
@@ -170,6 +170,16 @@ QPainterPath glyph(Icons::Kind kind)
         }
         return stroked(page, 1.6);
     }
+    case Kind::Options: {
+        // Three sliders, each a line and its knob.
+        QPainterPath knobs;
+        for (const auto& [y, knob] : { std::pair { 6.0, 15.0 }, std::pair { 12.0, 8.0 }, std::pair { 18.0, 13.0 } }) {
+            path.moveTo(3, y);
+            path.lineTo(21, y);
+            knobs.addEllipse(QPointF(knob, y), 2.8, 2.8);
+        }
+        return stroked(path, 1.6).united(knobs);
+    }
     }
     return path;
 }
@@ -256,6 +266,7 @@ std::optional<Icons::Kind> Icons::named(QStringView name)
         { u"qr-code", Kind::QrCode },
         { u"roster", Kind::Roster },
         { u"report", Kind::Report },
+        { u"options", Kind::Options },
     };
     for (const auto& [text, kind] : names) {
         if (text == name) return kind;

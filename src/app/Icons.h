@@ -30,6 +30,8 @@ enum class Kind {
     Roster,
     // A page with lines: the report.
     Report,
+    // Three sliders: the shoot's options.
+    Options,
 };
 
 // The icon of a command's glyph name ("undo", "qr-code"); none for a name

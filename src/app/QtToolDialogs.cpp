@@ -1,6 +1,7 @@
 #include "QtToolDialogs.h"
 
 #include "ListDialog.h"
+#include "ShootOptionsDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -53,6 +54,17 @@ void QtToolDialogs::chooseCardSheet(const QString& folder, std::function<void(co
                 request.outPath = path;
                 done(request);
             });
+    });
+    dialog->open();
+}
+
+void QtToolDialogs::chooseShootOptions(const ShootOptions& current, const QStringList& bodies,
+    std::function<void(const std::optional<ShootOptions>&)> done)
+{
+    auto* dialog = new ShootOptionsDialog(current, bodies, _window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        done(result == QDialog::Accepted ? std::optional(dialog->options()) : std::nullopt);
     });
     dialog->open();
 }

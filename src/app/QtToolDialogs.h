@@ -17,6 +17,8 @@ public:
     void chooseSaveFile(const QString& folder, const QString& suggestedName, const QString& extension,
         std::function<void(const QString&)> done) override;
     void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) override;
+    void chooseShootOptions(const ShootOptions& current, const QStringList& bodies,
+        std::function<void(const std::optional<ShootOptions>&)> done) override;
 
 private:
     QPointer<QWidget> _window;

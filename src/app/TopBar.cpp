@@ -21,6 +21,7 @@ TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidg
     _cardSheet = button(Command::MakeCardSheet);
     _roster = button(Command::LoadRoster);
     _saveReport = button(Command::SaveReport);
+    _shootOptions = button(Command::ChooseShootOptions);
 
     _noticeMark = new QLabel(this);
     _noticeMark->setFixedSize(noticeMarkSide, noticeMarkSide);
@@ -39,7 +40,7 @@ TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidg
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
-    for (BarButton* button : { _closeFiles, _undo, _cardSheet, _roster, _saveReport })
+    for (BarButton* button : { _closeFiles, _undo, _cardSheet, _roster, _saveReport, _shootOptions })
         layout->addWidget(button);
     layout->addSpacing(4);
     layout->addWidget(_noticeMark);

@@ -23,6 +23,7 @@ public:
     BarButton* cardSheetButton() const { return _cardSheet; }
     BarButton* rosterButton() const { return _roster; }
     BarButton* saveReportButton() const { return _saveReport; }
+    BarButton* shootOptionsButton() const { return _shootOptions; }
     QLabel* noticeLabel() const { return _notice; }
 
 private:
@@ -32,6 +33,7 @@ private:
     BarButton* _cardSheet;
     BarButton* _roster;
     BarButton* _saveReport;
+    BarButton* _shootOptions;
     QLabel* _noticeMark;
     QLabel* _notice;
 };

@@ -5,6 +5,7 @@
 #include "ExitCode.h"
 #include "RenameSession.h"
 #include "SessionLoop.h"
+#include "ShootArguments.h"
 #include "StopSignal.h"
 #include "Usage.h"
 
@@ -35,6 +36,7 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption force(QStringLiteral("force"));
     parser.addOptions(
         { format, dryRun, maximizeAccuracy, roster, rosterColumn, report, force, CommandOptions::help() });
+    parser.addOptions(ShootArguments::options());
     const QString command = QStringLiteral("rename");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
         return *exit;
@@ -47,6 +49,11 @@ int rename(int argc, char** argv, const QStringList& arguments)
     settings.dryRun = parser.isSet(dryRun);
     settings.journalPath = RunJournal::defaultPath();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
+    // The window's order and card photos are the window's: a script says its own.
+    const std::variant<ShootOptions, QString> shoot = ShootArguments::read(parser);
+    if (const QString* error = std::get_if<QString>(&shoot))
+        return CommandOptions::usageError(console, command, *error);
+    settings.shoot = std::get<ShootOptions>(shoot);
     if (parser.isSet(rosterColumn) && !parser.isSet(roster))
         return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));
     if (parser.isSet(force) && !parser.isSet(report))

@@ -44,7 +44,10 @@ void RenameSession::start()
         return end(ExitCode::failed);
     }
     // Loaded as the window loads a drop, by the same image formats.
-    _engine.load({ FolderReader::Request::Kind::Drop, _settings.paths });
+    FolderReader::Request request(FolderReader::Request::Kind::Drop, _settings.paths);
+    request.order = _settings.shoot.order;
+    request.clockOffsets = _settings.shoot.clockOffsets;
+    _engine.load(std::move(request));
 }
 
 void RenameSession::stop()
@@ -66,6 +69,7 @@ void RenameSession::startRun()
     RunOptions options;
     options.format = _settings.format;
     options.dryRun = _settings.dryRun;
+    options.cardPhotos = _settings.shoot.cardPhotos;
     if (_settings.maximizeAccuracy) options.qrLimit = 0;
     _console.progress(0, _engine.files().size());
     // A real run keeps the window's journal, so that `velmora-cli undo`, or

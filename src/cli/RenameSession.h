@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
+#include "rename/ShootOptions.h"
 #include "tools/OutputPath.h"
 
 #include <QObject>
@@ -20,6 +21,8 @@ struct RenameSettings
     QString format;
     bool dryRun = false;
     bool maximizeAccuracy = false;
+    // The order of the photos and what becomes of the card photos.
+    ShootOptions shoot;
     // The roster's entries; none when no roster was given.
     std::optional<QStringList> roster;
     // Where to write the report (no path for none), what it leaves alone and

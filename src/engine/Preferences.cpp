@@ -6,6 +6,8 @@
 Q_LOGGING_CATEGORY(lcPreferences, "velmora.preferences")
 
 static const QString formatKey = QStringLiteral("format");
+static const QString orderKey = QStringLiteral("order");
+static const QString cardPhotosKey = QStringLiteral("cardPhotos");
 
 void Preferences::nameTheStore()
 {
@@ -32,4 +34,21 @@ std::optional<QString> Preferences::format() const
 void Preferences::setFormat(const QString& format)
 {
     _settings.setValue(formatKey, format);
+}
+
+ShootOptions Preferences::shootOptions() const
+{
+    // What this version does not know, a later one wrote: the default stands.
+    ShootOptions options;
+    options.order
+        = ShootOptions::named(ShootOptions::orderNames(), _settings.value(orderKey).toString()).value_or(options.order);
+    options.cardPhotos = ShootOptions::named(ShootOptions::cardPhotosNames(), _settings.value(cardPhotosKey).toString())
+                             .value_or(options.cardPhotos);
+    return options;
+}
+
+void Preferences::setShootOptions(const ShootOptions& options)
+{
+    _settings.setValue(orderKey, ShootOptions::nameOf(ShootOptions::orderNames(), options.order));
+    _settings.setValue(cardPhotosKey, ShootOptions::nameOf(ShootOptions::cardPhotosNames(), options.cardPhotos));
 }

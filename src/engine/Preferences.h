@@ -1,11 +1,14 @@
 #pragma once
 
+#include "rename/ShootOptions.h"
+
 #include <QSettings>
 #include <QString>
 
 #include <optional>
 
-// Typed access to the one stored value: the rename format.
+// Typed access to what is stored between starts: the rename format, the
+// order of a shoot's photos and what becomes of its card photos.
 class Preferences
 {
 public:
@@ -22,6 +25,11 @@ public:
     std::optional<QString> format() const;
     // Writes the format; QSettings flushes it to disk in the background.
     void setFormat(const QString& format);
+    // The stored order and card photos; the defaults for what is not stored
+    // or not understood. The clocks' offsets belong to one shoot and are not
+    // stored.
+    ShootOptions shootOptions() const;
+    void setShootOptions(const ShootOptions& options);
 
 private:
     QSettings _settings;

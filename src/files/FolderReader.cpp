@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace FolderReader {
 
@@ -89,6 +90,24 @@ void sortByFileNumber(QList<UIFile>& list)
     });
 }
 
+void sortByCaptureTime(QList<UIFile>& list, const ClockOffsets& offsets)
+{
+    QList<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(list.size());
+    qint64 before = std::numeric_limits<qint64>::min();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CaptureFacts& facts = list[i].capture;
+        if (facts.taken) before = *facts.taken + offsets.secondsFor(facts) * 1000;
+        keys.append({ before, i });
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<UIFile> ordered;
+    ordered.reserve(list.size());
+    for (const auto& key : std::as_const(keys))
+        ordered.append(std::move(list[key.second]));
+    list = std::move(ordered);
+}
+
 // Files chosen one by one, folder by folder: the pictures of one shot among
 // them are one record, and each takes the sidecars beside it.
 static QList<UIFile> recordsOfFiles(const QStringList& paths)
@@ -145,7 +164,13 @@ Result load(const Request& request, const QStringList& imageExtensions)
         result = loadDrop(request.paths, imageExtensions);
         break;
     }
-    if (result.ok()) sortByFileNumber(result.files);
+    if (!result.ok()) return result;
+    sortByFileNumber(result.files);
+    if (request.order == Request::Order::CaptureTime) {
+        for (UIFile& file : result.files)
+            file.capture = CaptureTime::read(file.path());
+        sortByCaptureTime(result.files, request.clockOffsets);
+    }
     return result;
 }
 

@@ -15,10 +15,15 @@ namespace FolderReader {
 struct Request
 {
     enum class Kind { Files, Directory, Drop };
+    Request(Kind kind = Kind::Files, QStringList paths = {}) : kind(kind), paths(std::move(paths)) {}
     Kind kind = Kind::Files;
     // Files: the chosen files; Directory: the one folder; Drop: the dropped
     // items as native paths, in drop order.
     QStringList paths;
+    enum class Order { FileNumber, CaptureTime };
+    Order order = Order::FileNumber;
+    // For Order::CaptureTime: how far each body's clock is off.
+    ClockOffsets clockOffsets;
 };
 
 // A finished load: the ordered records, or why the load failed as a whole,
@@ -40,6 +45,12 @@ Result readDir(const QString& directory, const QStringList& imageExtensions);
 // Orders by file number as a number of any length, then by name compared by
 // UTF-16 code units. Stable, so equal records keep their listing order.
 void sortByFileNumber(QList<UIFile>& list);
+
+// Orders by capture time, each body's clock moved by its offset, ties kept in
+// the order the list has. A file without a time keeps its place after the
+// file before it, so files without one keep their order among themselves and
+// stay beside their neighbours. Needs each record's capture facts.
+void sortByCaptureTime(QList<UIFile>& list, const ClockOffsets& offsets);
 
 // Builds the records of one request and orders them.
 Result load(const Request& request, const QStringList& imageExtensions);

@@ -43,6 +43,8 @@ struct Reason
         // An earlier photo showed several codes and no code has been read
         // since; detail: that photo's name.
         AfterSeveralCodes,
+        // A card's own photo, which the run was asked to leave as it is.
+        CardPhotoLeft,
         // The rename failed, or in a dry run would fail; detail: why.
         RenameFailed,
         // Undo could not rename the file back; detail: why.

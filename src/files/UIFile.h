@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptureTime.h"
 #include "FileIdentity.h"
 #include "FileOutcome.h"
 
@@ -42,6 +43,9 @@ public:
     FileIdentity identity;
     // The files that move with it, in the order they move.
     QList<Companion> companions;
+    // When and by which body it was taken; read only for a list ordered by
+    // capture time.
+    CaptureFacts capture;
 
     FileOutcome outcome;
 

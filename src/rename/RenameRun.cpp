@@ -155,10 +155,16 @@ void RenameRun::carry(const QString& value, const QString& source)
 // Why the file gets no new name; none when it gets one. The format comes
 // first: without the value's token no file of the run would get a name,
 // whatever it shows.
-Reason RenameRun::reasonForNoName(const UIFile& file) const
+Reason RenameRun::formatFault() const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
+    return {};
+}
+
+Reason RenameRun::reasonForNoName(const UIFile& file) const
+{
+    if (const Reason fault = formatFault(); fault.isSet()) return fault;
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
     // The value as read, as a name given by hand holds it, or as a run wrote
     // it into a name; either only as a word of its own, so that a "?"
@@ -167,6 +173,18 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
     if (ValueInName::holds(file.name, _cleanQr) || isInValuesFolders(file))
         return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
+}
+
+// "{qr}/{file-name}" puts a card at "_cards/IMG_0001.JPG", "{qr} {file-name}"
+// at "_cards/Anna IMG_0001.JPG": one folder of cards, each named as far as the
+// format names it. A card moves there even when its name holds its value.
+NewName RenameRun::cardsFolderName(const UIFile& file) const
+{
+    const QString& format = _options.format;
+    qsizetype leaf = format.size();
+    while (leaf > 0 && !PathTerms::isSeparator(format[leaf - 1]))
+        --leaf;
+    return NewName(QStringLiteral("_cards/") + format.mid(leaf), _cleanQr, file);
 }
 
 // A format that makes folders finds the file already in the folders it would
@@ -255,7 +273,12 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
         return queueReport(std::move(report), true);
     }
     outcome.processed = true;
-    outcome.reason = reasonForNoName(file);
+    // A card set aside goes where the format's value does not reach: only a
+    // format that names no photo stops it.
+    const bool cardAside = outcome.codeFound && _options.cardPhotos != CardPhotos::Rename;
+    outcome.reason = cardAside ? formatFault() : reasonForNoName(file);
+    if (!outcome.reason.isSet() && cardAside && _options.cardPhotos == CardPhotos::Leave)
+        outcome.reason = { Reason::Kind::CardPhotoLeft, {} };
     if (outcome.reason.isSet()) return queueReport(std::move(report), true);
 
     RunRename job;
@@ -265,7 +288,7 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     job.file.qr = _currentQr;
     for (const Companion& companion : file.companions)
         job.file.companions.append({ companion.path, companion.identity, companion.tail, {} });
-    job.newName = NewName(_options.format, _cleanQr, file);
+    job.newName = cardAside ? cardsFolderName(file) : NewName(_options.format, _cleanQr, file);
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only

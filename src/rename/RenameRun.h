@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenameJob.h"
+#include "ShootOptions.h"
 #include "files/UIFile.h"
 #include "qr-reader-ffi/ReadResult.h"
 
@@ -24,6 +25,7 @@ struct RunOptions
     // How many reads may decode at once; 0 means one per core as far as the
     // memory budget allows, 1 reads one file at a time.
     int readAhead = 0;
+    CardPhotos cardPhotos = CardPhotos::Rename;
 };
 
 // What a run did with one file, for its record.
@@ -95,7 +97,9 @@ private:
     void readAhead();
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value, const QString& source);
+    Reason formatFault() const;
     Reason reasonForNoName(const UIFile& file) const;
+    NewName cardsFolderName(const UIFile& file) const;
     bool isInValuesFolders(const UIFile& file) const;
     void handleRead(const UIFile& file, const ReadResult& read);
     void queueReport(HandledFile report, bool ready);

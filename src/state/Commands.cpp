@@ -36,6 +36,10 @@ const QList<CommandInfo>& MyHomePageState::commands()
             u"Save what the last run did as a CSV file"_qs, u"report"_qs, {},
             [](const State& state) { return state.canSaveReport(); },
             [](State& state, const QVariant&) { state._saveReport(); } },
+        { Command::ChooseShootOptions, u"shoot-options"_qs, u"Options\u2026"_qs,
+            u"The order of the photos and what becomes of the card photos"_qs, u"options"_qs, {},
+            [](const State& state) { return state.canLoad(); },
+            [](State& state, const QVariant&) { state._chooseShootOptions(); } },
         { Command::ToggleRunning, u"run"_qs, u"Run"_qs, {}, u"play"_qs, { u"Ctrl+Return"_qs, u"Ctrl+Enter"_qs },
             // Stop always works; Run waits while renames are still on their way.
             [](const State& state) { return state.running || state.canRun(); },

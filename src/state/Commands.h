@@ -16,6 +16,7 @@ enum class Command {
     LoadRoster,
     CloseRoster,
     SaveReport,
+    ChooseShootOptions,
     ToggleRunning,
     ToggleDryRun,
     ToggleMaximizeAccuracy,

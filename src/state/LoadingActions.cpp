@@ -8,17 +8,25 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <utility>
+
 Q_DECLARE_LOGGING_CATEGORY(lcLoading)
 
 void MyHomePageState::_startLoad(FolderReader::Request request)
 {
     // The run walks the list, so nothing replaces it while it goes on.
-    if (canLoad()) _engine->load(std::move(request));
+    if (!canLoad()) return;
+    request.order = shootOptions.order;
+    request.clockOffsets = shootOptions.clockOffsets;
+    _requestInFlight = request;
+    _engine->load(std::move(request));
 }
 
 void MyHomePageState::onListReplaced()
 {
     Q_EMIT listReplaced();
+    // A list the journal reopened, or a closed one, came from no request.
+    _listRequest = std::exchange(_requestInFlight, std::nullopt);
     setState([this] {
         loadError.clear();
         // The next dialog opens where the photos came from.

@@ -4,16 +4,20 @@
 
 #include <QTimer>
 
-static Engine::Services engineServices(const MyHomePageState::Services& services)
+// Without a stand-in the run reads through the state's own bridge, which is
+// constructed by the time the first run asks it.
+static Engine::Services engineServices(const MyHomePageState::Services& services, QRReaderFFI& reader)
 {
-    return { services.readQr, services.readAhead, services.disk, services.journal };
+    ReadQrFunction readQr = services.readQr;
+    if (!readQr) readQr = [&reader](const QString& path, qint64 limit) { return reader.read_qr(path, limit); };
+    return { std::move(readQr), services.readAhead, services.disk, services.journal };
 }
 
 MyHomePageState::MyHomePageState(QObject* parent) : MyHomePageState(Services {}, parent) { }
 
 MyHomePageState::MyHomePageState(Services services, QObject* parent)
     : QObject(parent)
-    , _engine(new Engine(engineServices(services), this))
+    , _engine(new Engine(engineServices(services, qrReader), this))
     , files(_engine->files())
     , imageExtensions(ImageFormats::extensions())
     , lastRun(_engine->lastRun())
@@ -75,4 +79,6 @@ void MyHomePageState::loadPreferences()
 {
     preferences.emplace();
     if (const std::optional<QString> stored = preferences->format()) formatController.setText(*stored);
+    // Nothing on screen shows them: the next load and run take them.
+    shootOptions = preferences->shootOptions();
 }

@@ -120,6 +120,9 @@ public:
     bool running = false;
     bool dryRun = false;
     bool maximizeAccuracy = false;
+    // The order a load gives the photos, and what a run does with the card
+    // photos.
+    ShootOptions shootOptions;
     bool dragging = false;
     // Percentage handled by the current or last run; -1 when there is none to show.
     qint64 progress = -1;
@@ -184,6 +187,12 @@ private:
     void _startLoad(FolderReader::Request request);
     void onListReplaced();
 
+    // The shoot's options
+    void _chooseShootOptions();
+    void setShootOptions(const ShootOptions& options);
+    // The camera bodies of the loaded list, as far as its capture times were read.
+    QStringList cameraBodies() const;
+
     // Looking at the list
     void _selectRow(qsizetype row);
     void _openViewer();
@@ -216,6 +225,10 @@ private:
 
     Services _services;
     bool _updating = false;
+    // What the list shown was loaded from, for loading it again in another
+    // order; none for a list reopened from the journal.
+    std::optional<FolderReader::Request> _listRequest;
+    std::optional<FolderReader::Request> _requestInFlight;
     // Grows with every roster chosen: a list read is current while it stays.
     quint64 _rosterRequest = 0;
 };

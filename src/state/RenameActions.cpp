@@ -46,7 +46,12 @@ void MyHomePageState::_toggleMaximizeAccuracy()
 
 void MyHomePageState::_rename()
 {
-    const RunOptions options { formatController.text(), maximizeAccuracy ? 0 : 1500, dryRun, _services.readAhead };
+    RunOptions options;
+    options.format = formatController.text();
+    options.qrLimit = maximizeAccuracy ? 0 : 1500;
+    options.dryRun = dryRun;
+    options.readAhead = _services.readAhead;
+    options.cardPhotos = shootOptions.cardPhotos;
     saveFormat(options.format);
     _engine->startRun(options);
 }

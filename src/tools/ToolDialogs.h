@@ -2,9 +2,12 @@
 
 #include "CardSheetRequest.h"
 
+#include "rename/ShootOptions.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The seam between the shoot's tools and the platform's dialogs, so that
 // tests can answer without a real dialog. Every done is called once, with
@@ -29,4 +32,11 @@ public:
     // Asks for a card sheet: the list, the layout, where to save the PDF (as
     // chooseSaveFile asks).
     virtual void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) = 0;
+
+    // Asks for the shoot's options, starting from current; bodies are the
+    // camera bodies of the loaded list, whose clocks may be set apart. done
+    // gets nothing when the user cancels.
+    virtual void chooseShootOptions(const ShootOptions& current, const QStringList& bodies,
+        std::function<void(const std::optional<ShootOptions>&)> done)
+        = 0;
 };

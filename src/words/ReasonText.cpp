@@ -17,6 +17,8 @@ QString of(const Reason& reason, bool dryRun)
         return QStringLiteral("The format leads out of the photo's folder");
     case Reason::Kind::NameHoldsValue:
         return QStringLiteral("The name already holds \u201C%1\u201D").arg(reason.detail);
+    case Reason::Kind::CardPhotoLeft:
+        return QStringLiteral("A card: card photos are left as they are");
     case Reason::Kind::Unreadable:
         return QStringLiteral("Could not be read: %1").arg(reason.detail);
     case Reason::Kind::AfterUnreadable:

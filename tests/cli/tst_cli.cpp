@@ -1,9 +1,8 @@
-#include "Cr3File.h"
+#include "CameraShoot.h"
+#include "ExifFixture.h"
 #include "FakeQrReader.h"
 #include "FolderTree.h"
-#include "HeifFiles.h"
 #include "TargetFixture.h"
-#include "TestImages.h"
 
 #include "cards/CardLayout.h"
 #include "cards/CardSheet.h"
@@ -56,6 +55,7 @@ private Q_SLOTS:
     void aFailedFileExitsOne();
     void heldBackPhotosExitOne();
     void fieldsKeepToTheirLine();
+    void shootOptions();
     void rosterCheck();
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
@@ -199,6 +199,14 @@ void TestCli::usageErrors_data()
         u"cards"_qs, u"list.txt"_qs, u"shoot/IMG_0001.JPG"_qs
     } << u"velmora-cli: shoot/IMG_0001.JPG: not a .pdf file; choose a name that ends in .pdf"_qs;
     // A device never ends: no list is read from one.
+    QTest::newRow("an order it does not know") << QStringList { u"rename"_qs, u"--order"_qs, u"date"_qs,
+        shoot } << u"velmora-cli: rename: --order takes file-number|time, not \u201Cdate\u201D"_qs;
+    QTest::newRow("card photos it does not know") << QStringList { u"rename"_qs, u"--card-photos"_qs, u"skip"_qs,
+        shoot } << u"velmora-cli: rename: --card-photos takes rename|leave|cards-folder, not \u201Cskip\u201D"_qs;
+    QTest::newRow("a camera offset without the time order") << QStringList { u"rename"_qs, u"--camera-offset"_qs,
+        u"R6=60"_qs, shoot } << u"velmora-cli: rename: --camera-offset needs --order time"_qs;
+    QTest::newRow("a camera offset that is no number") << QStringList { u"rename"_qs, u"--order"_qs, u"time"_qs,
+        u"--camera-offset"_qs, u"R6=1h"_qs, shoot } << u"not \u201CR6=1h\u201D"_qs;
     QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
                                           << u"velmora-cli: /dev/zero: not a regular file"_qs;
 }
@@ -360,6 +368,31 @@ void TestCli::fieldsKeepToTheirLine()
     QCOMPARE(lines.value(0), u"shoot/text:Table\\t4 1.jpg\tshoot/Table_4 1.jpg\tTable\\t4 1.jpg\twould be renamed"_qs);
     QCOMPARE(
         lines.value(1), u"shoot/IMG\\\\\\n0002.jpg\tshoot/Table_4 1 (2).jpg\tTable\\t4 1.jpg\twould be renamed"_qs);
+}
+
+// A camera and a phone whose clock runs three minutes fast: by file number,
+// or by the phone's own clock, the camera's last photo would carry Ann's card
+// though it was taken after Ben's. The cards themselves are left alone.
+void TestCli::shootOptions()
+{
+    touch(u"text:Ann 1.jpg"_qs, Exif::jpegShot("EOS R6", "2026:12:16 10:00:00"));
+    touch(u"IMG_0002.jpg"_qs, Exif::jpegShot("EOS R6", "2026:12:16 10:01:00"));
+    touch(u"IMG_0003.jpg"_qs, Exif::jpegShot("EOS R6", "2026:12:16 10:04:00"));
+    touch(u"text:Ben 5.jpg"_qs, Exif::jpegShot("Pixel 7", "2026:12:16 10:05:00"));
+    touch(u"PXL_0006.jpg"_qs, Exif::jpegShot("Pixel 7", "2026:12:16 10:06:00"));
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"--order"_qs, u"time"_qs,
+            u"--camera-offset"_qs, u"Pixel 7=-180"_qs, u"--card-photos"_qs, u"leave"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.lines(),
+        (QStringList {
+            u"shoot/text:Ann 1.jpg\t\tAnn 1.jpg\tunchanged"_qs,
+            u"shoot/IMG_0002.jpg\tshoot/Ann 1.jpg 0002.jpg\tAnn 1.jpg\twould be renamed"_qs,
+            u"shoot/text:Ben 5.jpg\t\tBen 5.jpg\tunchanged"_qs,
+            u"shoot/PXL_0006.jpg\tshoot/Ben 5.jpg 0006.jpg\tBen 5.jpg\twould be renamed"_qs,
+            u"shoot/IMG_0003.jpg\tshoot/Ben 5.jpg 0003.jpg\tBen 5.jpg\twould be renamed"_qs,
+            u"Preview \u00B7 3 would be renamed \u00B7 2 unchanged \u00B7 2 cards \u00B7 0 failed"_qs,
+        }));
 }
 
 void TestCli::rosterCheck()
@@ -686,48 +719,16 @@ void TestCli::theReaderReadsTheCards()
 
 void TestCli::todaysCameraFilesRenameAndComeBack()
 {
-    // A card and a photo after it in each format a camera or a phone of
-    // today writes, read by the real reader.
-    using namespace testimages;
-    struct Shot
-    {
-        QString name;
-        std::string card;
-    };
-    const QList<Shot> shots { { u"IMG_0001.CR3"_qs, "Anna" }, { u"IMG_0002.CR3"_qs, {} },
-        { u"IMG_0003.HEIC"_qs, "Ben" }, { u"IMG_0004.HEIC"_qs, {} }, { u"IMG_0005.DNG"_qs, "Cleo" },
-        { u"IMG_0006.DNG"_qs, {} }, { u"IMG_0007.tif"_qs, "Dan" }, { u"IMG_0008.tif"_qs, {} },
-        { u"IMG_0009.avif"_qs, "Eve" }, { u"IMG_0010.avif"_qs, {} } };
-    if (const std::string missing = heifEncoderMissing(HeifCodec::Av1); !missing.empty())
+    if (const std::string missing = CameraShoot::missingEncoder(); !missing.empty())
         QSKIP(qPrintable(u"libheif has no encoder: "_qs + QString::fromStdString(missing)));
-    for (const Shot& shot : shots) {
-        const RgbImage scene
-            = shot.card.empty() ? sceneWithoutQr(1620, 1080) : sceneWithQr(shot.card, 1620, 1080, { 8, 0.4, 0.4 });
-        const QString extension = shot.name.section(u'.', -1).toLower();
-        Bytes bytes;
-        if (extension == u"cr3")
-            bytes = toCr3(resized(scene, 3240, 2160), scene);
-        else if (extension == u"heic")
-            bytes = toHeif(scene, {});
-        else if (extension == u"avif")
-            bytes = toHeif(scene, { HeifCodec::Av1 });
-        else if (extension == u"dng")
-            bytes = toDng(scene, resized(scene, 405, 270));
-        else
-            bytes = toTiff(scene);
-        QVERIFY2(!bytes.empty(), qPrintable(shot.name));
-        QVERIFY(writeFile(QFile::encodeName(QDir(_shoot).filePath(shot.name)).toStdString(), bytes));
-    }
+    QVERIFY(CameraShoot::write(_shoot));
     const QStringList before = folderNames();
 
     QProcess* renaming = start(
         { u"rename"_qs, u"--format"_qs, u"{qr} {file-name}"_qs, u"shoot"_qs }, QStringLiteral(VELMORA_CLI_REAL_READER));
     QVERIFY(renaming->waitForFinished(120000));
     QVERIFY2(renaming->exitCode() == 0, renaming->readAllStandardError().constData());
-    QCOMPARE(folderNames(),
-        (QStringList { u"Anna IMG_0001.CR3"_qs, u"Anna IMG_0002.CR3"_qs, u"Ben IMG_0003.HEIC"_qs,
-            u"Ben IMG_0004.HEIC"_qs, u"Cleo IMG_0005.DNG"_qs, u"Cleo IMG_0006.DNG"_qs, u"Dan IMG_0007.tif"_qs,
-            u"Dan IMG_0008.tif"_qs, u"Eve IMG_0009.avif"_qs, u"Eve IMG_0010.avif"_qs }));
+    QCOMPARE(folderNames(), CameraShoot::namesAfterARun());
 
     const Outcome undone = run({ u"undo"_qs });
     QCOMPARE(undone.exitCode, 0);

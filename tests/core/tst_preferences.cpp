@@ -16,6 +16,8 @@ private Q_SLOTS:
     void storedFormatReplacesDefault();
     void storedFormatReplacesWhatWasTyped();
     void savedFormatSurvivesARestart();
+    void storedShootOptions_data();
+    void storedShootOptions();
 };
 
 void TestPreferences::initTestCase()
@@ -79,6 +81,44 @@ void TestPreferences::savedFormatSurvivesARestart()
         preferences.setFormat(u"{file-number} {qr}"_qs);
     }
     QCOMPARE(Preferences().format(), std::optional<QString>(u"{file-number} {qr}"_qs));
+}
+
+// The order and the card photos come back at the next start; a word this
+// version does not know (a later one wrote it) gives the default.
+void TestPreferences::storedShootOptions_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("cardPhotos");
+    QTest::addColumn<int>("orderRead");
+    QTest::addColumn<int>("cardPhotosRead");
+    using Order = ShootOptions::Order;
+    QTest::newRow("nothing stored") << QString() << QString() << int(Order::FileNumber) << int(CardPhotos::Rename);
+    QTest::newRow("capture time, cards left")
+        << u"time"_qs << u"leave"_qs << int(Order::CaptureTime) << int(CardPhotos::Leave);
+    QTest::newRow("cards in their folder")
+        << u"file-number"_qs << u"cards-folder"_qs << int(Order::FileNumber) << int(CardPhotos::MoveToCardsFolder);
+    QTest::newRow("words of a later version")
+        << u"location"_qs << u"print"_qs << int(Order::FileNumber) << int(CardPhotos::Rename);
+}
+
+void TestPreferences::storedShootOptions()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, cardPhotos);
+    QFETCH(int, orderRead);
+    QFETCH(int, cardPhotosRead);
+    if (!order.isEmpty()) QSettings().setValue(u"order"_qs, order);
+    if (!cardPhotos.isEmpty()) QSettings().setValue(u"cardPhotos"_qs, cardPhotos);
+
+    MyHomePageState state;
+    QVERIFY(QTest::qWaitFor([&] { return state.preferences.has_value(); }));
+    QCOMPARE(int(state.shootOptions.order), orderRead);
+    QCOMPARE(int(state.shootOptions.cardPhotos), cardPhotosRead);
+
+    // Written back under the same words, read the same.
+    state.preferences->setShootOptions(state.shootOptions);
+    QCOMPARE(int(Preferences().shootOptions().order), orderRead);
+    QCOMPARE(int(Preferences().shootOptions().cardPhotos), cardPhotosRead);
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)

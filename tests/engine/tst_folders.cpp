@@ -17,6 +17,8 @@ private Q_SLOTS:
     void folderSteps();
     void runAndUndo_data();
     void runAndUndo();
+    void cardPhotos_data();
+    void cardPhotos();
     void refusedFormats_data();
     void refusedFormats();
     void undoLeavesFoldersThatAreNotEmptyOrNotTheRuns();
@@ -147,6 +149,62 @@ void TestFolders::runAndUndo()
         QCOMPARE(shownNames(f.state->files), shown);
         for (const UIFile& file : std::as_const(f.state->files))
             QVERIFY2(!file.outcome.reason.isSet(), qPrintable(ReasonText::of(file.outcome.reason, dryRun)));
+        QCOMPARE(Fixture::treeOf(f.dir.path()), dryRun ? start : after);
+
+        QVERIFY(f.undo());
+        QCOMPARE(Fixture::treeOf(f.dir.path()), start);
+    }
+}
+
+// The photos of the cards renamed, left, or put in a folder of their own,
+// and taken back.
+void TestFolders::cardPhotos_data()
+{
+    QTest::addColumn<int>("cardPhotos");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("left as they are") << int(CardPhotos::Leave) << u"{qr} {file-name}"_qs
+                                      << QStringList { QString(), u"Anna IMG_2.jpg"_qs, QString(), u"Ben IMG_4.jpg"_qs }
+                                      << QStringList { u"Anna IMG_2.jpg=IMG_2.jpg"_qs, u"Ben IMG_4.jpg=IMG_4.jpg"_qs,
+                                             u"IMG_1.jpg=IMG_1.jpg"_qs, u"IMG_3.jpg=IMG_3.jpg"_qs };
+    QTest::newRow("into _cards, named as the format names them")
+        << int(CardPhotos::MoveToCardsFolder) << u"{qr} {file-name}"_qs
+        << QStringList { u"_cards/Anna IMG_1.jpg"_qs, u"Anna IMG_2.jpg"_qs, u"_cards/Ben IMG_3.jpg"_qs,
+               u"Ben IMG_4.jpg"_qs }
+        << QStringList { u"Anna IMG_2.jpg=IMG_2.jpg"_qs, u"Ben IMG_4.jpg=IMG_4.jpg"_qs, u"_cards/"_qs,
+               u"_cards/Anna IMG_1.jpg=IMG_1.jpg"_qs, u"_cards/Ben IMG_3.jpg=IMG_3.jpg"_qs };
+    QTest::newRow("into _cards, without the format's folders")
+        << int(CardPhotos::MoveToCardsFolder) << u"{qr}/{file-name}"_qs
+        << QStringList { u"_cards/IMG_1.jpg"_qs, u"Anna/IMG_2.jpg"_qs, u"_cards/IMG_3.jpg"_qs, u"Ben/IMG_4.jpg"_qs }
+        << QStringList { u"Anna/"_qs, u"Anna/IMG_2.jpg=IMG_2.jpg"_qs, u"Ben/"_qs, u"Ben/IMG_4.jpg=IMG_4.jpg"_qs,
+               u"_cards/"_qs, u"_cards/IMG_1.jpg=IMG_1.jpg"_qs, u"_cards/IMG_3.jpg=IMG_3.jpg"_qs };
+}
+
+void TestFolders::cardPhotos()
+{
+    QFETCH(int, cardPhotos);
+    QFETCH(QString, format);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, after);
+
+    for (bool dryRun : { true, false }) {
+        RunFixture f;
+        QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs }));
+        const QStringList start = Fixture::treeOf(f.dir.path());
+        f.reader.answers = { { u"IMG_1.jpg"_qs, u"Anna"_qs }, { u"IMG_3.jpg"_qs, u"Ben"_qs } };
+        f.state->formatController.setText(format);
+        f.state->shootOptions.cardPhotos = CardPhotos(cardPhotos);
+        f.state->dryRun = dryRun;
+
+        QVERIFY(f.run());
+        QCOMPARE(shownNames(f.state->files), shown);
+        // The value carries on from a card set aside as from any other.
+        QCOMPARE(f.state->files[1].outcome.qr, u"Anna"_qs);
+        const bool left = CardPhotos(cardPhotos) == CardPhotos::Leave;
+        QCOMPARE(ReasonText::of(f.state->files[0].outcome.reason, dryRun),
+            left ? u"A card: card photos are left as they are"_qs : QString());
         QCOMPARE(Fixture::treeOf(f.dir.path()), dryRun ? start : after);
 
         QVERIFY(f.undo());

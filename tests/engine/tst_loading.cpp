@@ -1,6 +1,10 @@
 #include "EngineFixture.h"
+#include "ExifFixture.h"
 #include "FakeDialogs.h"
+#include "FakeQrReader.h"
+#include "FakeToolDialogs.h"
 
+#include "engine/Preferences.h"
 #include "files/FileIdentity.h"
 #include "files/FolderReader.h"
 #include "files/ImageFormats.h"
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void laterLoadWins();
     void nothingLoadsWhileRunning();
     void closeKeepsProgress();
+    void anotherOrderLoadsTheListAgain();
 
 private:
     // Waits for the one state update that a load makes.
@@ -61,6 +66,8 @@ void TestLoading::init()
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
     _dialogs = FakeDialogs();
+    // An order a test chose is no order for the next.
+    Preferences().setShootOptions({});
     _state = std::make_unique<MyHomePageState>(MyHomePageState::Services { &_dialogs, {} });
 }
 
@@ -344,6 +351,55 @@ void TestLoading::closeKeepsProgress()
     QVERIFY(_state->files.isEmpty());
     QCOMPARE(_state->progress, 100);
     QVERIFY(_state->dryRun);
+}
+
+// The options' order loads the list again in that order, until a real run
+// has renamed its photos; the bodies of a list in capture order are offered
+// for their clocks, and the choice is kept for the next start.
+void TestLoading::anotherOrderLoadsTheListAgain()
+{
+    FakeQrReader reader;
+    FakeToolDialogs tools;
+    MyHomePageState::Services services { &_dialogs, reader.function() };
+    services.toolDialogs = &tools;
+    services.journal = inDir(*_dir, u"journal.jsonl"_qs);
+    _state = std::make_unique<MyHomePageState>(std::move(services));
+    const QString shoot = inDir(*_dir, u"shoot"_qs);
+    QVERIFY(QDir().mkpath(shoot));
+    for (const auto& [name, taken] :
+        { std::pair { "IMG_0001.JPG", "2026:12:16 10:00:05" }, std::pair { "IMG_0002.JPG", "2026:12:16 10:00:01" } }) {
+        QFile photo(QDir(shoot).filePath(QString::fromLatin1(name)));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(Exif::jpegShot("EOS R6", taken));
+    }
+    loadDirectory(shoot);
+    QCOMPARE(loadedNames(), (QStringList { u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs }));
+
+    ShootOptions byTime;
+    byTime.order = ShootOptions::Order::CaptureTime;
+    tools.shootOptions = byTime;
+    QSignalSpy replaced(_state.get(), &MyHomePageState::listReplaced);
+    _state->trigger(Command::ChooseShootOptions);
+    QVERIFY(replaced.wait());
+    QCOMPARE(loadedNames(), (QStringList { u"IMG_0002.JPG"_qs, u"IMG_0001.JPG"_qs }));
+    QCOMPARE(tools.bodies, QStringList());
+    QCOMPARE(Preferences().shootOptions().order, ShootOptions::Order::CaptureTime);
+
+    tools.shootOptions = std::nullopt;
+    _state->trigger(Command::ChooseShootOptions);
+    QCOMPARE(tools.bodies, QStringList { u"EOS R6"_qs });
+
+    // Renamed photos are no longer where the list was loaded from.
+    reader.answers = { { u"IMG_0002.JPG"_qs, u"Ann"_qs } };
+    _state->trigger(Command::ToggleRunning);
+    QVERIFY(QTest::qWaitFor([this] { return !_state->running && _state->engine().renamesSettled(); }));
+    QCOMPARE(_state->files[1].newName(), u"Ann IMG_0001.JPG"_qs);
+    tools.shootOptions = ShootOptions();
+    _state->trigger(Command::ChooseShootOptions);
+    QVERIFY(!replaced.wait(200));
+    QCOMPARE(loadedNames(), (QStringList { u"IMG_0002.JPG"_qs, u"IMG_0001.JPG"_qs }));
+    QCOMPARE(_state->toolNotice.text, u"The new order holds from the next load: these photos have been renamed"_qs);
+    QCOMPARE(_state->shootOptions.order, ShootOptions::Order::FileNumber);
 }
 
 QTEST_GUILESS_MAIN(TestLoading)

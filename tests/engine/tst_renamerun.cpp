@@ -560,7 +560,11 @@ void TestRenameRun::runTakesValuesAndReportsBySignals()
     RenameRun run(files, 5, { u"{qr}_{file-number}"_qs, 0, false, 3 }, reader.function(),
         [&](RunRename job, const std::function<void(const RenameOutcome&)>& done) {
             jobs.append(job);
-            done({ job.file.record, job.file.from, job.newName.path(), {}, {}, {} });
+            RenameOutcome outcome;
+            outcome.record = job.file.record;
+            outcome.from = job.file.from;
+            outcome.used = job.newName.path();
+            done(outcome);
         });
     QList<HandledFile> handled;
     QList<RunEnd> ends;

@@ -40,6 +40,17 @@ std::string readQr(const QString& path, const char* limit)
     return answer ? std::string(answer) : std::string("<null>");
 }
 
+// The bytes this process has read from files so far, as Linux counts them;
+// nothing where the system does not say.
+std::optional<qint64> bytesReadSoFar()
+{
+    QFile io(u"/proc/self/io"_qs);
+    if (!io.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: ")) return line.mid(7).toLongLong();
+    return std::nullopt;
+}
+
 // What read_qr_status_ffi answered, copied out of its buffers.
 struct StatusAnswer
 {
@@ -290,7 +301,9 @@ private Q_SLOTS:
     }
 
     // A camera file with a smaller picture beside the photo, each showing a
-    // code of its own: which one a mode reads.
+    // code of its own: which one a mode reads. Read through the smaller
+    // picture, a file is read only for its structure and that picture, as a
+    // run on a camera card must.
     void readsTheSmallerPictureWhenLargeEnough_data()
     {
         QTest::addColumn<QString>("format");
@@ -333,7 +346,16 @@ private Q_SLOTS:
             QVERIFY(!bytes.empty());
             path = write(u"smaller-picture.%1"_qs.arg(format), bytes);
         }
+        const std::optional<qint64> before = bytesReadSoFar();
         QCOMPARE(readQr(path, limit.constData()), expected.toStdString());
+        const std::optional<qint64> after = bytesReadSoFar();
+        // This NEF is little besides its two pictures, whose heads LibRaw and
+        // the walk of its directories read.
+        if (before && after && expected == "FROM-PREVIEW" && format != u"nef") {
+            const qint64 fileSize = QFileInfo(path).size();
+            QVERIFY2(*after - *before < fileSize * 3 / 4,
+                qPrintable(u"read %1 of %2 bytes"_qs.arg(*after - *before).arg(fileSize)));
+        }
     }
 
     // Camera files whose two modes end differently: the default mode reads a

@@ -10,6 +10,9 @@ public:
     ListChoice list;
     QString savePath;
     CardSheetRequest cardSheet;
+    std::optional<ShootOptions> shootOptions;
+    // The bodies the last options dialog offered.
+    QStringList bodies;
     int opened = 0;
     // What the last save dialog offered.
     QString suggestedName;
@@ -32,5 +35,12 @@ public:
     {
         ++opened;
         done(cardSheet);
+    }
+    void chooseShootOptions(const ShootOptions&, const QStringList& offered,
+        std::function<void(const std::optional<ShootOptions>&)> done) override
+    {
+        ++opened;
+        bodies = offered;
+        done(shootOptions);
     }
 };

@@ -34,6 +34,7 @@ void TestIcons::drawsInTheAskedColour_data()
         { "qr code", Icons::Kind::QrCode },
         { "roster", Icons::Kind::Roster },
         { "report", Icons::Kind::Report },
+        { "options", Icons::Kind::Options },
     };
     for (const auto& [name, kind] : kinds) {
         QTest::addRow("%s 18 @1x", name) << int(kind) << 18 << 1.0;
@@ -74,7 +75,7 @@ void TestIcons::drawsInTheAskedColour()
 void TestIcons::iconsDifferFromEachOther()
 {
     QList<QImage> seen;
-    for (int kind = int(Icons::Kind::Close); kind <= int(Icons::Kind::Report); ++kind) {
+    for (int kind = int(Icons::Kind::Close); kind <= int(Icons::Kind::Options); ++kind) {
         const QImage image = Icons::icon(Icons::Kind(kind), Qt::black).pixmap(QSize(24, 24)).toImage();
         QVERIFY2(!seen.contains(image), qPrintable(QString::number(kind)));
         seen.append(image);

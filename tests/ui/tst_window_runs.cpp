@@ -63,6 +63,7 @@ private Q_SLOTS:
     void windowDuringARun();
     void windowWhileUndoIsOnItsWay();
     void tableKeepsItsPlaceThroughRunsAndUndo();
+    void theWindowReadsThroughItsOwnReader();
 
 private:
     MyHomePageState& state() { return _page->state(); }
@@ -430,6 +431,22 @@ void TestWindowRuns::tableKeepsItsPlaceThroughRunsAndUndo()
     QCOMPARE(table->currentIndex().row(), 50);
     QCOMPARE(table->verticalScrollBar()->value(), scrolled);
     QCOMPARE(namesIn(_dir->path()).size(), 64);
+}
+
+// The window as the application builds it, with no stand-in reader: its
+// runs read through the bridge's library (here the stand-in library, which
+// answers a file named "text:Ann" with "Ann").
+void TestWindowRuns::theWindowReadsThroughItsOwnReader()
+{
+    _page = std::make_unique<MyHomePage>(MyHomePageState::Services {});
+    QVERIFY(state().qrReader.isLoaded());
+    touch({ u"text:Ann 1.jpg"_qs, u"IMG_0002.jpg"_qs });
+    drop({ QUrl::fromLocalFile(_dir->path()) });
+    QVERIFY(QTest::qWaitFor([&] { return state().files.size() == 2; }));
+    state().formatController.setText(u"{qr} {file-name}"_qs);
+    state().dryRun = true;
+    QVERIFY(runToTheEnd());
+    QCOMPARE(state().files[1].newName(), u"Ann 1.jpg IMG_0002.jpg"_qs);
 }
 
 QTEST_MAIN(TestWindowRuns)

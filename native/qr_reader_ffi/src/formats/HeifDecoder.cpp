@@ -61,12 +61,37 @@ struct OptionsFree
 };
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
-// libheif reads a file through these, only the parts it needs.
+// libheif reads a file through these. While it opens the file it reads
+// every top-level box whole, the media data too, although it reads the
+// pictures again from the file when it decodes them: those first reads of
+// the media data are answered with zeros, so that a file is read only for
+// its boxes and the one picture decoded (a camera's HEIF is mostly its
+// primary picture, and a card's photo is read through its thumbnail).
 struct Reader
 {
     ByteSource* bytes = nullptr;
     int64_t position = 0;
+    // The contents of the media data boxes, while the file is being opened.
+    std::vector<std::pair<uint64_t, uint64_t>> unread;
+
+    bool isUnread(uint64_t from, size_t size) const
+    {
+        return std::any_of(unread.begin(), unread.end(),
+            [&](const auto& range) { return from >= range.first && from + size <= range.second; });
+    }
 };
+
+// The top-level media data boxes, as ranges of their contents.
+std::vector<std::pair<uint64_t, uint64_t>> mediaData(ByteSource& source)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    IsoBox rest = wholeFile(source);
+    while (const std::optional<IsoBox> box = findChild(source, rest, "mdat")) {
+        ranges.emplace_back(box->contentOffset, box->end());
+        rest.contentOffset = box->end();
+    }
+    return ranges;
+}
 
 int64_t positionOf(void* user)
 {
@@ -76,6 +101,11 @@ int readInto(void* data, size_t size, void* user)
 {
     auto* reader = static_cast<Reader*>(user);
     if (reader->position < 0) return 1;
+    if (reader->isUnread(uint64_t(reader->position), size)) {
+        std::fill_n(static_cast<uint8_t*>(data), size, uint8_t(0));
+        reader->position += int64_t(size);
+        return 0;
+    }
     const size_t got = reader->bytes->read(uint64_t(reader->position), static_cast<uint8_t*>(data), size);
     reader->position += int64_t(got);
     return got == size ? 0 : 1;
@@ -234,11 +264,12 @@ Decoded decode(ByteSource& source, Bytes /*head*/, const DecodeRequest& request)
     heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
     // Tiles one after the other on the calling thread: reads run side by side already.
     heif_context_set_max_decoding_threads(context.get(), 0);
-    Reader reader { &source };
     const Bytes memory = source.inMemory();
+    Reader reader { &source, 0, memory.empty() ? mediaData(source) : std::vector<std::pair<uint64_t, uint64_t>> {} };
     const heif_error opened = memory.empty()
         ? heif_context_read_from_reader(context.get(), &kReader, &reader, nullptr)
         : heif_context_read_from_memory_without_copy(context.get(), memory.data(), memory.size(), nullptr);
+    reader.unread.clear();
     if (opened.code != heif_error_Ok) return refusal(opened);
     heif_image_handle* primaryHandle = nullptr;
     if (const heif_error error = heif_context_get_primary_image_handle(context.get(), &primaryHandle);
