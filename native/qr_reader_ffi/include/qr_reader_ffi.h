@@ -59,8 +59,13 @@ extern "C" {
  * The decoder is chosen by the file's content, never by its name: JPEG, PNG,
  * BMP, GIF (first frame), TGA, TIFF, WebP, HEIF (HEIC, HIF) and AVIF (their
  * primary picture, turned as the file says), Canon CR3 (its JPEGs) and the
- * camera RAW formats that LibRaw reads. Pictures above 120 megapixels or
- * 65535 pixels a side are refused.
+ * camera RAW formats that LibRaw reads. Pictures of more than 65535 pixels a
+ * side are refused. A JPEG (baseline) or PNG picture of any size within that
+ * is read, reduced as its rows arrive to at most 16 megapixels in the default
+ * mode and 120 in Maximize Accuracy, so that it fits in memory; pictures of
+ * the other formats, whose decoders hold the whole picture, and JPEGs whose
+ * file is far too small for their pixels (a decompression bomb), are refused
+ * above 120 megapixels.
  *
  * Files larger than any picture of a format within those caps can be are
  * refused unread (a JPEG over 512 MB, for example). One read takes at most

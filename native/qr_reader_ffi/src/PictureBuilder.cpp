@@ -22,8 +22,12 @@ PictureBuilder::PictureBuilder(int width, int height, const DecodeRequest& reque
     _window.top = std::clamp(_window.top, 0, height);
     _window.width = std::clamp(_window.width, 0, width - _window.left);
     _window.height = std::clamp(_window.height, 0, height - _window.top);
-    if (!request.window && request.limit > 0) {
-        const int factor = std::min(longSide(width, height) / request.limit, kMaxFactor);
+    if (!request.window) {
+        // As shrinkToLimit() reduces it, and further where the picture would
+        // not fit in the memory of a read (Maximize Accuracy on a picture
+        // beyond kMaxPixels).
+        const int toLimit = request.limit > 0 ? longSide(width, height) / request.limit : 1;
+        const int factor = std::min(std::max(toLimit, factorWithin(width, height, request.limit)), kMaxFactor);
         if (factor >= 2) _factor = factor;
     }
     if (_factor == 1) {

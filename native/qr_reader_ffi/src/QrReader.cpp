@@ -94,17 +94,15 @@ FirstLook decode(ByteSource& source, const DecodeRequest& request)
     return best;
 }
 
-// A picture with more pixels than this for each byte of its file is mostly
-// empty or repeated: a decompression bomb, or near enough. Maximize Accuracy
-// searches it reduced to at most kMaxBombSearchPixels, so that its passes at
-// full resolution, which take seconds on such a picture, never run on it.
-constexpr uint64_t kMaxPixelsPerFileByte = 20;
+// A picture with more than kMinPixelsPerByteOfPhoto pixels for each byte of
+// its file is mostly empty or repeated. Maximize Accuracy searches it reduced to at most kMaxBombSearchPixels, so that
+// its passes at full resolution, which take seconds on such a picture, never run on it.
 constexpr uint64_t kMaxBombSearchPixels = 16'000'000;
 
 GrayImage defuse(GrayImage picture, uint64_t fileBytes)
 {
     const uint64_t pixels = uint64_t(picture.width) * uint64_t(picture.height);
-    if (pixels <= kMaxBombSearchPixels || pixels <= fileBytes * kMaxPixelsPerFileByte) return picture;
+    if (pixels <= kMaxBombSearchPixels || pixels <= fileBytes * kMinPixelsPerByteOfPhoto) return picture;
     int factor = 2;
     while (pixels / (uint64_t(factor) * uint64_t(factor)) > kMaxBombSearchPixels)
         ++factor;

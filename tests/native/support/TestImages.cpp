@@ -6,6 +6,11 @@
 #include <png.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -450,6 +455,34 @@ bool writeGrayPng(const std::string& path, int width, int height, const RowPaint
     }
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && ok;
+}
+
+bool writeGrayJpeg(const std::string& path, int width, int height, int quality, const RowPainter& paint)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    // libjpeg's own error handler ends the test program: no corrupt input here.
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr errors {};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        paint(int(cinfo.next_scanline), row.data());
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
 }
 
 bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint)

@@ -92,6 +92,8 @@ Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t 
 using RowPainter = std::function<void(int y, uint8_t* row)>;
 bool writeGrayPng(const std::string& path, int width, int height, const RowPainter& paint);
 bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint);
+// A baseline grayscale JPEG at `quality`, written a row at a time.
+bool writeGrayJpeg(const std::string& path, int width, int height, int quality, const RowPainter& paint);
 
 // The modules of the QR code of `text` as zxing-cpp writes it, no quiet zone:
 // true for dark, row by row.
