@@ -82,7 +82,6 @@ struct Patch
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // in blocks, inclusive
     double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     double level = 0; // sum of the block means
-    bool touchesEdge = false;
     // The first block in reading order: the one to its left is paper.
     int firstX = -1, firstY = -1;
 
@@ -108,16 +107,38 @@ std::vector<uint8_t> paperMask(const BlockMap& map, int threshold)
     return mask;
 }
 
-// Patches of the blocks that are not paper, each one 4-connected; those that
-// reach the edge of the picture are marked, and are no hole in any paper.
-std::vector<Patch> holesOf(const BlockMap& map, const std::vector<uint8_t>& paper, std::vector<int>& labels)
+// The holes in the paper: patches of blocks that are not paper, each one
+// 4-connected and wholly surrounded by paper. What is not paper and reaches
+// the edge of the picture (most of a photo) is walked first, cheaply.
+std::vector<Patch> holesOf(const BlockMap& map, std::vector<uint8_t> mask, std::vector<int>& labels)
 {
+    constexpr uint8_t kOpen = 0, kFromEdge = 2; // and 1: paper
+    const int columns = map.columns, rows = map.rows;
+    std::vector<int> stack;
+    const auto reach = [&](int at) {
+        if (mask[size_t(at)] != kOpen) return;
+        mask[size_t(at)] = kFromEdge;
+        stack.push_back(at);
+    };
+    for (int x = 0; x < columns; ++x)
+        reach(x), reach((rows - 1) * columns + x);
+    for (int y = 0; y < rows; ++y)
+        reach(y * columns), reach(y * columns + columns - 1);
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int cx = at % columns, cy = at / columns;
+        if (cx > 0) reach(at - 1);
+        if (cx < columns - 1) reach(at + 1);
+        if (cy > 0) reach(at - columns);
+        if (cy < rows - 1) reach(at + columns);
+    }
+    // What is left open lies inside the paper, never on the edge: each of
+    // its blocks has its four neighbours.
     labels.assign(map.blocks.size(), -1);
     std::vector<Patch> patches;
-    std::vector<int> stack;
-    const int columns = map.columns;
-    for (int index = 0; index < int(paper.size()); ++index) {
-        if (labels[size_t(index)] >= 0 || paper[size_t(index)]) continue;
+    for (int index = 0; index < int(mask.size()); ++index) {
+        if (mask[size_t(index)] != kOpen || labels[size_t(index)] >= 0) continue;
         const int label = int(patches.size());
         Patch& patch = patches.emplace_back();
         labels[size_t(index)] = label;
@@ -125,14 +146,9 @@ std::vector<Patch> holesOf(const BlockMap& map, const std::vector<uint8_t>& pape
         while (!stack.empty()) {
             const int at = stack.back();
             stack.pop_back();
-            const int cx = at % columns, cy = at / columns;
-            patch.add(cx, cy, map.blocks[size_t(at)]);
-            if (cx == 0 || cy == 0 || cx == columns - 1 || cy == map.rows - 1) {
-                patch.touchesEdge = true;
-                continue; // its neighbours on the picture's side do not exist
-            }
+            patch.add(at % columns, at / columns, map.blocks[size_t(at)]);
             for (const int next : { at - 1, at + 1, at - columns, at + columns }) {
-                if (labels[size_t(next)] >= 0 || paper[size_t(next)]) continue;
+                if (labels[size_t(next)] >= 0 || mask[size_t(next)] != kOpen) continue;
                 labels[size_t(next)] = label;
                 stack.push_back(next);
             }
@@ -287,7 +303,7 @@ void findFarCards(const BlockMap& map, std::vector<CardSighting>& found)
     const std::vector<Patch> patches = holesOf(map, paperMask(map, 0), labels);
     for (size_t label = 0; label < patches.size(); ++label) {
         const Patch& patch = patches[label];
-        if (patch.touchesEdge || patch.count < 9 || !isSquarish(patch)) continue;
+        if (patch.count < 9 || !isSquarish(patch)) continue;
         if (!looksLikeFarCard(map, patch, labels, int(label))) continue;
         found.push_back({ { patch.left * kBlock, patch.top * kBlock, patch.width() * kBlock, patch.height() * kBlock },
             false, false });
@@ -305,7 +321,7 @@ void findCards(const BlockMap& map, int threshold, std::vector<CardSighting>& fo
     const int fewest = 9, most = int(map.blocks.size() / 4);
     for (size_t label = 0; label < patches.size(); ++label) {
         const Patch& patch = patches[label];
-        if (patch.touchesEdge || patch.count < fewest || patch.count > most) continue;
+        if (patch.count < fewest || patch.count > most) continue;
         if (!isSquarish(patch)) continue;
         // The card: the paper just outside the patch, itself a bounded piece
         // of paper not much larger than its code (quiet zone, margin and the
