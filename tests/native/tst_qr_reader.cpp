@@ -676,6 +676,7 @@ private Q_SLOTS:
         for (const auto& [limit, status] : { std::pair { "1500", defaultStatus }, std::pair { "0", accuracyStatus } }) {
             const StatusAnswer answer = readStatus(path, limit);
             QCOMPARE(answer.status, status);
+            QCOMPARE(answer.reason.empty(), status == QR_READ_FOUND);
             QCOMPARE(readQr(path, limit), answer.text);
         }
     }

@@ -306,7 +306,7 @@ void findFarCards(const BlockMap& map, std::vector<CardSighting>& found)
         if (patch.count < 9 || !isSquarish(patch)) continue;
         if (!looksLikeFarCard(map, patch, labels, int(label))) continue;
         found.push_back({ { patch.left * kBlock, patch.top * kBlock, patch.width() * kBlock, patch.height() * kBlock },
-            false, false });
+            CardSighting::Evidence::FarCard, false });
     }
 }
 
@@ -344,7 +344,7 @@ void findCards(const BlockMap& map, int threshold, std::vector<CardSighting>& fo
         // under it in, and glare bites a corner off.
         if (rectangleFill(cells) < 0.72) continue;
         found.push_back({ { patch.left * kBlock, patch.top * kBlock, patch.width() * kBlock, patch.height() * kBlock },
-            false, true });
+            CardSighting::Evidence::Card, true });
     }
 }
 
@@ -399,14 +399,15 @@ std::vector<CardSighting> findCardLike(const GrayImage& overview, const std::vec
         if (isCardLike(found)) return found;
     }
     for (const FinderPair& pair : findFinderPairs(overview, patterns, 2))
-        found.push_back({ around(pair), true, true });
+        found.push_back({ around(pair), CardSighting::Evidence::TwoCorners, true });
     if (isCardLike(found)) return found;
     // One corner of a code alone, clear of the data and the paper around
     // it: a code half out of the frame or under a hand.
     for (const FinderPattern& finder : findFindersOnPaper(overview, patterns, 2)) {
         const double reach = 12 * finder.module;
         const int left = int(std::max(0.0, finder.x - reach)), top = int(std::max(0.0, finder.y - reach));
-        found.push_back({ { left, top, int(finder.x + reach) - left, int(finder.y + reach) - top }, true, true });
+        found.push_back({ { left, top, int(finder.x + reach) - left, int(finder.y + reach) - top },
+            CardSighting::Evidence::OneCorner, true });
     }
     if (isCardLike(found)) return found;
     findFarCards(map, found);

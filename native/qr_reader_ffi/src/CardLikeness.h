@@ -25,8 +25,8 @@ struct CardSighting
 {
     // Where the card's code probably is, in the picture's pixels.
     Window box;
-    // Found from finder patterns rather than from the card's shape.
-    bool fromFinders = false;
+    // What tells it, for the reason a read gives.
+    enum class Evidence { Card, TwoCorners, OneCorner, FarCard } evidence = Evidence::Card;
     // False for a place that only a look at full resolution can tell from
     // a speck of the scene: a card from far away.
     bool sure = true;

@@ -229,6 +229,22 @@ GrayImage overviewOf(const GrayImage& picture)
     return factor >= 2 ? shrinkBy(picture, factor) : picture;
 }
 
+std::string cardReason(CardSighting::Evidence evidence)
+{
+    const std::string start = "no QR code could be read, but ";
+    switch (evidence) {
+    case CardSighting::Evidence::Card:
+        return start + "the picture shows a card: a light, plain square around a dark patch";
+    case CardSighting::Evidence::TwoCorners:
+        return start + "two corners of one are in the picture";
+    case CardSighting::Evidence::OneCorner:
+        return start + "a corner of one is in the picture, on a card's paper";
+    case CardSighting::Evidence::FarCard:
+        return start + "a card far away shows two corners of one";
+    }
+    return start + "the picture looks like a card";
+}
+
 ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
 {
     FirstLook look = decode(source, { limit, std::nullopt });
@@ -258,12 +274,9 @@ ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
     if (found.seen())
         return { ReadStatus::CodeUnreadable, {},
             "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded", {} };
-    if (!cards.empty())
-        return { ReadStatus::LooksLikeCard, {},
-            cards.front().fromFinders
-                ? "no QR code could be read, but two corners of one are in the picture"
-                : "no QR code could be read, but the picture shows a card: a light, plain square around a dark patch",
-            {} };
+    if (const auto card = std::find_if(cards.begin(), cards.end(), [](const CardSighting& c) { return c.sure; });
+        card != cards.end())
+        return { ReadStatus::LooksLikeCard, {}, cardReason(card->evidence), {} };
     if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason, {} };
     return { ReadStatus::NoCode, {}, "no QR code found in the picture", {} };
 }
