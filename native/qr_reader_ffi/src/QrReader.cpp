@@ -206,6 +206,11 @@ SearchResult lookCloserAtCards(
     size_t unsure = 0;
     std::vector<Window> boxes;
     for (CardSighting& card : cards) {
+        // A code this large in the first look's picture has modules of 4
+        // pixels or more there: what hides it is blur, glare or a hand, not
+        // its size, and full resolution does not help it.
+        constexpr int kLargestCloserLookSide = 120;
+        if (card.sure && std::max(card.box.width, card.box.height) > kLargestCloserLookSide) continue;
         const Window box = inPhoto(card, scale);
         if (area(box) > kMaxCloserLookPixels || (!card.sure && ++unsure > kMostUnsure)) continue;
         boxes.push_back(box);
