@@ -15,10 +15,10 @@ bool acceptableSideSize(int64_t width, int64_t height)
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-int factorWithin(int64_t width, int64_t height, int limit)
+int factorWithin(int64_t width, int64_t height, uint64_t pixels)
 {
     int factor = 1;
-    while (uint64_t(width / factor) * uint64_t(height / factor) > maxSearchPixels(limit))
+    while (uint64_t(width / factor) * uint64_t(height / factor) > pixels)
         ++factor;
     return factor;
 }

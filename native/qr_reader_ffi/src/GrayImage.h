@@ -46,9 +46,9 @@ inline constexpr uint64_t kMinPixelsPerByteOfPhoto = 20;
 // kMaxSide. What a picture takes then depends on the size it is decoded at.
 bool acceptableSideSize(int64_t width, int64_t height);
 
-// The smallest whole factor that brings a width x height picture within the
-// pixels the search takes for `limit`.
-int factorWithin(int64_t width, int64_t height, int limit);
+// The smallest whole factor that brings a width x height picture within
+// `pixels`.
+int factorWithin(int64_t width, int64_t height, uint64_t pixels);
 
 // A picture of the given size, every pixel `fill`; the size must be acceptable.
 GrayImage makeGrayImage(int width, int height, uint8_t fill = 0);

@@ -55,7 +55,8 @@ void lookForOthers(const GrayImage& image, const zx::ReaderOptions& hints, Searc
 {
     if (!result.found()) return;
     for (std::string& text : zx::readQrTexts(viewOf(image), hints, kMostCodes))
-        if (text != result.text && std::find(result.others.begin(), result.others.end(), text) == result.others.end())
+        if (!text.empty() && text != result.text
+            && std::find(result.others.begin(), result.others.end(), text) == result.others.end())
             result.others.push_back(std::move(text));
 }
 
