@@ -3,7 +3,7 @@
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
-//                            | missed-card | viewer | no-qr | roster | cards
+//                            | missed-card | viewer | no-qr | roster | cards | typo | small-card | quit
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -158,13 +159,18 @@ int main(int argc, char* argv[])
     // so the run stays in progress.
     std::vector<std::shared_ptr<QPromise<ReadResult>>> pending;
     MyHomePageState::Services services;
-    services.readQr = [&](const QString& path, qint64) {
+    services.readQr = [&](const QString& path, qint64 limit) {
         auto promise = std::make_shared<QPromise<ReadResult>>();
         promise->start();
         QFuture<ReadResult> future = promise->future();
-        const bool stall = scene == u"running" && !path.contains(u"IMG_010");
+        const bool stall = (scene == u"running" || scene == u"quit") && !path.contains(u"IMG_010");
         if (stall) {
             pending.push_back(promise);
+        } else if (scene == u"small-card" && path.contains(u"IMG_0106") && limit != 0) {
+            // In the small-card scene the second card reads only at full size.
+            promise->addResult(
+                ReadResult::failure(ReadStatus::CodeUnreadable, QStringLiteral("the code is too small")));
+            promise->finish();
         } else {
             // As the real reader does, a photo that is gone cannot be read.
             promise->addResult(QFileInfo::exists(path)
@@ -189,8 +195,9 @@ int main(int argc, char* argv[])
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
     page.show();
-    const QString format
-        = scene == u"no-qr" ? QStringLiteral("{file-name} {file-number}") : QStringLiteral("{qr} {file-name}");
+    QString format = QStringLiteral("{qr} {file-name}");
+    if (scene == u"no-qr") format = QStringLiteral("{file-name} {file-number}");
+    if (scene == u"typo") format = QStringLiteral("{qr} {file-nme}");
     page.state().formatController.setText(format);
     // Room for more rows than the first window shows.
     if (scene == u"missed-card") page.resize(page.width(), 900);
@@ -225,6 +232,8 @@ int main(int argc, char* argv[])
             started = true;
             // The stored format has arrived by now: the scene's own goes over it.
             page.state().formatController.setText(format);
+            // The typo scene only loads: the warning and the example show before any run.
+            if (scene == u"typo") return;
             if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr" || scene == u"roster"
                 || scene == u"options")
                 bottom->dryRunButton()->click();
@@ -235,6 +244,8 @@ int main(int argc, char* argv[])
                 QFile::remove(folder.filePath(QStringLiteral("IMG_0125.JPG")));
             }
             bottom->runButton()->click();
+            // The quit scene closes the window while the run goes on: the question shows.
+            if (scene == u"quit") QTimer::singleShot(500, &page, [&page] { page.close(); });
         });
         // Once the run is over the user scrolls back to the top; in the
         // failed scene they press the failures link, in the viewer scene

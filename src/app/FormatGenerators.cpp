@@ -13,7 +13,6 @@ FlatButton* formatButton(QAction* insertToken, QWidget* parent)
     button->setText(insertToken->text());
     button->setAccessibleName(insertToken->text());
     button->setAccessibleDescription(QStringLiteral("Inserts %1 into the format").arg(insertToken->data().toString()));
-    button->setToolTip(insertToken->toolTip());
     button->setForeground(UIColors::text);
     button->setBackground(UIColors::gray3);
     button->setCornerRadius(6);

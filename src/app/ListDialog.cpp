@@ -1,5 +1,8 @@
 #include "ListDialog.h"
 
+#include "DarkPalette.h"
+#include "WrappingLabel.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,6 +29,8 @@ ListDialog::ListDialog(Purpose purpose, const QString& folder, QWidget* parent) 
     _file = new QLabel(QStringLiteral("No list chosen"), this);
     _file->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _choose = new QPushButton(QStringLiteral("Choose\u2026"), this);
+    // Enter accepts the dialog; the file dialog opens on a press of its own.
+    _choose->setAutoDefault(false);
     connect(_choose, &QPushButton::clicked, this, &ListDialog::chooseFile);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(_file, 1);
@@ -33,8 +38,8 @@ ListDialog::ListDialog(Purpose purpose, const QString& folder, QWidget* parent) 
 
     _columnLabel = new QLabel(QStringLiteral("Column:"), this);
     _column = new QComboBox(this);
-    _columnProblem = new QLabel(this);
-    _columnProblem->setWordWrap(true);
+    // Wrapped, never cut: a long file name in it is read whole.
+    _columnProblem = new WrappingLabel(this);
     connect(_column, &QComboBox::currentIndexChanged, this, &ListDialog::updateAccept);
 
     auto* form = new QFormLayout;
@@ -57,6 +62,7 @@ ListDialog::ListDialog(Purpose purpose, const QString& folder, QWidget* parent) 
 
     _buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     acceptButton()->setText(cards ? QStringLiteral("Save PDF\u2026") : QStringLiteral("Load Roster"));
+    acceptButton()->setDefault(true);
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&_columns, &QFutureWatcherBase::finished, this, &ListDialog::onColumnsRead);
@@ -66,7 +72,16 @@ ListDialog::ListDialog(Purpose purpose, const QString& folder, QWidget* parent) 
     layout->addLayout(form);
     layout->addWidget(_buttons);
     setMinimumWidth(420);
+    DarkPalette::apply(this);
     updateAccept();
+}
+
+void ListDialog::restore(const ListChoice& list, int perPage, const QString& paper)
+{
+    if (_perPage && CardSheetOptions::isPerPage(perPage)) _perPage->setCurrentIndex(_perPage->findData(perPage));
+    if (const std::optional<Paper> named = CardSheetOptions::paperNamed(paper); _paper && named)
+        _paper->setCurrentIndex(_paper->findData(int(*named)));
+    if (!list.path.isEmpty()) setListFile(list.path, list.column);
 }
 
 QPushButton* ListDialog::acceptButton() const
@@ -91,17 +106,21 @@ Paper ListDialog::paper() const
 
 void ListDialog::chooseFile()
 {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a List"), _folder);
+    // Where the list chosen lies, else where the dialog was opened.
+    const QString folder = _path.isEmpty() ? _folder : QFileInfo(_path).absolutePath();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Choose a List"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(dialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters({ QStringLiteral("Lists (*.txt *.csv *.TXT *.CSV)"), QStringLiteral("All files (*)") });
-    connect(dialog, &QFileDialog::fileSelected, this, &ListDialog::setListFile);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { setListFile(path); });
     dialog->open();
 }
 
-void ListDialog::setListFile(const QString& path)
+void ListDialog::setListFile(const QString& path, const QString& column)
 {
     _path = QDir::toNativeSeparators(path);
+    _wantedColumn = column;
     _file->setText(QFileInfo(path).fileName());
     _file->setToolTip(_path);
     _column->clear();
@@ -119,7 +138,8 @@ void ListDialog::onColumnsRead()
     // The file may have changed while its header was read.
     if (!EntryList::isCsv(_path)) return;
     _column->addItems(read.entries);
-    _column->setCurrentIndex(int(EntryList::likelyColumn(read.entries)));
+    const qsizetype wanted = read.entries.indexOf(_wantedColumn);
+    _column->setCurrentIndex(int(wanted >= 0 ? wanted : EntryList::likelyColumn(read.entries)));
     _columnProblem->setText(read.ok() ? QString() : read.error);
     updateAccept();
 }

@@ -26,8 +26,11 @@ public:
     int perPage() const;
     Paper paper() const;
 
-    // Takes path as the chosen file, as the file dialog does.
-    void setListFile(const QString& path);
+    // Takes path as the chosen file, as the file dialog does; for a CSV
+    // file, column is chosen once the columns are read, when it is one.
+    void setListFile(const QString& path, const QString& column = {});
+    // What the dialog was last given: shown again as it was left.
+    void restore(const ListChoice& list, int perPage, const QString& paper);
 
     QPushButton* chooseButton() const { return _choose; }
     QComboBox* columnBox() const { return _column; }
@@ -47,6 +50,8 @@ private:
     QLabel* _columnLabel;
     QComboBox* _column;
     QLabel* _columnProblem;
+    // The column to choose once the columns are read.
+    QString _wantedColumn;
     QComboBox* _perPage = nullptr;
     QComboBox* _paper = nullptr;
     QDialogButtonBox* _buttons;

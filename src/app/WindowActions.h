@@ -4,6 +4,7 @@
 #include "state/Commands.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 
@@ -31,6 +32,13 @@ public:
     static std::optional<Icons::Kind> glyph(Command command);
     // One action per format token, in the tokens' order; each appends its token.
     const QList<QAction*>& tokenActions() const { return _tokenActions; }
+    // The actions of the commands that act on the row the user is on, in
+    // the table's order: what a row's context menu offers.
+    const QList<QAction*>& rowActions() const { return _rowActions; }
+
+    // "Undo the last run (Ctrl+Z)": a tooltip with the first of keys, in
+    // the platform's words.
+    static QString toolTipWithKey(const QString& toolTip, const QList<QKeySequence>& keys);
 
     void trigger(Command command, const QVariant& argument = {});
     // Availability, values and words, from the state.
@@ -40,4 +48,5 @@ private:
     MyHomePageState& _state;
     QHash<Command, QAction*> _actions;
     QList<QAction*> _tokenActions;
+    QList<QAction*> _rowActions;
 };

@@ -6,6 +6,7 @@
 #include "Usage.h"
 
 #include "cards/CardSheetWriter.h"
+#include "tools/EntryList.h"
 #include "tools/OutputPath.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,12 @@ int cards(int argc, char** argv, const QStringList& arguments)
     }
     if (const QString refused = OutputPath::refusal(CardSheetWriter::targetOf(request)); !refused.isEmpty()) {
         console.error(refused);
+        return ExitCode::usage;
+    }
+    // A list that cannot be read, or lacks the column, is the same usage
+    // error as for rename's roster, said before any sheet is begun.
+    if (const EntryList::Result list = EntryList::read(request.list.path, request.list.column); !list.ok()) {
+        console.error(list.error);
         return ExitCode::usage;
     }
 

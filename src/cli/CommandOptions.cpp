@@ -12,6 +12,11 @@ QCommandLineOption help()
     return QCommandLineOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
 }
 
+QCommandLineOption json()
+{
+    return QCommandLineOption(QStringLiteral("json"));
+}
+
 int usageError(Console& console, const QString& command, const QString& why)
 {
     console.error(QStringLiteral("%1: %2 (velmora-cli %1 --help tells the options)").arg(command, why));

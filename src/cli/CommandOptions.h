@@ -14,6 +14,8 @@ namespace CommandOptions {
 
 // -h and --help, which every command takes.
 QCommandLineOption help();
+// --json: one JSON object a line on standard output.
+QCommandLineOption json();
 
 // Says on stderr why the command line of command is wrong, and where to read
 // more; returns the exit code for it.

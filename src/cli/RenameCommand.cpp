@@ -13,6 +13,7 @@
 #include "rename/RunJournal.h"
 #include "tools/EntryList.h"
 #include "tools/OutputPath.h"
+#include "words/FormatHint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,8 +35,8 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions(
-        { format, dryRun, maximizeAccuracy, roster, rosterColumn, report, force, CommandOptions::help() });
+    parser.addOptions({ format, dryRun, maximizeAccuracy, roster, rosterColumn, report, force, CommandOptions::json(),
+        CommandOptions::help() });
     parser.addOptions(ShootArguments::options());
     const QString command = QStringLiteral("rename");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
@@ -46,6 +47,12 @@ int rename(int argc, char** argv, const QStringList& arguments)
     if (settings.paths.isEmpty()) return CommandOptions::usageError(console, command, QStringLiteral("no PATH given"));
     settings.format
         = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
+    // A format that would leave every photo as it is is no run to report as done.
+    if (const QString refused = FormatHint::refusal(settings.format); !refused.isEmpty())
+        return CommandOptions::usageError(console, command, refused);
+    if (const QString unknown = FormatHint::unknownTokensWarning(settings.format); !unknown.isEmpty())
+        console.error(QStringLiteral("warning: ") + unknown);
+    settings.json = parser.isSet(CommandOptions::json());
     settings.dryRun = parser.isSet(dryRun);
     settings.journalPath = RunJournal::defaultPath();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);

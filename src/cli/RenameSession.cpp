@@ -2,13 +2,16 @@
 
 #include "ExitCode.h"
 #include "FileLine.h"
+#include "JsonLine.h"
 
 #include "tools/RosterCheck.h"
+#include "words/AccuracySuggestion.h"
 #include "words/FileStatus.h"
 #include "words/ReasonText.h"
 #include "words/RenameReport.h"
 #include "words/RosterText.h"
 #include "words/RunSummary.h"
+#include "words/StopText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +57,8 @@ void RenameSession::stop()
 {
     if (_ended || _stopped) return;
     _stopped = true;
-    _console.error(QStringLiteral("stopping: the renames already started finish first"));
+    // The renames already on their way finish, and are journaled like the rest.
+    _console.error(StopText::interrupted(StopText::renamesDone(_engine.files()), _settings.dryRun));
     if (_running) {
         _engine.stopRun();
         return;
@@ -66,6 +70,15 @@ void RenameSession::stop()
 void RenameSession::startRun()
 {
     if (_ended) return;
+    // A script that meant a folder of photos learns it has none, before it
+    // takes the run for done.
+    if (_engine.files().isEmpty()) {
+        QStringList paths;
+        for (const QString& path : _settings.paths)
+            paths.append(QDir::toNativeSeparators(path));
+        _console.error(QStringLiteral("no image files in %1").arg(paths.join(QStringLiteral(", "))));
+        return end(ExitCode::usage);
+    }
     RunOptions options;
     options.format = _settings.format;
     options.dryRun = _settings.dryRun;
@@ -82,7 +95,8 @@ void RenameSession::startRun()
 void RenameSession::printUpTo(qsizetype end)
 {
     for (; _printed < end; ++_printed) {
-        for (const QString& line : FileLine::of(_engine.files()[_printed]))
+        const UIFile& file = _engine.files()[_printed];
+        for (const QString& line : _settings.json ? JsonLine::of(file) : FileLine::of(file))
             _console.out(line);
     }
 }
@@ -106,9 +120,13 @@ void RenameSession::onRunFinished(RunEnd end)
     const bool completed = end == RunEnd::Completed;
     std::optional<RosterCheck> check;
     if (_settings.roster && completed) check = Roster::check(*_settings.roster, Roster::photoValuesOf(files));
-    _console.out(QString());
-    _console.out(summaryOf(files, _engine.lastRun(), -1, check ? &*check : nullptr).plainText());
-    if (check) printRoster(*check);
+    if (_settings.json) {
+        _console.out(JsonLine::summary(files, _engine.lastRun(), check ? &*check : nullptr));
+    } else {
+        _console.out(QString());
+        _console.out(summaryOf(files, _engine.lastRun(), -1, check ? &*check : nullptr).plainText());
+        if (check) printRoster(*check);
+    }
 
     int code = completed ? ExitCode::ok : ExitCode::stopped;
     for (const UIFile& file : files) {
@@ -120,6 +138,9 @@ void RenameSession::onRunFinished(RunEnd end)
                 QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
+    // A card too small or blurred for the default size may read at full size.
+    if (const qsizetype retry = AccuracySuggestion::photosToRetry(files, _engine.lastRun()); retry > 0)
+        _console.error(AccuracySuggestion::commandLine(retry));
     if (!_settings.report.path.isEmpty()) {
         if (const QString failed = RenameReport::write(_settings.report, files); !failed.isEmpty()) {
             _console.error(failed);

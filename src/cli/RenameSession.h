@@ -30,6 +30,8 @@ struct RenameSettings
     OutputPath::Target report;
     // The journal that a real run keeps.
     QString journalPath;
+    // One JSON object a line in place of the tab-separated lines.
+    bool json = false;
 };
 
 // One rename over the command line's files and folders: the window's engine

@@ -23,7 +23,7 @@ int undo(int argc, char** argv, const QStringList& arguments)
     Console console;
 
     QCommandLineParser parser;
-    parser.addOption(CommandOptions::help());
+    parser.addOptions({ CommandOptions::json(), CommandOptions::help() });
     const QString command = QStringLiteral("undo");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::undo(), console))
         return *exit;
@@ -31,7 +31,7 @@ int undo(int argc, char** argv, const QStringList& arguments)
         return CommandOptions::usageError(
             console, command, QStringLiteral("undo takes no PATH: it takes back the last run"));
 
-    UndoSession session(RunJournal::defaultPath(), console);
+    UndoSession session(RunJournal::defaultPath(), console, parser.isSet(CommandOptions::json()));
     return runUntilFinished(session);
 }
 

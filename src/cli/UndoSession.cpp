@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "FileLine.h"
+#include "JsonLine.h"
 
 #include "rename/RenameJob.h"
 #include "words/ReasonText.h"
@@ -14,8 +15,8 @@ static Engine::Services undoServices(QString journalPath)
     return { {}, 0, nullptr, std::move(journalPath) };
 }
 
-UndoSession::UndoSession(QString journalPath, Console& console, QObject* parent)
-    : QObject(parent), _console(console), _engine(undoServices(std::move(journalPath)))
+UndoSession::UndoSession(QString journalPath, Console& console, bool json, QObject* parent)
+    : QObject(parent), _console(console), _json(json), _engine(undoServices(std::move(journalPath)))
 {
     connect(&_engine, &Engine::renamedBack, this, &UndoSession::onRenamedBack);
 }
@@ -27,17 +28,19 @@ void UndoSession::start()
     _engine.reopenLastRun([this](bool reopened) { undo(reopened); });
 }
 
-static QString line(const QString& from, const QString& to, const QString& qr, const QString& status)
+void UndoSession::print(const QString& path, const QString& back, const QString& qr, const QString& status)
 {
-    return QStringList { FileLine::field(QDir::toNativeSeparators(from)), FileLine::field(QDir::toNativeSeparators(to)),
-        FileLine::field(qr), status }
-        .join(u'\t');
+    if (_json) return _console.out(JsonLine::undone(path, back, qr, status));
+    _console.out(QStringList { FileLine::field(QDir::toNativeSeparators(path)),
+        FileLine::field(QDir::toNativeSeparators(back)), FileLine::field(qr), status }
+                     .join(u'\t'));
 }
 
 void UndoSession::undo(bool reopened)
 {
     if (!reopened) {
         _console.error(QStringLiteral("undo: no run to take back"));
+        if (_json) _console.out(JsonLine::undoSummary(QStringLiteral("No run to take back"), 0, 0, 0));
         return Q_EMIT finished(ExitCode::ok);
     }
     // What Undo takes back: the photos still where the run put them, and the
@@ -50,7 +53,7 @@ void UndoSession::undo(bool reopened)
             folders += outcome.foldersMade;
         }
         if (outcome.reason.kind != Reason::Kind::ChangedSinceRenamed) continue;
-        _console.out(line(outcome.reason.detail, {}, outcome.qr, QStringLiteral("left alone")));
+        print(outcome.reason.detail, {}, outcome.qr, QStringLiteral("left alone"));
         _failures.append(
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.path()), ReasonText::of(outcome.reason, false)));
     }
@@ -69,10 +72,10 @@ void UndoSession::onRenamedBack(const RenameOutcome& outcome)
     _foldersLeft += outcome.foldersLeft;
     if (outcome.ok()) {
         ++_back;
-        _console.out(line(outcome.from, outcome.used, qr, QStringLiteral("renamed back")));
+        print(outcome.from, outcome.used, qr, QStringLiteral("renamed back"));
         return;
     }
-    _console.out(line(outcome.from, {}, qr, QStringLiteral("failed")));
+    print(outcome.from, {}, qr, QStringLiteral("failed"));
     _failures.append(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(outcome.from), outcome.error));
 }
 
@@ -84,8 +87,12 @@ void UndoSession::end()
         summary += QStringLiteral(", removed %1 folder%2 the run made")
                        .arg(removed)
                        .arg(removed == 1 ? QString() : QStringLiteral("s"));
-    _console.out(QString());
-    _console.out(summary);
+    if (_json) {
+        _console.out(JsonLine::undoSummary(summary, _planned, _back, _failures.size()));
+    } else {
+        _console.out(QString());
+        _console.out(summary);
+    }
     for (const QString& folder : std::as_const(_foldersLeft))
         _console.error(
             QStringLiteral("%1: kept, it holds more than the run put there").arg(QDir::toNativeSeparators(folder)));

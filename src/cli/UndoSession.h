@@ -18,7 +18,8 @@ class UndoSession : public QObject
 {
     Q_OBJECT
 public:
-    UndoSession(QString journalPath, Console& console, QObject* parent = nullptr);
+    // json: one JSON object a line in place of the tab-separated lines.
+    UndoSession(QString journalPath, Console& console, bool json = false, QObject* parent = nullptr);
     ~UndoSession() override;
 
     void start();
@@ -31,7 +32,10 @@ private:
     void onRenamedBack(const RenameOutcome& outcome);
     void end();
 
+    void print(const QString& path, const QString& back, const QString& qr, const QString& status);
+
     Console& _console;
+    const bool _json;
     Engine _engine;
     qsizetype _planned = 0;
     qsizetype _back = 0;

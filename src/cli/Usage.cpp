@@ -17,8 +17,25 @@ QString general()
                           "  undo     take back the last run, the window's or this program's\n"
                           "  cards    make a PDF of QR cards from a list\n"
                           "\n"
-                          "velmora-cli COMMAND --help tells more of each.\n"
-                          "Exit codes: 0 nothing failed, 1 a file failed, 2 a usage error, 130 stopped by Ctrl+C.\n");
+                          "velmora-cli COMMAND --help tells more of each; velmora-cli --version\n"
+                          "prints the version.\n"
+                          "\n"
+                          "Exit codes: one error gives one code, whichever command meets it.\n"
+                          "  0    nothing failed\n"
+                          "  1    a photo failed (it could not be read, its rename failed or would fail,\n"
+                          "       undo could not take it back), or the report or sheet could not be\n"
+                          "       written, or the QR reader library is missing\n"
+                          "  2    a usage error, said in one line before any photo is read or renamed:\n"
+                          "       an unknown option or value, a path or list that is not there or cannot\n"
+                          "       be read, a CSV list without the column named, a format that would\n"
+                          "       rename nothing, a report or sheet that may not or cannot be written\n"
+                          "       there, a PATH without image files\n"
+                          "  130  stopped by Ctrl+C\n");
+}
+
+QString version()
+{
+    return QStringLiteral("velmora-cli " VELMORA_VERSION);
 }
 
 // The tokens of the format, one a line, from the token table.
@@ -77,6 +94,7 @@ QString rename()
                           "                         the photos of the cards: renamed like the photos\n"
                           "                         after them (the default), left as they are, or moved\n"
                           "                         into a folder _cards beside the photos\n"
+                          "  --json                 one JSON object a line: one a file, then the summary\n"
                           "  -h, --help             this help\n"
                           "\n"
                           "Tokens of the format:\n")
@@ -94,17 +112,28 @@ QString rename()
                          "the window keeps: velmora-cli undo takes it back, and so does the window's\n"
                          "Undo after its next start.\n"
                          "\n"
+                         "With --json each file is {\"type\":\"file\",\"path\",\"newPath\" (null when it\n"
+                         "keeps its name),\"qr\",\"status\",\"reason\",\"card\",\"valueFrom\"}, a companion\n"
+                         "(the other picture of a shot, a sidecar) naming its \"photo\" too, and the\n"
+                         "end {\"type\":\"summary\",\"summary\",\"dryRun\",\"stopped\",\"files\",\"renamed\",\n"
+                         "\"wouldBeRenamed\",\"unchanged\",\"failed\",\"notHandled\",\"cards\"}, with\n"
+                         "\"roster\" when one is given.\n"
+                         "\n"
+                         "A format that would rename nothing (no {qr}, a root or a \"..\" step, a\n"
+                         "character no file name may hold) is a usage error; a brace token that is\n"
+                         "none is warned of on standard error and written as typed.\n"
+                         "\n"
                          "The report is written whole, never through a link, over a photo or over\n"
                          "the roster; a file already there is replaced only with --force. A report\n"
-                         "it will not write is a usage error, said before any photo is read.\n"
+                         "it will not or cannot write is a usage error, said before any photo is read.\n"
                          "\n"
                          "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
-                         "written), 2 a usage error or a path that is not there, 130 stopped.\n");
+                         "written), 2 a usage error (said before any photo is read), 130 stopped.\n");
 }
 
 QString undo()
 {
-    return QStringLiteral("Usage: velmora-cli undo\n"
+    return QStringLiteral("Usage: velmora-cli undo [--json]\n"
                           "\n"
                           "Takes back the last run that renamed photos, made in the window or with\n"
                           "velmora-cli rename, from the journal both keep: every photo still where the\n"
@@ -113,7 +142,9 @@ QString undo()
                           "\n"
                           "Prints one line a photo, NOW<TAB>BACK<TAB>QR<TAB>STATUS (BACK empty when it\n"
                           "stays), STATUS one of renamed back, failed, left alone; then an empty line\n"
-                          "and the summary.\n"
+                          "and the summary. With --json, {\"type\":\"file\",\"path\",\"back\",\"qr\",\n"
+                          "\"status\"} a photo and {\"type\":\"summary\",\"summary\",\"planned\",\n"
+                          "\"renamedBack\",\"failed\"} at the end.\n"
                           "\n"
                           "Exit codes: 0 every photo is back (or there was no run to take back), 1 a\n"
                           "photo could not go back or was left alone, 2 a usage error.\n");
@@ -137,9 +168,10 @@ QString cards()
                           "The sheet is written whole, never through a link, over a photo or over\n"
                           "LIST; a file already there is replaced only with --force.\n"
                           "\n"
-                          "Exit codes: 0 written, 1 the list could not be read or the sheet not\n"
-                          "written, 2 a usage error, a path that is not there or an OUT.pdf it will\n"
-                          "not write.\n");
+                          "Exit codes: 0 written, 1 the sheet could not be written (an entry too long\n"
+                          "for its card, a failed write), 2 a usage error: a LIST that is not there or\n"
+                          "cannot be read, a CSV LIST without the column named, an OUT.pdf it will not\n"
+                          "or cannot write.\n");
 }
 
 } // namespace Usage

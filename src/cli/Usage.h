@@ -6,6 +6,8 @@
 namespace Usage {
 
 QString general();
+// "velmora-cli 0.1.0".
+QString version();
 QString rename();
 QString cards();
 QString undo();

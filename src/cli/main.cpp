@@ -31,6 +31,10 @@ int main(int argc, char** argv)
         console.out(Usage::general().chopped(1));
         return ExitCode::ok;
     }
+    if (command == u"--version") {
+        console.out(Usage::version());
+        return ExitCode::ok;
+    }
     console.error(command.isEmpty() ? QStringLiteral("no command given")
                                     : QStringLiteral("no command \u201C%1\u201D").arg(command));
     std::fputs(qPrintable(Usage::general()), stderr);

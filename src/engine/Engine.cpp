@@ -119,7 +119,11 @@ bool Engine::startRun(const RunOptions& options)
     connect(run, &RenameRun::fileHandled, this, &Engine::applyReport);
     connect(run, &RenameRun::finished, this, [this, run](RunEnd end) { finishRun(run, end); });
     _run = run;
-    _lastRun = { RunFacts::Phase::Running, options.dryRun, 0, _files.size() };
+    _lastRun = {};
+    _lastRun.phase = RunFacts::Phase::Running;
+    _lastRun.dryRun = options.dryRun;
+    _lastRun.count = _files.size();
+    _lastRun.maximizeAccuracy = options.qrLimit == 0;
     Q_EMIT runStarted();
     run->start();
     return true;
@@ -164,23 +168,42 @@ bool Engine::undo()
     // The marks tell Undo which renames worked only once every outcome is in.
     if (busy() || !hasHandledFiles()) return false;
     const std::shared_ptr<RunJournal> journal = journalOfList();
-    for (UndoRename back : Undo::plan(_files, _list)) {
+    const QList<UndoRename> plan = Undo::plan(_files, _list);
+    _lastRun = {};
+    _lastRun.phase = plan.isEmpty() ? RunFacts::Phase::Undone : RunFacts::Phase::Undoing;
+    _lastRun.count = plan.size();
+    for (UndoRename back : plan) {
         back.file.journal = journal;
         _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
     }
     QList<qsizetype> rows;
     rows.reserve(_files.size());
     for (qsizetype row = 0; row < _files.size(); ++row) {
-        _files[row].outcome = _files[row].outcome.undone();
+        FileOutcome& outcome = _files[row].outcome;
+        // A photo the journal found moved or changed since the run stays
+        // where it is, and says so.
+        if (outcome.reason.kind == Reason::Kind::ChangedSinceRenamed && !outcome.isDone()) {
+            ++_lastRun.leftAlone;
+            continue;
+        }
+        outcome = outcome.undone();
         rows.append(row);
     }
-    _lastRun = {};
     Q_EMIT recordsChanged(rows);
     return true;
 }
 
 void Engine::applyUndoOutcome(const RenameOutcome& outcome)
 {
+    if (_lastRun.phase == RunFacts::Phase::Undoing) {
+        if (outcome.ok())
+            ++_lastRun.renamedBack;
+        else if (outcome.changedOnDisk)
+            ++_lastRun.leftAlone;
+        else
+            ++_lastRun.notRenamedBack;
+        if (++_lastRun.done == _lastRun.count) _lastRun.phase = RunFacts::Phase::Undone;
+    }
     Q_EMIT renamedBack(outcome);
     UIFile* file = recordFor(outcome.record);
     if (!file) return;

@@ -8,7 +8,8 @@
 #include <optional>
 
 // Typed access to what is stored between starts: the rename format, the
-// order of a shoot's photos and what becomes of its card photos.
+// order of a shoot's photos and what becomes of its card photos, the last
+// folder loaded and what the tools' dialogs were last given.
 class Preferences
 {
 public:
@@ -30,6 +31,31 @@ public:
     // stored.
     ShootOptions shootOptions() const;
     void setShootOptions(const ShootOptions& options);
+
+    // A list a dialog was last given: its file, and for a CSV file the
+    // column of its entries; empty when none was.
+    struct StoredList
+    {
+        QString path;
+        QString column;
+        bool operator==(const StoredList&) const = default;
+    };
+
+    // The folder the photos were last loaded from, in this start or an
+    // earlier one; empty before the first load.
+    QString lastFolder() const;
+    void setLastFolder(const QString& folder);
+    // The roster last loaded, which Roster… offers again.
+    StoredList rosterList() const;
+    void setRosterList(const StoredList& list);
+    // What Cards… was last given: the list, the cards a page (0 when none is
+    // stored) and the paper by its name ("A4", "Letter"; empty when none).
+    StoredList cardList() const;
+    void setCardList(const StoredList& list);
+    int cardsPerPage() const;
+    void setCardsPerPage(int perPage);
+    QString cardPaper() const;
+    void setCardPaper(const QString& paper);
 
 private:
     QSettings _settings;

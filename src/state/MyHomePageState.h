@@ -49,6 +49,11 @@ public:
         // a worker thread); the tools are unavailable without them.
         ToolDialogs* toolDialogs = nullptr;
         std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
+        // Shows a file in the system's file manager, and puts a text on the
+        // clipboard; the row's commands that need them are unavailable
+        // without them.
+        std::function<void(const QString& path)> revealFile = nullptr;
+        std::function<void(const QString& text)> copyText = nullptr;
     };
 
     // A list loaded as the roster of the shoot.
@@ -63,6 +68,8 @@ public:
     {
         QString text;
         bool failed = false;
+        // It tells of the loaded list (a report), and goes with it.
+        bool aboutList = false;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -145,7 +152,8 @@ public:
     qsizetype currentRow = -1;
     // The viewer shows the photo of currentRow over the file table.
     bool viewing = false;
-    // The folder of the last load in this session; empty before the first.
+    // The folder of the last load, in this start or the one before; empty
+    // before the first.
     QString lastFolder;
     // The roster the last completed run is checked against; none when no
     // list is loaded as one.
@@ -156,14 +164,20 @@ public:
 
     // The summary line under the table.
     SummaryLine summary() const;
+    // The photos of the last run that Maximize Accuracy may read.
+    qsizetype photosToRetryAtFullSize() const;
     // How the last completed run meets the roster; none without a roster or
     // before a run has completed.
     std::optional<RosterCheck> rosterCheck() const;
     // The row the table should keep in view for the run; -1 for none.
     qsizetype rowToFollow() const { return running && followRun ? rowInHand : -1; }
-    // Where the file and folder dialogs open: the folder last loaded in this
-    // session, else the user's Pictures folder.
+    // Where the file and folder dialogs open: the folder last loaded, else
+    // the user's Pictures folder.
     QString dialogFolder() const;
+    // The user is on a row of the list.
+    bool hasCurrentRow() const { return currentRow >= 0 && currentRow < files.size(); }
+    bool canRevealFiles() const { return bool(_services.revealFile); }
+    bool canCopyText() const { return bool(_services.copyText); }
 
 Q_SIGNALS:
     // Emitted after every state update.
@@ -199,6 +213,8 @@ private:
     void _closeViewer();
     void _stepViewer(int step);
     void _showNextFailure();
+    void _showInFolder();
+    void _copyName();
     void _userScrolled(bool rowInHandVisible);
     void _escape();
 
@@ -216,6 +232,7 @@ private:
     void _toggleRunning();
     void _toggleDryrun();
     void _toggleMaximizeAccuracy();
+    void _retryAtFullSize();
     void _rename();
     void _undo();
     void saveFormat(const QString& format);

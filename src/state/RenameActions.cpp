@@ -3,6 +3,8 @@
 #include "MyHomePageState.h"
 #include "RowRules.h"
 
+#include "words/AccuracySuggestion.h"
+
 #include <cmath>
 
 static qint64 percentOf(qsizetype done, qsizetype count)
@@ -13,7 +15,7 @@ static qint64 percentOf(qsizetype done, qsizetype count)
 
 void MyHomePageState::_insertFormatter(const QString& formatter)
 {
-    formatController.setText(formatController.text() + formatter);
+    formatController.append(formatter);
 }
 
 void MyHomePageState::_toggleRunning()
@@ -42,6 +44,23 @@ void MyHomePageState::_toggleDryrun()
 void MyHomePageState::_toggleMaximizeAccuracy()
 {
     if (canChangeOptions()) setState([this] { maximizeAccuracy = !maximizeAccuracy; });
+}
+
+qsizetype MyHomePageState::photosToRetryAtFullSize() const
+{
+    return AccuracySuggestion::photosToRetry(files, lastRun);
+}
+
+void MyHomePageState::_retryAtFullSize()
+{
+    if (!canRun()) return;
+    // A preview first: the user sees what the full-size reads give before
+    // anything is renamed, and keeps both options for the run after.
+    setState([this] {
+        maximizeAccuracy = true;
+        dryRun = true;
+    });
+    _rename();
 }
 
 void MyHomePageState::_rename()

@@ -4,12 +4,16 @@
 #include "MyHomePageState.h"
 
 #include "concurrency/WhenFinished.h"
+#include "files/PathTerms.h"
 #include "tools/EntryList.h"
 #include "tools/ToolDialogs.h"
 #include "words/FileStatus.h"
 #include "words/RenameReport.h"
 
+#include <QDate>
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -70,7 +74,7 @@ void MyHomePageState::writeCardSheet(const CardSheetRequest& request)
         setState([&] {
             makingCardSheet = false;
             if (!result.ok()) {
-                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true };
+                toolNotice = { QStringLiteral("No card sheet: %1").arg(result.error), true, false };
                 return;
             }
             toolNotice.text = QStringLiteral("Card sheet saved: %1").arg(CardSheetOptions::describe(result, request));
@@ -101,7 +105,7 @@ void MyHomePageState::readRoster(const ListChoice& choice)
         const EntryList::Result list = finished.result();
         setState([&] {
             if (!list.ok()) {
-                toolNotice = { QStringLiteral("No roster: %1").arg(list.error), true };
+                toolNotice = { QStringLiteral("No roster: %1").arg(list.error), true, false };
                 return;
             }
             roster = LoadedRoster { choice.path, Roster::distinct(list.entries) };
@@ -121,8 +125,17 @@ void MyHomePageState::_saveReport()
 {
     if (!canSaveReport() || !_services.toolDialogs) return;
     QPointer<MyHomePageState> self(this);
-    _services.toolDialogs->chooseSaveFile(
-        dialogFolder(), QStringLiteral("Velmora report.csv"), QStringLiteral("csv"), [self](const QString& path) {
+    // Beside the photos' folder, never among the photos, named after it and the day.
+    QString photos = _engine->listFolder();
+    if (photos.isEmpty() && !files.isEmpty()) photos = PathTerms::directoryPart(files.first().path());
+    QString folder = photos.isEmpty() ? QString() : PathTerms::directoryPart(photos);
+    if (folder.isEmpty() || folder == photos) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+    }
+    _services.toolDialogs->chooseSaveFile(folder,
+        RenameReport::suggestedName(PathTerms::baseName(photos), QDate::currentDate()), QStringLiteral("csv"),
+        [self](const QString& path) {
             if (!self || path.isEmpty() || !self->canSaveReport()) return;
             self->setState([&] {
                 self->savingReport = true;
@@ -147,8 +160,8 @@ void MyHomePageState::writeReport(const QString& path)
         const QString error = finished.result();
         setState([&] {
             savingReport = false;
-            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false }
-                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true };
+            toolNotice = error.isEmpty() ? ToolNotice { QStringLiteral("Report saved: %1").arg(path), false, true }
+                                         : ToolNotice { QStringLiteral("No report: %1").arg(error), true, true };
         });
     });
 }

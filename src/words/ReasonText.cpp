@@ -1,5 +1,7 @@
 #include "ReasonText.h"
 
+#include "FileStatus.h"
+
 #include "rename/FormatTokens.h"
 
 namespace ReasonText {
@@ -47,6 +49,14 @@ QString of(const Reason& reason, bool dryRun)
             .arg(reason.detail);
     }
     return {};
+}
+
+QString ofRow(const UIFile& file, const RunFacts& run)
+{
+    if (file.outcome.reason.isSet()) return of(file.outcome.reason, file.outcome.wasDryRun);
+    if (statusOf(file) != FileStatus::NotHandled) return {};
+    return run.phase == RunFacts::Phase::Stopped ? QStringLiteral("Not handled: the run was stopped")
+                                                 : QStringLiteral("Not read yet");
 }
 
 } // namespace ReasonText

@@ -17,6 +17,12 @@ QStringList header()
         QStringLiteral("Value from"), QStringLiteral("Status"), QStringLiteral("Reason"), QStringLiteral("Folder") };
 }
 
+QString suggestedName(const QString& photoFolderName, const QDate& day)
+{
+    const QString folder = photoFolderName.isEmpty() ? QStringLiteral("Velmora") : photoFolderName;
+    return QStringLiteral("%1 %2 report.csv").arg(folder, day.toString(Qt::ISODate));
+}
+
 QStringList rowOf(const UIFile& file)
 {
     const FileStatus status = statusOf(file);

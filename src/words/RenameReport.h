@@ -4,6 +4,7 @@
 #include "tools/OutputPath.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QStringList>
 
@@ -12,6 +13,10 @@
 namespace RenameReport {
 
 QStringList header();
+
+// The name the report is offered under: "Smith Wedding 2025-06-14 report.csv"
+// for the photos of the folder "Smith Wedding" on that day.
+QString suggestedName(const QString& photoFolderName, const QDate& day);
 
 // Old name, new name (empty when the file kept its name), the QR value, the
 // photo the value came from, the status, the reason and the folder, as the

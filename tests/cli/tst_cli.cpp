@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,10 @@ private Q_SLOTS:
     void help();
     void usageErrors_data();
     void usageErrors();
+    void version();
+    void jsonForScripts();
+    void aTokenThatIsNoneIsWarnedOf();
+    void maximizeAccuracyIsSuggested();
     void dryRunRenamesNothing();
     void aShotPrintsEveryFile();
     void realRunRenamesAndReports();
@@ -149,7 +156,7 @@ void TestCli::help_data()
                             << u"Usage: velmora-cli rename [options] PATH..."_qs;
     QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
                            << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
-    QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo"_qs;
+    QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo [--json]"_qs;
 }
 
 void TestCli::help()
@@ -209,6 +216,22 @@ void TestCli::usageErrors_data()
         u"--camera-offset"_qs, u"R6=1h"_qs, shoot } << u"not \u201CR6=1h\u201D"_qs;
     QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
                                           << u"velmora-cli: /dev/zero: not a regular file"_qs;
+    // Formats that would leave every photo as it is.
+    QTest::newRow("a format that steps out") << QStringList { u"rename"_qs, u"--format"_qs, u"../{qr}"_qs,
+        shoot } << u"velmora-cli: rename: the format \u201C../{qr}\u201D is refused: it steps out with \"..\""_qs;
+    QTest::newRow("a format from a root") << QStringList { u"rename"_qs, u"--format"_qs, u"/abs/{qr}"_qs,
+        shoot } << u"velmora-cli: rename: the format \u201C/abs/{qr}\u201D is refused: it starts at a root"_qs;
+    QTest::newRow("an empty format") << QStringList { u"rename"_qs, u"--format"_qs, QString(), shoot }
+                                     << u"velmora-cli: rename: the format \u201C\u201D is refused: it has no {qr}"_qs;
+    QTest::newRow("a report in a folder that is not there") << QStringList { u"rename"_qs, u"--report"_qs,
+        u"gone/r.csv"_qs, shoot } << u"velmora-cli: gone/r.csv: its folder is not there"_qs;
+    QTest::newRow("a roster without the column")
+        << QStringList { u"rename"_qs, u"--roster"_qs, u"list.txt"_qs, u"--roster-column"_qs, u"Name"_qs, shoot }
+        << u"velmora-cli: list.txt: "_qs;
+    QTest::newRow("a list of cards without the column") << QStringList { u"cards"_qs, u"--column"_qs, u"Name"_qs,
+        u"list.txt"_qs, u"out.pdf"_qs } << u"velmora-cli: list.txt: "_qs;
+    QTest::newRow("a folder without image files")
+        << QStringList { u"rename"_qs, u"empty"_qs } << u"velmora-cli: no image files in empty"_qs;
 }
 
 void TestCli::usageErrors()
@@ -220,14 +243,100 @@ void TestCli::usageErrors()
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write("Ann\n");
     list.close();
+    QVERIFY(QDir().mkpath(_dir->filePath(u"empty"_qs)));
 
     const Outcome outcome = run(arguments);
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(error), qPrintable(outcome.err));
+    // A command says its error in one line; without one, the usage follows.
+    if (!arguments.isEmpty() && arguments.first() != u"move") QCOMPARE(outcome.err.count(u'\n'), 1);
     QCOMPARE(outcome.out, QString());
     // Nothing renamed, nothing written.
     QCOMPARE(folderNames(), QStringList { u"IMG_0001.JPG"_qs });
     QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList { u"list.txt"_qs });
+}
+
+void TestCli::version()
+{
+    const Outcome outcome = run({ u"--version"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(QRegularExpression(u"^velmora-cli \\d+\\.\\d+\\.\\d+\n$"_qs).match(outcome.out).hasMatch(),
+        qPrintable(outcome.out));
+}
+
+void TestCli::jsonForScripts()
+{
+    for (const QString& name : { u"IMG_0000.jpg"_qs, cardAnn, u"IMG_0002.JPG"_qs, u"IMG_0002.NEF"_qs })
+        touch(name);
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--json"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QList<QJsonObject> objects;
+    for (const QString& line : outcome.lines()) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && document.isObject(), qPrintable(line));
+        objects.append(document.object());
+    }
+    // A file, its companion, ..., and the summary last.
+    QCOMPARE(objects.size(), 5);
+    const QJsonObject before = objects[0];
+    QCOMPARE(before[u"type"_qs].toString(), u"file"_qs);
+    QCOMPARE(before[u"path"_qs].toString(), u"shoot/IMG_0000.jpg"_qs);
+    QVERIFY(before[u"newPath"_qs].isNull());
+    QCOMPARE(before[u"status"_qs].toString(), u"unchanged"_qs);
+    QCOMPARE(before[u"reason"_qs].toString(), u"Before the first code"_qs);
+    const QJsonObject card = objects[1];
+    QVERIFY(card[u"card"_qs].toBool());
+    QCOMPARE(card[u"qr"_qs].toString(), u"Lee, \"Ann\" 1.jpg"_qs);
+    QCOMPARE(card[u"status"_qs].toString(), u"would be renamed"_qs);
+    QCOMPARE(objects[3][u"photo"_qs].toString(), u"shoot/IMG_0002.JPG"_qs);
+    QCOMPARE(objects[3][u"newPath"_qs].toString(), u"shoot/Lee, _Ann_ 1.jpg 0002.NEF"_qs);
+    QCOMPARE(objects[3][u"valueFrom"_qs].toString(), cardAnn);
+    const QJsonObject summary = objects.last();
+    QCOMPARE(summary[u"type"_qs].toString(), u"summary"_qs);
+    QCOMPARE(summary[u"summary"_qs].toString(),
+        u"Preview \u00B7 2 would be renamed \u00B7 1 unchanged \u00B7 1 card \u00B7 0 failed"_qs);
+    QVERIFY(summary[u"dryRun"_qs].toBool());
+    QCOMPARE(summary[u"wouldBeRenamed"_qs].toInt(), 2);
+    QCOMPARE(summary[u"unchanged"_qs].toInt(), 1);
+    QCOMPARE(summary[u"cards"_qs].toInt(), 1);
+    QCOMPARE(summary[u"failed"_qs].toInt(), 0);
+
+    // Undo speaks JSON too, even with nothing to take back.
+    const Outcome undone = run({ u"undo"_qs, u"--json"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    const QJsonObject nothing = QJsonDocument::fromJson(undone.out.toUtf8()).object();
+    QCOMPARE(nothing[u"type"_qs].toString(), u"summary"_qs);
+    QCOMPARE(nothing[u"planned"_qs].toInt(), 0);
+}
+
+void TestCli::aTokenThatIsNoneIsWarnedOf()
+{
+    touch(cardAnn);
+    touch(u"IMG_0002.jpg"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-nme}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.err,
+        u"velmora-cli: warning: the format \u201C{qr} {file-nme}\u201D: {file-nme} is no token: a run writes it as "
+        u"typed. Did you mean {file-name}?\n"_qs);
+    QVERIFY(outcome.out.contains(u"shoot/Lee, _Ann_ 1.jpg {file-nme}.jpg\t"_qs));
+}
+
+void TestCli::maximizeAccuracyIsSuggested()
+{
+    touch(cardAnn);
+    touch(u"status:2:too small 2.jpg"_qs);
+    touch(u"IMG_0003.jpg"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.contains(u"velmora-cli: 1 photo shows a QR code that could not be read; --maximize-accuracy "
+                                  u"reads every photo at full size and may read it\n"_qs),
+        qPrintable(outcome.err));
+    // Read at full size already: nothing more to suggest.
+    const Outcome full = run({ u"rename"_qs, u"--dry-run"_qs, u"--maximize-accuracy"_qs, u"shoot"_qs });
+    QCOMPARE(full.exitCode, 1);
+    QVERIFY2(!full.err.contains(u"--maximize-accuracy"_qs), qPrintable(full.err));
 }
 
 void TestCli::aShotPrintsEveryFile()
@@ -456,7 +565,9 @@ void TestCli::interruptLetsTheRunEnd()
     QCOMPARE(rest,
         (QStringList { u"shoot/sleep:4000:Ben 2.jpg\t\t\tnot handled"_qs, u"shoot/IMG_0003.jpg\t\t\tnot handled"_qs,
             u"Stopped at 1 of 3"_qs }));
-    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(u"stopping"_qs));
+    // One line: what the stop means for the renames done.
+    QVERIFY(QString::fromUtf8(process->readAllStandardError())
+                .contains(u"velmora-cli: stopping: the 1 rename done so far can be undone with velmora-cli undo\n"_qs));
     QCOMPARE(folderNames(),
         (QStringList {
             u"IMG_0003.jpg"_qs, u"Lee, _Ann_ 1.jpg text:Lee, \"Ann\" 1.jpg"_qs, u"sleep:4000:Ben 2.jpg"_qs }));
@@ -569,8 +680,9 @@ void TestCli::cardSheet()
     QVERIFY(pdf.read(5) == "%PDF-");
 
     // A list the sheet cannot take: the error names it, and no PDF appears.
+    // A list without the column is the usage error it is for rename's roster.
     const Outcome noColumn = run({ u"cards"_qs, u"pupils.csv"_qs, u"other.pdf"_qs });
-    QCOMPARE(noColumn.exitCode, 1);
+    QCOMPARE(noColumn.exitCode, 2);
     QVERIFY2(noColumn.err.contains(u"pupils.csv: a CSV file needs a column (the columns are Seat, Name)"_qs),
         qPrintable(noColumn.err));
     QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));

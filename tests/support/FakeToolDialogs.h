@@ -14,8 +14,9 @@ public:
     // The bodies the last options dialog offered.
     QStringList bodies;
     int opened = 0;
-    // What the last save dialog offered.
+    // What the last save dialog offered, and where.
     QString suggestedName;
+    QString folderSeen;
     QString extension;
 
     void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
@@ -23,10 +24,11 @@ public:
         ++opened;
         done(list);
     }
-    void chooseSaveFile(const QString&, const QString& suggested, const QString& kind,
+    void chooseSaveFile(const QString& folder, const QString& suggested, const QString& kind,
         std::function<void(const QString&)> done) override
     {
         ++opened;
+        folderSeen = folder;
         suggestedName = suggested;
         extension = kind;
         done(savePath);

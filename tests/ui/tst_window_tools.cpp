@@ -8,17 +8,21 @@
 #include "app/FilesArea.h"
 #include "app/ListDialog.h"
 #include "app/MyHomePage.h"
+#include "app/QtToolDialogs.h"
 #include "app/RosterPanel.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
 #include "words/RenameReport.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +68,8 @@ private Q_SLOTS:
     void saveReportWritesAndTells();
     void rosterPanel();
     void listDialogColumns();
+    void dialogsBelongToTheWindow();
+    void theReportIsOfferedBesideThePhotos();
 
 private:
     MyHomePageState& state() { return _page->state(); }
@@ -93,6 +99,8 @@ void TestWindowTools::init()
     _dir = std::make_unique<QTemporaryDir>();
     QVERIFY(_dir->isValid());
     QVERIFY(QDir().mkpath(path(u"shoot"_qs)));
+    // What the dialogs remember is the test's own.
+    QSettings().clear();
     _dialogs = {};
     _tools = {};
     _reader = {};
@@ -129,12 +137,11 @@ bool TestWindowTools::loadAndRun(bool dryRun)
 
 void TestWindowTools::buttonsAfterUndo()
 {
-    auto* layout = qobject_cast<QHBoxLayout*>(bar()->layout());
-    QVERIFY(layout);
     const QList<BarButton*> order { bar()->closeFilesButton(), bar()->undoButton(), bar()->cardSheetButton(),
         bar()->rosterButton(), bar()->saveReportButton() };
-    for (int i = 0; i < order.size(); ++i)
-        QCOMPARE(layout->itemAt(i)->widget(), order[i]);
+    QCOMPARE(bar()->buttons().mid(0, order.size()), order);
+    for (int i = 1; i < order.size(); ++i)
+        QVERIFY(order[i - 1]->geometry().right() < order[i]->x());
     QCOMPARE(bar()->cardSheetButton()->accessibleName(), u"Cards\u2026"_qs);
     QCOMPARE(bar()->rosterButton()->accessibleName(), u"Roster\u2026"_qs);
     QCOMPARE(bar()->saveReportButton()->accessibleName(), u"Save Report\u2026"_qs);
@@ -190,6 +197,12 @@ void TestWindowTools::saveReportWritesAndTells()
     QCOMPARE(report.readAll(), RenameReport::csvOf(state().files));
     QCOMPARE(bar()->noticeLabel()->text(), u"Report saved: "_qs + _tools.savePath);
     QCOMPARE(bar()->noticeLabel()->toolTip(), bar()->noticeLabel()->text());
+
+    // The notice tells of the list: it goes with it, and the summary too.
+    press(bar()->closeFilesButton());
+    QTRY_VERIFY(state().files.isEmpty());
+    QCOMPARE(bar()->noticeLabel()->text(), QString());
+    QCOMPARE(state().summary().plainText(), QString());
 }
 
 void TestWindowTools::rosterPanel()
@@ -240,6 +253,74 @@ void TestWindowTools::listDialogColumns()
     QVERIFY(!dialog.columnBox()->isVisible());
     QVERIFY(dialog.acceptButton()->isEnabled());
     QCOMPARE(dialog.choice().column, QString());
+}
+
+// The real dialogs: dark like the window, Enter accepts, and what they were
+// last given comes back, after an error and after a restart.
+void TestWindowTools::dialogsBelongToTheWindow()
+{
+    QVERIFY(write(u"pupils.csv"_qs, "Seat,Pupil name,Class\n1,Ann,4B\n"));
+    QtToolDialogs dialogs(_page.get());
+    const auto openCards = [&](CardSheetRequest* answer) {
+        dialogs.chooseCardSheet(_dir->path(), [answer](const CardSheetRequest& request) { *answer = request; });
+        return _page->findChild<ListDialog*>();
+    };
+    CardSheetRequest answer;
+    ListDialog* cards = openCards(&answer);
+    QVERIFY(cards);
+    QCOMPARE(cards->palette().color(QPalette::Window).rgba(), UIColors::gray2);
+    QCOMPARE(cards->palette().color(QPalette::WindowText).rgba(), UIColors::text);
+    cards->setListFile(path(u"pupils.csv"_qs));
+    QTRY_COMPARE(cards->columnBox()->count(), 3);
+    cards->columnBox()->setCurrentText(u"Class"_qs);
+    cards->perPageBox()->setCurrentText(u"8"_qs);
+    cards->paperBox()->setCurrentText(u"Letter"_qs);
+    // Enter accepts, with the focus where the dialog puts it first, and the
+    // save dialog follows, as dark.
+    QTest::keyClick(cards, Qt::Key_Return);
+    QTRY_VERIFY(!_page->findChild<ListDialog*>());
+    QFileDialog* save = nullptr;
+    QTRY_VERIFY((save = _page->findChild<QFileDialog*>()) != nullptr);
+    QCOMPARE(save->palette().color(QPalette::Window).rgba(), UIColors::gray2);
+    QVERIFY(save->selectedFiles().value(0).endsWith(u"pupils cards.pdf"_qs));
+    save->reject();
+    QTRY_VERIFY(!_page->findChild<QFileDialog*>());
+    QVERIFY(answer.outPath.isEmpty());
+
+    // Opened again, as the next start opens it: as it was left.
+    ListDialog* again = openCards(&answer);
+    QVERIFY(again);
+    QCOMPARE(again->choice().path, QDir::toNativeSeparators(path(u"pupils.csv"_qs)));
+    QTRY_COMPARE(again->columnBox()->count(), 3);
+    QCOMPARE(again->columnBox()->currentText(), u"Class"_qs);
+    QCOMPARE(again->perPage(), 8);
+    QCOMPARE(again->paper(), Paper::Letter);
+    again->reject();
+    QTRY_VERIFY(!_page->findChild<ListDialog*>());
+
+    // The roster's chooser: Enter takes the list, it does not open the file dialog again.
+    ListChoice roster;
+    dialogs.chooseList(_dir->path(), u"Roster"_qs, [&](const ListChoice& choice) { roster = choice; });
+    ListDialog* rosterDialog = _page->findChild<ListDialog*>();
+    QVERIFY(rosterDialog);
+    rosterDialog->setListFile(path(u"pupils.csv"_qs));
+    QTRY_VERIFY(rosterDialog->acceptButton()->isEnabled());
+    rosterDialog->chooseButton()->setFocus();
+    QTest::keyClick(rosterDialog->chooseButton(), Qt::Key_Return);
+    QTRY_VERIFY(!_page->findChild<ListDialog*>());
+    QVERIFY(!_page->findChild<QFileDialog*>());
+    QCOMPARE(roster.column, u"Pupil name"_qs);
+    QCOMPARE(Preferences().rosterList().path, roster.path);
+}
+
+void TestWindowTools::theReportIsOfferedBesideThePhotos()
+{
+    QVERIFY(loadAndRun(true));
+    _tools.savePath.clear();
+    press(bar()->saveReportButton());
+    QCOMPARE(_tools.opened, 1);
+    QCOMPARE(_tools.folderSeen, _dir->path());
+    QCOMPARE(_tools.suggestedName, u"shoot "_qs + QDate::currentDate().toString(Qt::ISODate) + u" report.csv"_qs);
 }
 
 QTEST_MAIN(TestWindowTools)
