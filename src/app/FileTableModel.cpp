@@ -18,6 +18,15 @@ bool renamedOnDisk(const UIFile& file)
     return file.outcome.processed && !file.outcome.wasDryRun;
 }
 
+// A failure, or a photo the run held back for the user to say what it shows
+// (a card it could not read, two codes): the row says so in its first column.
+bool needsALook(const UIFile& file)
+{
+    const Reason& reason = file.outcome.reason;
+    return reason.isFailure() || reason.kind == Reason::Kind::LooksLikeCard
+        || reason.kind == Reason::Kind::SeveralCodes;
+}
+
 QString reasonText(const UIFile& file)
 {
     return ReasonText::of(file.outcome.reason, file.outcome.wasDryRun);
@@ -123,12 +132,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case CheckColumn:
         switch (role) {
         case Qt::DecorationRole:
-            if (file.outcome.reason.isFailure()) return _failedIcon;
+            if (needsALook(file)) return _failedIcon;
             return renamedOnDisk(file) ? _renamedIcon : _pendingIcon;
         case Qt::ToolTipRole:
             return file.outcome.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
         case Qt::AccessibleTextRole:
-            if (file.outcome.reason.isFailure()) return reasonText(file);
+            if (needsALook(file)) return reasonText(file);
             return renamedOnDisk(file) ? tr("Renamed") : tr("Not renamed");
         }
         return {};

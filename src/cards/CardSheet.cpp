@@ -2,8 +2,11 @@
 
 #include "CardLayout.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+
+#include <cmath>
 
 // A card's text in an error message: enough to find it in the list.
 static QString quoted(const QString& text)
@@ -67,7 +70,33 @@ void CardSheet::paintPage(QPainter& painter, int page) const
     const size_t first = size_t(page) * size_t(_perPage);
     for (size_t i = first; i < qMin(_faces.size(), first + size_t(_perPage)); ++i)
         _faces[i].paint(painter);
+    paintHint(painter, CardLayout::hintArea(_paper, _perPage));
     painter.restore();
+}
+
+QString CardSheet::shootingHint()
+{
+    return QStringLiteral("Photograph each card flat, filling a fifth of the frame, with no glare on it.");
+}
+
+QFont CardSheet::hintFont(const QRectF& area)
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // 8 points where the margin has room, smaller where a narrow column has not.
+    for (qreal points = 8;; points -= 0.5) {
+        font.setPixelSize(int(std::lround(CardLayout::pt(points))));
+        if (points <= 5 || QFontMetricsF(font).horizontalAdvance(shootingHint()) <= area.width()) return font;
+    }
+}
+
+void CardSheet::paintHint(QPainter& painter, const QRectF& area)
+{
+    painter.setFont(hintFont(area));
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shootingHint());
 }
 
 QImage CardSheet::renderPage(int page, qreal dpi) const

@@ -71,6 +71,7 @@ QString summary(const QList<UIFile>& files, const RunFacts& run, const RosterChe
         { QStringLiteral("unchanged"), double(counts.unchanged) },
         { QStringLiteral("failed"), double(counts.failed) },
         { QStringLiteral("notHandled"), double(counts.notHandled) },
+        { QStringLiteral("heldBack"), double(counts.heldBack) },
         { QStringLiteral("cards"), double(counts.cards) },
     };
     if (roster) {

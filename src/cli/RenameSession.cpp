@@ -132,9 +132,12 @@ void RenameSession::onRunFinished(RunEnd end)
 
     int code = completed ? ExitCode::ok : ExitCode::stopped;
     for (const UIFile& file : files) {
-        if (statusOf(file) != FileStatus::Failed) continue;
-        _console.error(QStringLiteral("%1: %2").arg(
-            QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
+        const FileStatus status = statusOf(file);
+        if (status != FileStatus::Failed && !isHeldBack(status)) continue;
+        // The photos a held-back one holds back say so on their lines.
+        if (status != FileStatus::AfterCard)
+            _console.error(QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
     // A card too small or blurred for the default size may read at full size.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Why a run left a file as it is, or why its rename failed, as data: the kind
 // decides what the row shows, the detail fills in the particulars. The words
@@ -42,6 +43,18 @@ struct Reason
         // An earlier photo showed a code that could not be decoded and no code
         // has been read since; detail: that photo's name.
         AfterUnreadableCode,
+        // The photo shows no code that could be read, but it looks like a
+        // photo of a card; detail: the reader's reason.
+        LooksLikeCard,
+        // An earlier photo looked like a card whose code could not be read
+        // and no code has been read since; detail: that photo's name.
+        AfterLooksLikeCard,
+        // The photo shows more than one code, and which one it stands for is
+        // for the user to say; codes: the codes, in the order read.
+        SeveralCodes,
+        // An earlier photo showed several codes and no code has been read
+        // since; detail: that photo's name.
+        AfterSeveralCodes,
         // A card's own photo, which the run was asked to leave as it is.
         CardPhotoLeft,
         // The rename failed, or in a dry run would fail; detail: why.
@@ -59,9 +72,22 @@ struct Reason
 
     Kind kind = Kind::None;
     QString detail;
+    // SeveralCodes: the distinct codes the photo shows.
+    QStringList codes = {};
 
     // A file left unchanged because an earlier one could not be read.
-    bool isAfterUnreadable() const { return kind == Kind::AfterUnreadable || kind == Kind::AfterUnreadableCode; }
+    bool isAfterUnreadable() const
+    {
+        return kind == Kind::AfterUnreadable || kind == Kind::AfterUnreadableCode || kind == Kind::AfterLooksLikeCard
+            || kind == Kind::AfterSeveralCodes;
+    }
+    // A photo that may be a card whose value the run could not settle, or one
+    // it holds back: the user has a say before they are named.
+    bool isHeldBack() const
+    {
+        return kind == Kind::LooksLikeCard || kind == Kind::AfterLooksLikeCard || kind == Kind::SeveralCodes
+            || kind == Kind::AfterSeveralCodes;
+    }
     bool isSet() const { return kind != Kind::None; }
     // Something went wrong with the file itself, as opposed to a file that
     // was rightly left as it is.

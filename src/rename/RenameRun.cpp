@@ -238,6 +238,34 @@ bool RenameRun::isInValuesFolders(const UIFile& file) const
     return PlatformName::sameNameKey(PathTerms::join(above, folders)) == PlatformName::sameNameKey(own);
 }
 
+// What a read that gave no answer leaves the photo with, and the photos
+// after it until the next code.
+static std::pair<Reason::Kind, Reason::Kind> unreadableKinds(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::CodeUnreadable:
+        return { Reason::Kind::CodeUnreadable, Reason::Kind::AfterUnreadableCode };
+    case ReadStatus::LooksLikeCard:
+        return { Reason::Kind::LooksLikeCard, Reason::Kind::AfterLooksLikeCard };
+    default:
+        return { Reason::Kind::Unreadable, Reason::Kind::AfterUnreadable };
+    }
+}
+
+// The distinct values the photo's codes give, in the order read: the same
+// card shown twice, or with other white space around it, is one value.
+static QStringList codesOf(const ReadResult& read)
+{
+    QStringList codes;
+    const QString first = QrText::trimmed(read.text);
+    if (!first.isEmpty()) codes.append(first);
+    for (const QString& other : read.otherCodes) {
+        const QString value = QrText::trimmed(other);
+        if (!value.isEmpty() && !codes.contains(value)) codes.append(value);
+    }
+    return codes;
+}
+
 void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
 {
     HandledFile report;
@@ -252,12 +280,22 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
         carry({}, {});
-        const bool codeSeen = read.status == ReadStatus::CodeUnreadable;
-        _afterUnreadable = { codeSeen ? Reason::Kind::AfterUnreadableCode : Reason::Kind::AfterUnreadable, file.name };
-        outcome.reason = { codeSeen ? Reason::Kind::CodeUnreadable : Reason::Kind::Unreadable, read.error };
+        const auto [kind, after] = unreadableKinds(read.status);
+        _afterUnreadable = { after, file.name };
+        outcome.reason = { kind, read.error };
         return queueReport(std::move(report), true);
     }
-    const QString value = QrText::trimmed(read.text);
+    const QStringList codes = codesOf(read);
+    if (codes.size() > 1) {
+        // Which child a photo of two cards belongs to is the user's to say;
+        // until then neither value may name it or the photos after it.
+        carry({}, {});
+        _afterUnreadable = { Reason::Kind::AfterSeveralCodes, file.name };
+        outcome.codeFound = true;
+        outcome.reason = { Reason::Kind::SeveralCodes, {}, codes };
+        return queueReport(std::move(report), true);
+    }
+    const QString value = codes.isEmpty() ? QString() : codes.front();
     if (!value.isEmpty()) {
         carry(value, file.name);
         _afterUnreadable = {};

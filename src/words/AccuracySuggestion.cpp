@@ -9,6 +9,7 @@ namespace AccuracySuggestion {
 // a status that joins them adds its reason here.
 static constexpr Reason::Kind readableAtFullSize[] = {
     Reason::Kind::CodeUnreadable,
+    Reason::Kind::LooksLikeCard,
 };
 
 bool mayReadAtFullSize(const Reason& reason)

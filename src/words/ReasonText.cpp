@@ -38,6 +38,14 @@ QString of(const Reason& reason, bool dryRun)
         return QStringLiteral("QR code seen but not readable: %1").arg(reason.detail);
     case Reason::Kind::AfterUnreadableCode:
         return QStringLiteral("Left unchanged after an unreadable QR code in %1").arg(reason.detail);
+    case Reason::Kind::LooksLikeCard:
+        return QStringLiteral("Looks like a card, but its code could not be read");
+    case Reason::Kind::AfterLooksLikeCard:
+        return QStringLiteral("Left unchanged after a card whose code could not be read: %1").arg(reason.detail);
+    case Reason::Kind::SeveralCodes:
+        return QStringLiteral("%1 codes: %2").arg(reason.codes.size()).arg(reason.codes.join(QStringLiteral(", ")));
+    case Reason::Kind::AfterSeveralCodes:
+        return QStringLiteral("Left unchanged after a photo with several codes: %1").arg(reason.detail);
     case Reason::Kind::RenameFailed:
         return (dryRun ? QStringLiteral("Rename would fail: %1") : QStringLiteral("Rename failed: %1"))
             .arg(reason.detail);

@@ -26,6 +26,11 @@ RunCounts countsOf(const QList<UIFile>& files, qsizetype rows)
         case FileStatus::NotHandled:
             ++counts.notHandled;
             break;
+        case FileStatus::CardUnread:
+        case FileStatus::SeveralCodes:
+        case FileStatus::AfterCard:
+            ++counts.heldBack;
+            break;
         }
     }
     return counts;
@@ -107,6 +112,8 @@ SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype
         if (run.dryRun || counts.wouldBeRenamed > 0)
             line.parts.append(QStringLiteral("%1 would be renamed").arg(counts.wouldBeRenamed));
         line.parts.append(QStringLiteral("%1 unchanged").arg(counts.unchanged));
+        // Photos the user must look at before they can be named.
+        if (counts.heldBack > 0) line.parts.append(QStringLiteral("%1 held back").arg(counts.heldBack));
         line.parts.append(cardsText(counts.cards));
         if (roster) line.parts.append(RosterText::summaryPart(*roster));
         break;

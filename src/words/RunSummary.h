@@ -15,6 +15,8 @@ struct RunCounts
     qsizetype unchanged = 0;
     qsizetype failed = 0;
     qsizetype notHandled = 0;
+    // card?, codes? and after card?: left for the user to look at.
+    qsizetype heldBack = 0;
     qsizetype cards = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,6 +140,19 @@ void TestCardSheet::everyCodeReadsBack()
             }
             QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 stray dark pixels on %2").arg(stray).arg(entry)));
         }
+        // One line under the cards says how to photograph them, clear of
+        // every card and cut mark, and whole.
+        const QRectF hint = CardLayout::hintArea(paper, perPage);
+        QVERIFY(QRectF(QPointF(), CardLayout::pageSize(paper)).contains(hint));
+        for (const QRectF& card : cards)
+            QVERIFY(!card.intersects(hint));
+        for (const QLineF& mark : CardLayout::cutMarks(paper, perPage))
+            QVERIFY(!hint.intersects(QRectF(mark.p1(), mark.p2()).normalized().adjusted(-1, -1, 1, 1)));
+        const QFont font = CardSheet::hintFont(hint);
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(CardSheet::shootingHint()) <= hint.width());
+        QVERIFY(QFontMetricsF(font).height() <= hint.height());
+        const QImage line = image.copy(onImage(hint));
+        QVERIFY(std::any_of(line.bits(), line.bits() + line.sizeInBytes(), [](uchar v) { return v < 128; }));
     }
 }
 

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void aShotPrintsEveryFile();
     void realRunRenamesAndReports();
     void aFailedFileExitsOne();
+    void heldBackPhotosExitOne();
     void fieldsKeepToTheirLine();
     void shootOptions();
     void rosterCheck();
@@ -456,6 +457,34 @@ void TestCli::aFailedFileExitsOne()
     QVERIFY(outcome.lines().last().endsWith(u"1 failed"_qs));
     // The files before it are renamed all the same.
     QVERIFY(QFile::exists(QDir(_shoot).filePath(u"Lee, _Ann_ 1.jpg IMG_0002.jpg"_qs)));
+}
+
+void TestCli::heldBackPhotosExitOne()
+{
+    // A card, a card too blurred to read and its photo, the next card, a
+    // photo of two cards and the photo after it.
+    const QString blurred = u"status:7:a light square around a dark patch 3.jpg"_qs;
+    const QString twoCards = u"codes:Cy|Di 7.jpg"_qs;
+    for (const QString& name : { u"text:Ann 1.jpg"_qs, u"IMG_0002.jpg"_qs, blurred, u"IMG_0004.jpg"_qs,
+             u"text:Bob 5.jpg"_qs, u"IMG_0006.jpg"_qs, twoCards, u"IMG_0008.jpg"_qs })
+        touch(name);
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 1);
+    const QStringList lines = outcome.lines();
+    QCOMPARE(lines.mid(2, 2),
+        (QStringList { u"shoot/%1\t\t\tcard?"_qs.arg(blurred), u"shoot/IMG_0004.jpg\t\t\tafter card?"_qs }));
+    // The stand-in reader answers with the rest of the card's name.
+    QCOMPARE(lines.at(5), u"shoot/IMG_0006.jpg\tshoot/Bob 5.jpg 0006.jpg\tBob 5.jpg\twould be renamed"_qs);
+    QCOMPARE(lines.mid(6, 2),
+        (QStringList { u"shoot/%1\t\t\tcodes?"_qs.arg(twoCards), u"shoot/IMG_0008.jpg\t\t\tafter card?"_qs }));
+    QVERIFY2(lines.last().contains(u"4 held back"_qs), qPrintable(lines.last()));
+    // The photos held back name themselves on standard error; the photos
+    // after them say so on their lines.
+    QVERIFY2(outcome.err.contains(u"shoot/%1: Looks like a card, but its code could not be read\n"_qs.arg(blurred)),
+        qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(u"shoot/%1: 2 codes: Cy, Di 7.jpg\n"_qs.arg(twoCards)), qPrintable(outcome.err));
+    QVERIFY(!outcome.err.contains(u"IMG_0004"_qs));
 }
 
 void TestCli::fieldsKeepToTheirLine()

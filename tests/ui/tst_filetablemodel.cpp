@@ -101,6 +101,24 @@ void TestFileTableModel::cells_data()
                                       << u"A IMG_0001.JPG"_qs << UIColors::text
                                       << u"Not renamed back: Another file already has this name."_qs
                                       << u"Not renamed back: Another file already has this name."_qs;
+    // A card the run could not read, a photo of two cards: held back, and
+    // marked for a look; the photos they hold back are only left.
+    QTest::newRow("looks like a card") << file(
+        old, {}, false, true, { Reason::Kind::LooksLikeCard, u"a light square"_qs })
+                                       << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
+                                       << u"unchanged"_qs << UIColors::disabled
+                                       << u"Looks like a card, but its code could not be read"_qs
+                                       << u"Looks like a card, but its code could not be read"_qs;
+    QTest::newRow("two codes") << file(
+        old, {}, false, true, { Reason::Kind::SeveralCodes, {}, { u"Anna"_qs, u"Ben"_qs } })
+                               << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
+                               << u"unchanged"_qs << UIColors::disabled << u"2 codes: Anna, Ben"_qs
+                               << u"2 codes: Anna, Ben"_qs;
+    QTest::newRow("held back by a card")
+        << file(old, {}, false, true, { Reason::Kind::AfterLooksLikeCard, u"IMG_0000.JPG"_qs }) << check
+        << UIColors::gray3 << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled
+        << u"Left unchanged after a card whose code could not be read: IMG_0000.JPG"_qs
+        << u"Left unchanged after a card whose code could not be read: IMG_0000.JPG"_qs;
     QTest::newRow("left before the first code")
         << file(old, {}, true, false, { Reason::Kind::BeforeFirstCode, {} }) << check << UIColors::green2
         << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << u"Before the first code"_qs
