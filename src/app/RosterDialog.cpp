@@ -116,6 +116,7 @@ void RosterDialog::read(const QString& path, const std::optional<RosterChoice>& 
     _path = QDir::toNativeSeparators(path);
     _file->setChosen(path);
     _table = {};
+    _read = false;
     _keyColumn->clear();
     _match->setText(QStringLiteral("Reading the roster\u2026"));
     _reading.setFuture(QtConcurrent::run([path = _path, codes = _codes, wanted] {
@@ -143,6 +144,7 @@ void RosterDialog::onTableRead()
 {
     Preview preview = _reading.result();
     _table = std::move(preview.table);
+    _read = true;
     if (!preview.error.isEmpty()) {
         _match->setText(preview.error);
         _path.clear();
@@ -170,7 +172,7 @@ void RosterDialog::update()
     _keyColumn->setVisible(table);
     const bool parameter = CodeKeyRule::Part(_codePart->currentData().toInt()) == CodeKeyRule::Part::QueryParameter;
     _parameter->setVisible(parameter);
-    const bool read = !_path.isEmpty() && !_reading.isRunning();
+    const bool read = !_path.isEmpty() && _read;
     acceptButton()->setEnabled(
         read && (!table || _keyColumn->currentIndex() >= 0) && (!parameter || !_parameter->text().trimmed().isEmpty()));
     if (!read) return;

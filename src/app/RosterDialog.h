@@ -68,4 +68,7 @@ private:
     QLabel* _match;
     QDialogButtonBox* _buttons;
     QFutureWatcher<Preview> _reading;
+    // The table of the file chosen has arrived: the worker's being done is
+    // not enough, its result reaches the dialog only with its signal.
+    bool _read = false;
 };
