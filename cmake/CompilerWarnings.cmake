@@ -6,6 +6,15 @@ else()
     add_compile_options(-Wall -Wextra -Werror=return-type -Werror=undef)
 endif()
 
+# The optimised build keeps line tables (backtraces with files and lines)
+# but no variables': full debug information costs GCC a fifth of the build.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    foreach(language C CXX)
+        string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${language}_FLAGS_RELWITHDEBINFO
+            "${CMAKE_${language}_FLAGS_RELWITHDEBINFO}")
+    endforeach()
+endif()
+
 if(VELMORA_SANITIZE AND NOT MSVC)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

@@ -16,6 +16,7 @@ function(velmora_add_layer target)
     string(REGEX REPLACE "^velmora_" "" name ${target})
     add_library(Velmora::${name} ALIAS ${target})
     target_compile_definitions(${target} PUBLIC ${VELMORA_QT_DEFINITIONS})
+    velmora_precompile(${target})
 
     set(root ${CMAKE_BINARY_DIR}/layers/${target})
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

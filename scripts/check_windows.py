@@ -22,6 +22,7 @@ declared only off Windows are left out as they are there.
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -53,6 +54,19 @@ WINE_TESTS = {
     "tests/engine/tst_windows_move.cpp": ["src/rename/WindowsMove_win.cpp"] + WINFILE,
 }
 WINE_INCLUDES = ["native/qr_reader_ffi/src", "native/qr_reader_ffi/include", "native/winfile", "src", "tests/support"]
+
+
+# What makes a unit's code depend on its system: a Windows header, or a
+# test of the system's macros. A unit that reaches one, itself or through a
+# header of the project, is checked without the precompiled headers, so that
+# it sees its headers in its own order (windows.h before Qt; no macro of
+# glibc's that a Qt header's Linux fallback would define first).
+PLATFORM_CODE = re.compile(r"#\s*include\s*<(windows|winbase|winioctl|shlobj|shellapi|io)\.h>"
+                           r"|\b(_WIN32|_WIN64|WIN32|Q_OS_\w+|__GLIBC__|__APPLE__|__linux__|__unix__)\b",
+                           re.IGNORECASE)
+QUOTED_INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
+# The unit whose flags the precompiled headers are made with: a layer's.
+PCH_MODEL = "src/engine/Engine.cpp"
 
 
 # Units that the build compiles on POSIX systems only.
@@ -88,6 +102,47 @@ def linux_flags(compile_commands):
             i += 1
         flags[Path(entry["directory"], entry["file"]).resolve()] = kept
     return flags
+
+
+def project_headers():
+    headers = {}
+    for top in ("src", "native", "tests"):
+        for path in (ROOT / top).rglob("*.h"):
+            headers.setdefault(path.name, []).append(path)
+    return headers
+
+
+def reaches_platform_code(unit, headers):
+    seen, todo = set(), [unit]
+    while todo:
+        path = todo.pop()
+        if path in seen:
+            continue
+        seen.add(path)
+        text = path.read_text(errors="replace")
+        if PLATFORM_CODE.search(text):
+            return True
+        for name in QUOTED_INCLUDE.findall(text):
+            todo += [h for h in headers.get(Path(name).name, []) if str(h).endswith(name)]
+    return False
+
+
+def precompiled_headers():
+    """The headers cmake/Precompiled.cmake precompiles for the layers."""
+    text = (ROOT / "cmake/Precompiled.cmake").read_text()
+    block = re.search(r"set\(VELMORA_PRECOMPILED_HEADERS(.*?)\)", text, re.DOTALL).group(1)
+    return re.findall(r"<[^>]+>", block)
+
+
+def build_pch(known, work):
+    """The layers' precompiled headers made for Windows; None when they
+    cannot be made (the units are then checked without them)."""
+    header = Path(work) / "velmora_pch.h"
+    header.write_text("".join(f"#include {name}\n" for name in precompiled_headers()))
+    command = [c for c in windows_command(flags_for(ROOT / PCH_MODEL, known)) if c != "-fsyntax-only"]
+    result = subprocess.run(command + ["-x", "c++-header", str(header), "-o", str(header) + ".gch"],
+                            capture_output=True, text=True)
+    return header if result.returncode == 0 else None
 
 
 def flags_for(unit, known):
@@ -163,11 +218,12 @@ def windows_moc(unit, flags, work, predefines):
     return folder
 
 
-def compile_unit(unit, flags, work=None, predefines=None):
+def compile_unit(unit, flags, work=None, predefines=None, pch=None):
     moc = windows_moc(unit, flags, work, predefines) if predefines else None
     # Found before the Linux build's moc file of the same name.
     first = ["-I", str(moc)] if moc else []
-    result = subprocess.run(windows_command(first + flags) + [str(unit)], capture_output=True, text=True)
+    forced = ["-include", str(pch)] if pch else []
+    result = subprocess.run(windows_command(first + flags) + forced + [str(unit)], capture_output=True, text=True)
     return result.returncode, result.stderr
 
 
@@ -209,7 +265,15 @@ def main():
         # The Wine programs build while the units are checked.
         builds = {test: pool.submit(build_wine_test, test, sources, work) for test, sources in WINE_TESTS.items()}
         predefines = windows_predefines(work) if "--tests" in sys.argv else None
-        checks = {unit: pool.submit(compile_unit, unit, flags_for(unit, known), work, predefines) for unit in found}
+        # The layers' units take the layers' precompiled headers, as the
+        # build does, unless their code depends on the system.
+        pch = build_pch(known, work)
+        headers = project_headers()
+        def pch_for(unit):
+            layer = unit.relative_to(ROOT).parts[0] == "src"
+            return pch if pch and layer and not reaches_platform_code(unit, headers) else None
+        checks = {unit: pool.submit(compile_unit, unit, flags_for(unit, known), work, predefines, pch_for(unit))
+                  for unit in found}
         for unit, check in checks.items():
             code, errors = check.result()
             name = unit.relative_to(ROOT)

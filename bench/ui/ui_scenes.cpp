@@ -3,7 +3,10 @@
 // generated folder onto the drop box and presses the buttons, like a user, with
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
-//                            | missed-card | viewer | no-qr | roster | cards
+//                            | missed-card | viewer | no-qr | roster | cards | typo | small-card | quit
+//                            | roster-fields
+// roster-fields is a real run with the real reader over photos of QR cards
+// whose codes hold pupils' keys, named and sorted from a roster CSV.
 #include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/CheckButton.h"
@@ -14,6 +17,7 @@
 #include "app/MyHomePage.h"
 #include "app/ShootOptionsDialog.h"
 #include "app/TopBar.h"
+#include "cards/QrMatrix.h"
 #include "files/FileDialogs.h"
 #include "tools/ToolDialogs.h"
 
@@ -29,9 +33,11 @@
 #include <QPainter>
 #include <QPromise>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -59,16 +65,25 @@ class SceneToolDialogs : public ToolDialogs
 {
 public:
     explicit SceneToolDialogs(QString folder) : _folder(std::move(folder)) { }
-    void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
+    void chooseRoster(const QString&, const QStringList&, std::function<void(const RosterChoice&)> done) override
     {
-        done({ QDir(_folder).filePath(QStringLiteral("pupils.txt")), {} });
+        const QString table = QDir(_folder).filePath(QStringLiteral("pupils.csv"));
+        if (QFileInfo::exists(table)) return done({ table, QStringLiteral("ID") });
+        done({ QDir(_folder).filePath(QStringLiteral("pupils.txt")) });
     }
     void chooseSaveFile(
         const QString&, const QString& suggested, const QString&, std::function<void(const QString&)> done) override
     {
         done(QDir(_folder).filePath(suggested));
     }
-    void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override { done({}); }
+    void choosePspaExport(const QString&, const QStringList&, std::function<void(const PspaChoice&)> done) override
+    {
+        done({});
+    }
+    void chooseCardSheet(const QString&, const ListChoice&, std::function<void(const CardSheetRequest&)> done) override
+    {
+        done({});
+    }
     void chooseShootOptions(
         const ShootOptions&, const QStringList&, std::function<void(const std::optional<ShootOptions>&)> done) override
     {
@@ -129,6 +144,38 @@ void writePhoto(const QString& path, const QString& card, int seed)
     photo.save(path, "JPEG", 85);
 }
 
+// The pupils of the roster-fields scene and the keys their cards hold; the
+// last card is a stranger's.
+const QStringList rosterKeys { QStringLiteral("10234"), QStringLiteral("10240"), QStringLiteral("10251"),
+    QStringLiteral("99999") };
+
+// A photo of a printed card with a real code, as the reader finds it.
+void writeCardPhoto(const QString& path, const QString& code, int seed)
+{
+    QImage photo(1800, 1200, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    painter.fillRect(photo.rect(), QColor::fromHsv((seed * 37) % 360, 50, 190));
+    const std::optional<QrMatrix> matrix = QrMatrix::encode(code, QrMatrix::Level::Q);
+    const int module = 24;
+    const int side = (matrix->size + 8) * module;
+    const QRect sheet(900 - side / 2, 600 - side / 2 - 40, side, side + 120);
+    painter.fillRect(sheet, Qt::white);
+    for (int y = 0; y < matrix->size; ++y) {
+        for (int x = 0; x < matrix->size; ++x) {
+            if (matrix->dark(x, y))
+                painter.fillRect(
+                    sheet.left() + (x + 4) * module, sheet.top() + (y + 4) * module, module, module, Qt::black);
+        }
+    }
+    QFont font = painter.font();
+    font.setPixelSize(44);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(sheet.left(), sheet.bottom() - 130, sheet.width(), 110), Qt::AlignCenter, code);
+    painter.end();
+    photo.save(path, "JPEG", 85);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -139,14 +186,20 @@ int main(int argc, char* argv[])
     const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("idle");
 
     QTemporaryDir folder;
-    for (int i = 101; i <= 130; ++i) {
+    const bool fields = scene == u"roster-fields";
+    for (int i = 101; i <= (fields ? 118 : 130); ++i) {
         const QString path = folder.filePath(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
-        if (scene == u"viewer" && i <= 104)
+        // A card every fifth photo, then the pupil's portraits.
+        if (fields && (i - 101) % 5 == 0)
+            writeCardPhoto(path, rosterKeys[(i - 101) / 5], i);
+        else if (fields)
+            writePhoto(path, QString(), i);
+        else if (scene == u"viewer" && i <= 104)
             writePhoto(path, answerFor(path, scene), i);
         else
             QFile(path).open(QIODevice::WriteOnly);
     }
-    QFile(folder.filePath(QStringLiteral("_DSC0131.NEF"))).open(QIODevice::WriteOnly);
+    if (!fields) QFile(folder.filePath(QStringLiteral("_DSC0131.NEF"))).open(QIODevice::WriteOnly);
     // A photo named after its table already: a second run leaves it alone.
     if (scene == u"missed-card") {
         QFile(folder.filePath(QStringLiteral("Table 5 IMG_0113.JPG"))).open(QIODevice::WriteOnly);
@@ -158,22 +211,30 @@ int main(int argc, char* argv[])
     // so the run stays in progress.
     std::vector<std::shared_ptr<QPromise<ReadResult>>> pending;
     MyHomePageState::Services services;
-    services.readQr = [&](const QString& path, qint64) {
-        auto promise = std::make_shared<QPromise<ReadResult>>();
-        promise->start();
-        QFuture<ReadResult> future = promise->future();
-        const bool stall = scene == u"running" && !path.contains(u"IMG_010");
-        if (stall) {
-            pending.push_back(promise);
-        } else {
-            // As the real reader does, a photo that is gone cannot be read.
-            promise->addResult(QFileInfo::exists(path)
-                    ? ReadResult::answer(answerFor(path, scene))
-                    : ReadResult::failure(ReadStatus::FileUnreadable, QStringLiteral("No such file or directory")));
-            promise->finish();
-        }
-        return future;
-    };
+    // The roster-fields scene reads the photos with the real reader.
+    if (!fields) {
+        services.readQr = [&](const QString& path, qint64 limit) {
+            auto promise = std::make_shared<QPromise<ReadResult>>();
+            promise->start();
+            QFuture<ReadResult> future = promise->future();
+            const bool stall = (scene == u"running" || scene == u"quit") && !path.contains(u"IMG_010");
+            if (stall) {
+                pending.push_back(promise);
+            } else if (scene == u"small-card" && path.contains(u"IMG_0106") && limit != 0) {
+                // In the small-card scene the second card reads only at full size.
+                promise->addResult(
+                    ReadResult::failure(ReadStatus::CodeUnreadable, QStringLiteral("the code is too small")));
+                promise->finish();
+            } else {
+                // As the real reader does, a photo that is gone cannot be read.
+                promise->addResult(QFileInfo::exists(path)
+                        ? ReadResult::answer(answerFor(path, scene))
+                        : ReadResult::failure(ReadStatus::FileUnreadable, QStringLiteral("No such file or directory")));
+                promise->finish();
+            }
+            return future;
+        };
+    }
 
     GoneFolderDialog goneFolder(folder.filePath(QStringLiteral("Card 2 (removed)")));
     if (scene == u"load-failed") services.dialogs = &goneFolder;
@@ -185,15 +246,25 @@ int main(int argc, char* argv[])
         QFile roster(lists.filePath(QStringLiteral("pupils.txt")));
         if (roster.open(QIODevice::WriteOnly)) roster.write("Smith Wedding\nTable 4\nTable 5\nTable 7\n");
     }
+    if (fields) {
+        services.toolDialogs = &sceneTools;
+        QFile roster(lists.filePath(QStringLiteral("pupils.csv")));
+        if (roster.open(QIODevice::WriteOnly))
+            roster.write("ID;First;Last;Class;Teacher\n10234;Anna;Smith;5B;Ms Reed\n10240;Ben;Cole;5B;Ms Reed\n"
+                         "10251;Zo\xC3\xAB;M\xC3\xBCller;6A;Mr Brown\n10260;Cy;Diaz;6A;Mr Brown\n");
+    }
 
     MyHomePage page(services);
     page.setWindowTitle(QStringLiteral("Velmora"));
     page.show();
-    const QString format
-        = scene == u"no-qr" ? QStringLiteral("{file-name} {file-number}") : QStringLiteral("{qr} {file-name}");
+    QString format = QStringLiteral("{qr} {file-name}");
+    if (scene == u"no-qr") format = QStringLiteral("{file-name} {file-number}");
+    if (scene == u"typo") format = QStringLiteral("{qr} {file-nme}");
+    if (fields) format = QStringLiteral("{roster:Class}/{roster:Last}_{roster:First}_{seq:3}");
     page.state().formatController.setText(format);
-    // Room for more rows than the first window shows.
-    if (scene == u"missed-card") page.resize(page.width(), 900);
+    // Room for more rows than the first window shows, within the screen at any scale.
+    if (scene == u"missed-card" || fields)
+        page.resize(page.width(), qMin(900, page.screen()->availableGeometry().height()));
 
     // What the scene has done so far; it outlives the connections that read it.
     bool started = false;
@@ -217,14 +288,18 @@ int main(int argc, char* argv[])
             dialog->columnBox()->setCurrentText(QStringLiteral("Name"));
         }
     } else if (scene != u"idle") {
-        if (scene == u"roster") page.topBar()->rosterButton()->click();
+        if (scene == u"roster" || fields) page.topBar()->rosterButton()->click();
         OpenFilesBox* box = page.filesArea()->openFilesBox();
         BottomBar* bottom = page.bottomBar();
         QObject::connect(&page.state(), &MyHomePageState::changed, &page, [&] {
             if (started || page.state().files.isEmpty()) return;
+            // Names come from the roster: the run waits for it.
+            if (fields && !page.state().roster) return;
             started = true;
             // The stored format has arrived by now: the scene's own goes over it.
             page.state().formatController.setText(format);
+            // The typo scene only loads: the warning and the example show before any run.
+            if (scene == u"typo") return;
             if (scene == u"dry-run" || scene == u"missed-card" || scene == u"no-qr" || scene == u"roster"
                 || scene == u"options")
                 bottom->dryRunButton()->click();
@@ -235,6 +310,8 @@ int main(int argc, char* argv[])
                 QFile::remove(folder.filePath(QStringLiteral("IMG_0125.JPG")));
             }
             bottom->runButton()->click();
+            // The quit scene closes the window while the run goes on: the question shows.
+            if (scene == u"quit") QTimer::singleShot(500, &page, [&page] { page.close(); });
         });
         // Once the run is over the user scrolls back to the top; in the
         // failed scene they press the failures link, in the viewer scene

@@ -20,7 +20,6 @@ void BarButton::actionChanged()
 {
     setText(QStringLiteral("  ") + action()->text());
     setAccessibleName(action()->text());
-    if (action()->toolTip() != action()->iconText()) setToolTip(action()->toolTip());
     setForeground(isAvailable() ? UIColors::text : UIColors::disabled);
 }
 

@@ -1,46 +1,45 @@
 #include "BottomBar.h"
 
+#include "BarButton.h"
 #include "CheckButton.h"
+#include "SummaryLabel.h"
 #include "TextLabel.h"
 #include "UIColors.h"
 #include "WindowActions.h"
+#include "WrappingLabel.h"
 #include "state/MyHomePageState.h"
+#include "words/AccuracySuggestion.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 QString BottomBar::progressText(qint64 progress)
 {
     return progress < 0 ? QString() : QString::number(progress) + u'%';
 }
 
-QString BottomBar::summaryMarkup(const SummaryLine& line)
-{
-    QStringList parts;
-    for (qsizetype i = 0; i < line.parts.size(); ++i) {
-        // The line wraps between its parts, never inside one.
-        const QString part = line.parts[i].toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
-        parts.append(i == line.failedPart ? QStringLiteral("<a href=\"failed\" style=\"color: %1;\">%2</a>")
-                                                .arg(UIColors::color(UIColors::text).name(), part)
-                                          : part);
-    }
-    return parts.join(QStringLiteral(" \u00B7 "));
-}
-
 BottomBar::BottomBar(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
     : Surface(UIColors::gray1, parent), _state(state)
 {
+    // Above the bar's own row, after a run that left codes unread.
+    _suggestion = new QWidget(this);
+    _suggestionText = asTextLabel(new WrappingLabel(_suggestion), 13);
+    _suggestionText->setAccessibleName(QStringLiteral("Suggestion"));
+    _retry = barButton(actions.action(Command::RetryAtFullSize), std::nullopt, _suggestion);
+    auto* suggestionRow = new QHBoxLayout(_suggestion);
+    suggestionRow->setContentsMargins(0, 0, 0, 0);
+    suggestionRow->setSpacing(12);
+    suggestionRow->addWidget(_suggestionText, 1);
+    suggestionRow->addWidget(_retry);
+    _suggestion->hide();
+
     _progress = textLabel(QString(), 14, this);
     _progress->setAccessibleName(QStringLiteral("Progress"));
-    _summary = textLabel(QString(), 14, this);
+    _summary = new SummaryLabel(this);
+    asTextLabel(_summary, 14);
     _summary->setAccessibleName(QStringLiteral("Summary"));
-    _summary->setTextFormat(Qt::RichText);
-    _summary->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // In a narrow window the line wraps rather than widen the window or hide
-    // the failures link.
-    _summary->setWordWrap(true);
-    _summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The summary's count of failed files, pressed.
     QAction* nextFailure = actions.action(Command::ShowNextFailure);
     connect(_summary, &QLabel::linkActivated, nextFailure, &QAction::trigger);
@@ -61,24 +60,29 @@ BottomBar::BottomBar(const MyHomePageState& state, WindowActions& actions, QWidg
     toggles->addWidget(_maximizeAccuracy);
     toggles->addWidget(_dryRun);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(_progress);
+    row->addSpacing(12);
+    row->addWidget(_summary, 1);
+    row->addLayout(toggles);
+    row->addSpacing(10);
+    row->addWidget(_run);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 6, 8, 6);
-    layout->setSpacing(0);
-    layout->addWidget(_progress);
-    layout->addSpacing(12);
-    layout->addWidget(_summary, 1);
-    layout->addLayout(toggles);
-    layout->addSpacing(10);
-    layout->addWidget(_run);
+    layout->setSpacing(6);
+    layout->addWidget(_suggestion);
+    layout->addLayout(row);
     refresh();
 }
 
 void BottomBar::refresh()
 {
     _progress->setText(progressText(_state.progress));
-    const SummaryLine summary = _state.summary();
-    _summary->setText(summaryMarkup(summary));
-    _summary->setToolTip(summary.plainText());
+    _summary->setLine(_state.summary());
+    const qsizetype retry = _state.running ? 0 : _state.photosToRetryAtFullSize();
+    _suggestion->setVisible(retry > 0);
+    if (retry > 0) _suggestionText->setText(AccuracySuggestion::line(retry));
     // Stop always works; Run waits while renames are still on their way.
     const QAction* run = _run->action();
     _run->setForeground(run->isEnabled() ? UIColors::text : UIColors::disabled);

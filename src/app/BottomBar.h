@@ -1,16 +1,18 @@
 #pragma once
 
+#include "SummaryLabel.h"
 #include "Surface.h"
 
+class BarButton;
 class CheckButton;
 class FlatButton;
 class MyHomePageState;
 class QLabel;
 class WindowActions;
-struct SummaryLine;
 
 // The progress of the current or last run with its summary line, the two run
-// options and the Run/Stop button.
+// options and the Run/Stop button; above them, after a run that saw codes it
+// could not read, the offer of a dry run with Maximize Accuracy.
 class BottomBar : public Surface
 {
     Q_OBJECT
@@ -22,20 +24,26 @@ public:
     void refresh();
 
     QLabel* progressLabel() const { return _progress; }
-    QLabel* summaryLabel() const { return _summary; }
+    SummaryLabel* summaryLabel() const { return _summary; }
     CheckButton* maximizeAccuracyButton() const { return _maximizeAccuracy; }
     CheckButton* dryRunButton() const { return _dryRun; }
     FlatButton* runButton() const { return _run; }
+    // The line that offers a dry run with Maximize Accuracy, and its button;
+    // hidden while there is nothing Maximize Accuracy may read.
+    QWidget* suggestion() const { return _suggestion; }
+    QLabel* suggestionLabel() const { return _suggestionText; }
+    BarButton* retryButton() const { return _retry; }
 
     // "" for a negative progress, else the whole percentage: "0%", "45%".
     static QString progressText(qint64 progress);
-    // The summary line as the label shows it: the count of failed files is a link.
-    static QString summaryMarkup(const SummaryLine& line);
 
 private:
     const MyHomePageState& _state;
+    QWidget* _suggestion;
+    QLabel* _suggestionText;
+    BarButton* _retry;
     QLabel* _progress;
-    QLabel* _summary;
+    SummaryLabel* _summary;
     CheckButton* _maximizeAccuracy;
     CheckButton* _dryRun;
     FlatButton* _run;

@@ -1,8 +1,10 @@
 #include "FileRowDelegate.h"
 
 #include "FileTableModel.h"
+#include "NameElision.h"
 #include "UIColors.h"
 
+#include <QApplication>
 #include <QPainter>
 
 // Room between a cell's edge and its text.
@@ -44,9 +46,18 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     case FileTableModel::NewNameColumn:
         paintNewName(painter, option, index);
         break;
-    default:
-        QStyledItemDelegate::paint(painter, option, index);
+    default: {
+        // The style draws the card glyph and the name; the name cut here, at
+        // its end, with its extension in view.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget);
+        cell.text = NameElision::elided(cell.fontMetrics, cell.text, text.width() - 2 * textMargin);
+        cell.textElideMode = Qt::ElideNone;
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
         break;
+    }
     }
     if (index.row() + 1 < index.model()->rowCount()) {
         painter->fillRect(
@@ -64,7 +75,7 @@ void FileRowDelegate::paintNewName(
     painter->setFont(cell.font);
     painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
     const QFontMetrics metrics(cell.font);
-    const QString name = metrics.elidedText(cell.text, option.textElideMode, area.width());
+    const QString name = NameElision::elided(metrics, cell.text, area.width());
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, name);
 
     const QString reason = index.data(FileTableModel::ReasonRole).toString();

@@ -1,13 +1,16 @@
 #include "FileTable.h"
 
+#include "DarkPalette.h"
 #include "FileRowDelegate.h"
 #include "FileTableModel.h"
 #include "UIColors.h"
 #include "WindowActions.h"
 #include "state/MyHomePageState.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -28,7 +31,7 @@ static QString scrollBarStyle()
 }
 
 FileTable::FileTable(const MyHomePageState& state, WindowActions& actions, QWidget* parent)
-    : QTableView(parent), _state(state), _actions(actions), _model(new FileTableModel(state.files, this))
+    : QTableView(parent), _state(state), _actions(actions), _model(new FileTableModel(state.files, state.lastRun, this))
 {
     // The model follows the engine's announcements: changed rows change
     // those cells, a new list resets it.
@@ -59,7 +62,8 @@ FileTable::FileTable(const MyHomePageState& state, WindowActions& actions, QWidg
     setTabKeyNavigation(false);
     setMouseTracking(true);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideMiddle);
+    // The delegate cuts names at their end, keeping the extension in view.
+    setTextElideMode(Qt::ElideRight);
     setIconSize(QSize(22, 22));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -118,6 +122,32 @@ void FileTable::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTableView::currentChanged(current, previous);
     // The table's own changes (a new list, a row set from the state) are not the user's.
     if (!_refreshing && current.isValid()) _actions.trigger(Command::SelectRow, qsizetype(current.row()));
+}
+
+QMenu* FileTable::rowMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(menu);
+    menu->addActions(_actions.rowActions());
+    return menu;
+}
+
+void FileTable::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The row under the pointer becomes the one the user is on, as a click
+    // makes it; from the keyboard, the row already chosen.
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex index = indexAt(event->pos());
+        if (!index.isValid()) return;
+        _actions.trigger(Command::SelectRow, qsizetype(index.row()));
+    } else if (currentIndex().isValid()) {
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+    }
+    if (_state.currentRow < 0) return;
+    rowMenu()->popup(at);
+    event->accept();
 }
 
 void FileTable::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,7 @@
 #include <QTableView>
 
 class FileTableModel;
+class QMenu;
 class MyHomePageState;
 class WindowActions;
 
@@ -28,9 +29,13 @@ public:
     qreal nameSplit() const { return _nameSplit; }
     // The x of the divider between the names, in the viewport.
     int dividerX() const;
+    // The row's context menu: the commands that act on the row the user is
+    // on, from the command table. It deletes itself once closed.
+    QMenu* rowMenu();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

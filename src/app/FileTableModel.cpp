@@ -18,6 +18,15 @@ bool renamedOnDisk(const UIFile& file)
     return file.outcome.processed && !file.outcome.wasDryRun;
 }
 
+// A failure, or a photo the run held back for the user to say what it shows
+// (a card it could not read, two codes): the row says so in its first column.
+bool needsALook(const UIFile& file)
+{
+    const Reason& reason = file.outcome.reason;
+    return reason.isFailure() || reason.kind == Reason::Kind::LooksLikeCard
+        || reason.kind == Reason::Kind::SeveralCodes;
+}
+
 QString reasonText(const UIFile& file)
 {
     return ReasonText::of(file.outcome.reason, file.outcome.wasDryRun);
@@ -37,7 +46,7 @@ QString withPictures(const QString& name, const UIFile& file)
     return shown;
 }
 
-QString rowToolTip(const UIFile& file)
+QString rowToolTip(const UIFile& file, const RunFacts& run)
 {
     QStringList lines { withPictures(PathTerms::baseName(file.path()), file) };
     QStringList sidecars;
@@ -54,15 +63,25 @@ QString rowToolTip(const UIFile& file)
         lines.append(QStringLiteral("Card: its code reads \u201C%1\u201D").arg(file.outcome.qr));
     else if (!file.outcome.source.isEmpty() && !file.newPath().isEmpty())
         lines.append(QStringLiteral("Named after the code in %1").arg(file.outcome.source));
-    if (file.outcome.reason.isSet()) lines.append(reasonText(file));
+    if (const QString reason = ReasonText::ofRow(file, run); !reason.isEmpty()) lines.append(reason);
     return lines.join(u'\n');
 }
 
 } // namespace
 
-FileTableModel::FileTableModel(const QList<UIFile>& files, QObject* parent)
+FileTableModel::FileTableModel(const QList<UIFile>& files, QObject* parent) : FileTableModel(files, noRun(), parent) { }
+
+const RunFacts& FileTableModel::noRun()
+{
+    static const RunFacts none;
+    return none;
+}
+
+FileTableModel::FileTableModel(const QList<UIFile>& files, const RunFacts& run, QObject* parent)
     : QAbstractTableModel(parent)
     , _files(files)
+    , _run(run)
+    , _stoppedShown(run.phase == RunFacts::Phase::Stopped)
     , _rowCount(int(files.size()))
     , _groups(RowRules::valueGroups(files))
     , _pendingIcon(Icons::icon(Icons::Kind::CheckCircle, UIColors::color(UIColors::gray3)))
@@ -88,14 +107,16 @@ Qt::ItemFlags FileTableModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-// Rows named after one value share a band; every other group lies a shade
-// darker, so a group that ends too early shows.
+// Rows named after one value share a band, the bands of neighbouring groups
+// far enough apart to tell at a glance (a contrast of 1.8 to 1), so a group
+// that ends too early shows; a row without a value lies on the table's own
+// colour between them. The grey check mark shows on either band.
 QVariant FileTableModel::background(int row) const
 {
-    if (row == _rowInHand) return UIColors::color(UIColors::gray4);
+    if (row == _rowInHand) return UIColors::color(UIColors::gray3);
     const int group = _groups.value(row, -1);
-    if (group >= 0 && group % 2 == 1) return UIColors::color(UIColors::gray1);
-    return {};
+    if (group < 0) return {};
+    return UIColors::color(group % 2 == 0 ? UIColors::gray1 : UIColors::gray4);
 }
 
 QVariant FileTableModel::data(const QModelIndex& index, int role) const
@@ -111,12 +132,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     case CheckColumn:
         switch (role) {
         case Qt::DecorationRole:
-            if (file.outcome.reason.isFailure()) return _failedIcon;
+            if (needsALook(file)) return _failedIcon;
             return renamedOnDisk(file) ? _renamedIcon : _pendingIcon;
         case Qt::ToolTipRole:
             return file.outcome.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
         case Qt::AccessibleTextRole:
-            if (file.outcome.reason.isFailure()) return reasonText(file);
+            if (needsALook(file)) return reasonText(file);
             return renamedOnDisk(file) ? tr("Renamed") : tr("Not renamed");
         }
         return {};
@@ -129,7 +150,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         case Qt::ForegroundRole:
             return UIColors::color(UIColors::text);
         case Qt::ToolTipRole:
-            return rowToolTip(file);
+            return rowToolTip(file, _run);
         }
         return {};
     case NewNameColumn: {
@@ -146,10 +167,12 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
             italic.setItalic(true);
             return italic;
         }
-        case ReasonRole:
-            return file.outcome.reason.isSet() ? QVariant(reasonText(file)) : QVariant();
+        case ReasonRole: {
+            const QString reason = ReasonText::ofRow(file, _run);
+            return reason.isEmpty() ? QVariant() : QVariant(reason);
+        }
         case Qt::ToolTipRole:
-            return rowToolTip(file);
+            return rowToolTip(file, _run);
         }
         return {};
     }
@@ -163,6 +186,7 @@ void FileTableModel::resetList()
     _rowCount = int(_files.size());
     _groups = RowRules::valueGroups(_files);
     _changed = {};
+    _stoppedShown = _run.phase == RunFacts::Phase::Stopped;
     endResetModel();
 }
 
@@ -188,6 +212,11 @@ void FileTableModel::changeRows(const QList<qsizetype>& rows)
 void FileTableModel::refresh(qsizetype rowInHand)
 {
     if (int(_files.size()) != _rowCount) return resetList();
+    // A Stop changes what every row the run never came to says.
+    if (const bool stopped = _run.phase == RunFacts::Phase::Stopped; stopped != _stoppedShown) {
+        _stoppedShown = stopped;
+        changeSpan(0, _rowCount - 1);
+    }
     const qsizetype oldInHand = _rowInHand;
     _rowInHand = rowInHand;
     if (oldInHand != rowInHand) {

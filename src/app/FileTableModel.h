@@ -2,6 +2,7 @@
 
 #include "Icons.h"
 
+#include "engine/RunFacts.h"
 #include "state/RowRules.h"
 
 #include <QAbstractTableModel>
@@ -21,13 +22,17 @@ class FileTableModel : public QAbstractTableModel
 public:
     enum Column { CheckColumn, OldNameColumn, NewNameColumn, ColumnCount };
     enum Role {
-        // Why the file was left as it is, drawn after "unchanged".
+        // Why the file was left as it is, or that no run has come to it,
+        // drawn after "unchanged".
         ReasonRole = Qt::UserRole + 1,
         // The row is the one the run has in hand.
         InHandRole,
     };
 
     explicit FileTableModel(const QList<UIFile>& files, QObject* parent = nullptr);
+    // run: the current or last run over files, whose phase words the rows
+    // it has not come to.
+    FileTableModel(const QList<UIFile>& files, const RunFacts& run, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,10 +48,14 @@ public:
     void refresh(qsizetype rowInHand = -1);
 
 private:
+    static const RunFacts& noRun();
     QVariant background(int row) const;
     void changeSpan(qsizetype first, qsizetype last);
 
     const QList<UIFile>& _files;
+    const RunFacts& _run;
+    // Whether the rows show the words of a stopped run.
+    bool _stoppedShown = false;
     int _rowCount = 0;
     qsizetype _rowInHand = -1;
     // For each row, its group of rows named after one value (RowRules).

@@ -20,8 +20,29 @@ void FlatButton::setAction(QAction* action)
     _action = action;
     // The action decides whether a press counts: a disabled one ignores it.
     connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, this, &FlatButton::actionChanged);
+    connect(action, &QAction::changed, this, &FlatButton::followAction);
+    followAction();
+}
+
+void FlatButton::followAction()
+{
+    // Tab leads only to what a press would do something with.
+    const bool available = _action->isEnabled();
+    if (!available && hasFocus()) focusNextChild();
+    setFocusPolicy(available ? Qt::TabFocus : Qt::NoFocus);
     actionChanged();
+    // The action's tooltip names its key; a button without its words names
+    // them too.
+    setToolTip(isCompact() ? QStringLiteral("%1: %2").arg(_action->text(), _action->toolTip()) : _action->toolTip());
+}
+
+void FlatButton::setCompact(bool compact)
+{
+    if (compact == _compact) return;
+    _compact = compact;
+    if (_action) followAction();
+    updateGeometry();
+    update();
 }
 
 void FlatButton::setGlyph(std::optional<Icons::Kind> glyph)
@@ -78,12 +99,26 @@ int FlatButton::glyphSide() const
     return _glyph ? _fontPixelSize + 4 : 0;
 }
 
-QSize FlatButton::sizeHint() const
+QSize FlatButton::fullSizeHint() const
 {
     const QFontMetricsF metrics(labelFont());
     const qreal width = glyphSide() + metrics.horizontalAdvance(text());
     const qreal height = qMax<qreal>(glyphSide(), metrics.height());
     return QSize(qCeil(width), qCeil(height)).grownBy(_padding);
+}
+
+QSize FlatButton::compactSizeHint() const
+{
+    if (!_glyph) return fullSizeHint();
+    const QFontMetricsF metrics(labelFont());
+    // The glyph centred, with the padding of the start on both sides.
+    return QSize(glyphSide() + 2 * _padding.left(),
+        qCeil(qMax<qreal>(glyphSide(), metrics.height())) + _padding.top() + _padding.bottom());
+}
+
+QSize FlatButton::sizeHint() const
+{
+    return isCompact() ? compactSizeHint() : fullSizeHint();
 }
 
 void FlatButton::paintEvent(QPaintEvent*)
@@ -109,7 +144,8 @@ void FlatButton::paintEvent(QPaintEvent*)
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const qreal side = glyphSide();
-    const qreal contentWidth = side + metrics.horizontalAdvance(text());
+    const QString shown = isCompact() ? QString() : text();
+    const qreal contentWidth = side + metrics.horizontalAdvance(shown);
     const QRectF content = area.marginsRemoved(_padding);
     qreal x = content.left() + qMax<qreal>(0, (content.width() - contentWidth) / 2);
     if (_glyph) {
@@ -118,7 +154,7 @@ void FlatButton::paintEvent(QPaintEvent*)
     }
     painter.setFont(font);
     painter.setPen(foregroundColor);
-    painter.drawText(QRectF(x, area.top(), area.right() - x, area.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRectF(x, area.top(), area.right() - x, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 
     if (hasFocus()) {
         QPen ring(palette().color(QPalette::Highlight), 2);

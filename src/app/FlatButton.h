@@ -28,12 +28,22 @@ public:
     std::optional<QRgb> background() const { return _background; }
     void setBackground(std::optional<QRgb> color);
 
+    // A compact button shows its glyph alone; its tooltip then starts with
+    // its words. One without a glyph stays as it is.
+    void setCompact(bool compact);
+    bool isCompact() const { return _compact && _glyph; }
+    // The size it asks for with its words and without.
+    QSize fullSizeHint() const;
+    QSize compactSizeHint() const;
+
     void setCornerRadius(qreal radius);
     void setFontPixelSize(int pixelSize);
     void setPadding(const QMargins& padding);
 
     // Shows action: a press triggers it, and the button follows its changes
     // (actionChanged), so that the button, the keys and any menu do one thing.
+    // Its tooltip is the action's, and Tab reaches it only while the action
+    // is available.
     void setAction(QAction* action);
     QAction* action() const { return _action; }
 
@@ -47,6 +57,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void followAction();
     QFont labelFont() const;
     int glyphSide() const;
 
@@ -57,4 +68,5 @@ private:
     int _fontPixelSize = 14;
     QMargins _padding { 10, 8, 12, 8 };
     QAction* _action = nullptr;
+    bool _compact = false;
 };

@@ -13,7 +13,6 @@ FlatButton* formatButton(QAction* insertToken, QWidget* parent)
     button->setText(insertToken->text());
     button->setAccessibleName(insertToken->text());
     button->setAccessibleDescription(QStringLiteral("Inserts %1 into the format").arg(insertToken->data().toString()));
-    button->setToolTip(insertToken->toolTip());
     button->setForeground(UIColors::text);
     button->setBackground(UIColors::gray3);
     button->setCornerRadius(6);
@@ -23,15 +22,30 @@ FlatButton* formatButton(QAction* insertToken, QWidget* parent)
     return button;
 }
 
-FormatGenerators::FormatGenerators(const WindowActions& actions, QWidget* parent) : Surface(UIColors::gray4, parent)
+FormatGenerators::FormatGenerators(const WindowActions& actions, QWidget* parent)
+    : Surface(UIColors::gray4, parent), _actions(actions)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 0, 10, 8);
-    layout->setSpacing(8);
-    for (QAction* insertToken : actions.tokenActions()) {
-        if (formatButtonInset() > 0) layout->addSpacing(formatButtonInset());
-        _buttons.append(formatButton(insertToken, this));
-        layout->addWidget(_buttons.last());
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(10, 0, 10, 8);
+    _row->setSpacing(8);
+    makeButtons();
+    connect(&actions, &WindowActions::tokenActionsChanged, this, &FormatGenerators::makeButtons);
+}
+
+void FormatGenerators::makeButtons()
+{
+    while (QLayoutItem* item = _row->takeAt(0)) {
+        delete item->widget();
+        delete item;
     }
-    layout->addStretch(1);
+    _buttons.clear();
+    for (QAction* insertToken : _actions.tokenActions()) {
+        if (formatButtonInset() > 0) _row->addSpacing(formatButtonInset());
+        _buttons.append(formatButton(insertToken, this));
+        // A long roster's buttons may be narrowed at the window's edge
+        // rather than widen the window; their tooltips still name them.
+        _buttons.last()->setMinimumWidth(24);
+        _row->addWidget(_buttons.last());
+    }
+    _row->addStretch(1);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 
 class FlatButton;
+class QHBoxLayout;
 class QAction;
 class WindowActions;
 
@@ -24,7 +25,9 @@ constexpr int formatButtonInset()
 }
 
 // The row of formatter buttons under the format bar, one per token of the
-// format (QR Data, File Name, File Number), each appending its token.
+// format (QR Data, File Name, File Number, Counter) and one per column of the
+// roster loaded, each appending its token. The roster's buttons scroll when
+// there are more than the window's width shows.
 class FormatGenerators : public Surface
 {
     Q_OBJECT
@@ -34,5 +37,9 @@ public:
     const QList<FlatButton*>& buttons() const { return _buttons; }
 
 private:
+    void makeButtons();
+
+    const WindowActions& _actions;
+    QHBoxLayout* _row;
     QList<FlatButton*> _buttons;
 };

@@ -30,8 +30,12 @@ enum class Kind {
     Roster,
     // A page with lines: the report.
     Report,
+    // A framed head and shoulders: the portraits a yearbook takes (PSPA).
+    Portraits,
     // Three sliders: the shoot's options.
     Options,
+    // A clock whose rim turns back: the runs kept.
+    History,
 };
 
 // The icon of a command's glyph name ("undo", "qr-code"); none for a name

@@ -1,5 +1,6 @@
 #include "MyApp.h"
 
+#include "DarkPalette.h"
 #include "MyHomePage.h"
 #include "engine/Preferences.h"
 
@@ -8,6 +9,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 
 // The blue swatch of the light theme; shade 500 is the primary colour.
 static constexpr QRgb primarySwatch[] = { 0xFFE3F2FD, 0xFFBBDEFB, 0xFF90CAF9, 0xFF64B5F6, 0xFF42A5F5, 0xFF2196F3,
@@ -28,6 +30,8 @@ std::unique_ptr<QWidget> MyApp::build(QApplication& application) const
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Link, QColor::fromRgba(primaryColor));
     application.setPalette(palette);
+    // Tooltips open over the dark window: dark too.
+    QToolTip::setPalette(DarkPalette::palette());
 
     auto window = std::make_unique<MyHomePage>();
     window->setWindowTitle(QStringLiteral("Velmora"));

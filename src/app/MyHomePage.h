@@ -2,12 +2,14 @@
 
 #include "state/MyHomePageState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class BottomBar;
 class QAction;
+class QMessageBox;
 class FilesArea;
 class FormatBar;
 class FormatGenerators;
@@ -46,18 +48,28 @@ public:
     BottomBar* bottomBar() const { return _bottomBar; }
 
     // Sizes the window for a screen whose free area is available (in the
-    // window's own units): at most 90% of it each way, the minimum size
-    // shrunk to fit as well. The first window is fitted to its own screen.
+    // window's own units): two thirds of it each way, up to
+    // largestFirstSize, and at least the minimum size, which shrinks to 90%
+    // of the area where that is less. The first window is fitted to its own
+    // screen.
     void fitTo(const QSize& available);
 
-    // The size the window opens at, and the least it can be made, on a roomy screen.
-    static constexpr QSize preferredSize { 1000, 700 };
+    // The most the first window takes of a large screen, and the least it
+    // can be made on a roomy one.
+    static constexpr QSize largestFirstSize { 1600, 1000 };
     static constexpr QSize preferredMinimumSize { 640, 420 };
+
+protected:
+    // During a real run the window asks first: stop and quit, or keep
+    // running. It goes once the renames on their way are in.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildSections();
+    void quitOnceSettled();
     void showLoadError();
     void refresh();
+    void focusTheList();
 
     std::unique_ptr<QtFileDialogs> _dialogs;
     std::unique_ptr<QtToolDialogs> _toolDialogs;
@@ -71,4 +83,7 @@ private:
     FilesArea* _filesArea = nullptr;
     RosterPanel* _rosterPanel = nullptr;
     BottomBar* _bottomBar = nullptr;
+    // The user chose to quit; the window closes once nothing is busy.
+    bool _quitting = false;
+    QPointer<QMessageBox> _quitQuestion;
 };

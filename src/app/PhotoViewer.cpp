@@ -1,5 +1,6 @@
 #include "PhotoViewer.h"
 
+#include "CheckButton.h"
 #include "PhotoCanvas.h"
 #include "PhotoDecoder.h"
 #include "TextLabel.h"
@@ -36,8 +37,11 @@ PhotoViewer::PhotoViewer(const MyHomePageState& state, WindowActions& actions, Q
     auto* heading = new QHBoxLayout;
     heading->addWidget(_title, 1);
     heading->addWidget(_position);
+    // With a roster, the photo may be made its pupil's portrait for the index.
+    _useForIndex = checkButton(actions.action(Command::UseForIndex), this);
     auto* footing = new QHBoxLayout;
     footing->addWidget(_value, 1);
+    footing->addWidget(_useForIndex);
     footing->addWidget(keys);
 
     auto* layout = new QVBoxLayout(this);
@@ -53,6 +57,7 @@ void PhotoViewer::refresh()
 {
     const qsizetype row = _state.currentRow;
     if (!_state.viewing || row < 0 || row >= _state.files.size()) return;
+    _useForIndex->setVisible(_state.roster.has_value());
     const UIFile& file = _state.files.at(row);
     const ViewerText text = ViewerText::of(file, row, _state.files.size());
     _title->setText(text.title);

@@ -2,6 +2,7 @@
 
 #include "Surface.h"
 
+class CheckButton;
 class MyHomePageState;
 class PhotoCanvas;
 class QLabel;
@@ -24,6 +25,7 @@ public:
     QLabel* titleLabel() const { return _title; }
     QLabel* namesLabel() const { return _names; }
     QLabel* valueLabel() const { return _value; }
+    CheckButton* useForIndexButton() const { return _useForIndex; }
     // The file the picture shown (or on its way) comes from.
     const QString& shownPath() const { return _path; }
 
@@ -41,6 +43,7 @@ private:
     QLabel* _position;
     QLabel* _names;
     QLabel* _value;
+    CheckButton* _useForIndex;
     PhotoCanvas* _canvas;
     QString _path;
     // The size the picture was decoded for; a larger area asks again.

@@ -1,5 +1,7 @@
 #include "QtFileDialogs.h"
 
+#include "DarkPalette.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -20,6 +22,7 @@ static QFileDialog* newDialog(QWidget* window, const QString& folder)
 {
     auto* dialog = new QFileDialog(window, QString(), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DarkPalette::apply(dialog);
     // Qt's own dialog (used where the platform has none) can also match
     // mixed-case names such as photo.Jpg.
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);

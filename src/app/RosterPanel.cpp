@@ -30,7 +30,6 @@ RosterPanel::RosterPanel(const MyHomePageState& state, const WindowActions& acti
     _close->setPadding(QMargins(4, 4, 4, 4));
     _close->setAction(actions.action(Command::CloseRoster));
     _close->setAccessibleName(_close->action()->text());
-    _close->setToolTip(_close->action()->toolTip());
 
     _entries = new QTreeWidget(this);
     _entries->setColumnCount(2);

@@ -6,7 +6,11 @@
 
 QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    return asTextLabel(new QLabel(text, parent), pixelSize);
+}
+
+QLabel* asTextLabel(QLabel* label, int pixelSize)
+{
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -4,8 +4,10 @@
 #include "state/Commands.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,15 +31,38 @@ public:
     QAction* action(Command command) const { return _actions.value(command); }
     // The glyph its controls draw; none when it has none.
     static std::optional<Icons::Kind> glyph(Command command);
-    // One action per format token, in the tokens' order; each appends its token.
+    // One action per format token, in the tokens' order, each appending its
+    // token; a token that needs an argument has one action for each it may
+    // take now: a roster field for each column of the roster loaded.
     const QList<QAction*>& tokenActions() const { return _tokenActions; }
+    // The actions of the commands that act on the row the user is on, in
+    // the table's order: what a row's context menu offers.
+    const QList<QAction*>& rowActions() const { return _rowActions; }
+
+    // "Undo the last run (Ctrl+Z)": a tooltip with the first of keys, in
+    // the platform's words.
+    static QString toolTipWithKey(const QString& toolTip, const QList<QKeySequence>& keys);
 
     void trigger(Command command, const QVariant& argument = {});
     // Availability, values and words, from the state.
     void update();
 
+Q_SIGNALS:
+    // tokenActions() changed: a roster with other columns was loaded.
+    void tokenActionsChanged();
+
 private:
+    void appendTokenAction(const QString& label, const QString& text, const QString& description);
+    // The token actions for the columns of the roster loaded; the first
+    // ones, in the order of their buttons, with keys of their own.
+    void makeTokenActions();
+
     MyHomePageState& _state;
     QHash<Command, QAction*> _actions;
     QList<QAction*> _tokenActions;
+    QList<QAction*> _rowActions;
+    // The roster columns the token actions were made for.
+    QStringList _rosterColumns;
+    // Where the token actions' keys work.
+    QWidget* _window;
 };

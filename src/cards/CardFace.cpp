@@ -90,6 +90,11 @@ CardFace::~CardFace() = default;
 
 CardFace CardFace::fit(const QString& text, const QRectF& card, QString* error)
 {
+    return fit(text, text, card, error);
+}
+
+CardFace CardFace::fit(const QString& codeText, const QString& text, const QRectF& card, QString* error)
+{
     const QRectF content = CardLayout::contentOf(card);
     const QString shown = shownText(text);
     const qreal largest = qBound(smallestFont, content.height() * 0.12, largestFont);
@@ -101,7 +106,7 @@ CardFace CardFace::fit(const QString& text, const QRectF& card, QString* error)
     };
     QList<Candidate> candidates;
     for (const QrMatrix::Level level : { QrMatrix::Level::Q, QrMatrix::Level::M }) {
-        std::optional<QrMatrix> code = QrMatrix::encode(text, level);
+        std::optional<QrMatrix> code = QrMatrix::encode(codeText, level);
         if (!code) continue;
         const qreal smallestSide = (code->size + 2 * CardLayout::quietModules) * CardLayout::smallestModule;
         if (smallestSide <= content.width() && smallestSide <= content.height())
@@ -128,7 +133,7 @@ CardFace CardFace::fit(const QString& text, const QRectF& card, QString* error)
     }
     if (!chosen) {
         if (error) {
-            *error = QrMatrix::encode(text, QrMatrix::Level::M)
+            *error = QrMatrix::encode(codeText, QrMatrix::Level::M)
                 ? QStringLiteral("too long to print on a card of this size; choose fewer cards a page")
                 : QStringLiteral("too long for a QR code");
         }
@@ -137,6 +142,7 @@ CardFace CardFace::fit(const QString& text, const QRectF& card, QString* error)
 
     CardFace face;
     face._text = text;
+    face._codeText = codeText;
     face._code = chosen->code;
     const qreal block = fit->side + fit->textHeight;
     const qreal top = content.top() + (content.height() - block) / 2;

@@ -20,6 +20,8 @@ public:
     // the user. The code gets error correction Q where that leaves it
     // modules of at least CardLayout::smallestModule, else M.
     static CardFace fit(const QString& text, const QRectF& card, QString* error);
+    // The same with a code of its own: it holds code, and caption is printed.
+    static CardFace fit(const QString& code, const QString& caption, const QRectF& card, QString* error);
 
     CardFace();
     CardFace(CardFace&&) noexcept;
@@ -27,7 +29,9 @@ public:
     ~CardFace();
 
     bool isValid() const { return _code.size > 0; }
+    // What is printed; codeText() what the code holds.
     const QString& text() const { return _text; }
+    const QString& codeText() const { return _codeText; }
     const QrMatrix& code() const { return _code; }
     // The code with its quiet zone: a square of white around the modules.
     QRectF codeArea() const { return _codeArea; }
@@ -46,6 +50,7 @@ public:
 
 private:
     QString _text;
+    QString _codeText;
     QrMatrix _code;
     QRectF _codeArea;
     QRectF _textArea;

@@ -46,11 +46,23 @@ QRectF contentOf(const QRectF& card)
     return card.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
 }
 
+// Marks stand clear of the cards by a gap, so that a mark never shows on a
+// cut card, and run out into the margin.
+static constexpr qreal markGap = mm(2);
+static constexpr qreal markLength = mm(5);
+
+QRectF hintArea(Paper paper, int perPage)
+{
+    const QRectF area = gridArea(paper);
+    const qreal cell = area.width() / grid(perPage).width();
+    const qreal clear = mm(3);
+    return { area.left() + clear, area.bottom() + markGap, cell - 2 * clear, markLength };
+}
+
 QList<QLineF> cutMarks(Paper paper, int perPage)
 {
-    // Clear of the cards by a gap, so that a mark never shows on a cut card.
-    const qreal gap = mm(2);
-    const qreal tick = mm(5);
+    const qreal gap = markGap;
+    const qreal tick = markLength;
     const qreal arm = mm(2);
     const QSizeF page = pageSize(paper);
     const QRectF area = gridArea(paper);

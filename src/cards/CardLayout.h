@@ -42,5 +42,8 @@ QRectF contentOf(const QRectF& card);
 // Short lines in the margin on every cut line, and small crosses where cut
 // lines meet inside the page.
 QList<QLineF> cutMarks(Paper paper, int perPage);
+// Where the line that tells how to photograph the cards goes: in the margin
+// under the cards, between the first two cut marks there.
+QRectF hintArea(Paper paper, int perPage);
 
 } // namespace CardLayout

@@ -9,6 +9,11 @@ class CardSheet;
 // QPdfWriter only, never on a window.
 namespace CardSheetWriter {
 
+// The cards of the request's list: one an entry, or, with a caption, one a
+// roster key; why there are none, naming the file, or empty. notice gets the
+// roster's rows left out (no key, a key again), naming the file.
+QString cardsOf(const CardSheetRequest& request, QList<CardText>& cards, QString* notice = nullptr);
+
 // Where the request's sheet goes, and what it must leave alone: its list,
 // the photos loaded.
 OutputPath::Target targetOf(const CardSheetRequest& request);

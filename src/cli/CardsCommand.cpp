@@ -31,8 +31,9 @@ int cards(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption perPage(QStringLiteral("per-page"), {}, QStringLiteral("N"), QStringLiteral("4"));
     const QCommandLineOption page(QStringLiteral("page"), {}, QStringLiteral("A4|Letter"), QStringLiteral("A4"));
     const QCommandLineOption column(QStringLiteral("column"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption text(QStringLiteral("text"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions({ perPage, page, column, force, CommandOptions::help() });
+    parser.addOptions({ perPage, page, column, text, force, CommandOptions::help() });
     const QString command = QStringLiteral("cards");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::cards(), console))
         return *exit;
@@ -53,12 +54,23 @@ int cards(int argc, char** argv, const QStringList& arguments)
     request.list = { positional[0], parser.value(column) };
     request.outPath = positional[1];
     request.replace = parser.isSet(force);
+    request.caption = parser.value(text).trimmed();
+    if (parser.isSet(text) && !parser.isSet(column))
+        return usageError(QStringLiteral("--text needs --column: the column the codes hold"));
     if (!QFileInfo(request.list.path).isFile()) {
         console.error(QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(request.list.path)));
         return ExitCode::usage;
     }
     if (const QString refused = OutputPath::refusal(CardSheetWriter::targetOf(request)); !refused.isEmpty()) {
         console.error(refused);
+        return ExitCode::usage;
+    }
+    // A list that cannot be read, or lacks the column, is the same usage
+    // error as for rename's roster, said before any sheet is begun: read as
+    // the sheet reads it, a roster with --text.
+    QList<CardText> cards;
+    if (const QString unread = CardSheetWriter::cardsOf(request, cards); !unread.isEmpty()) {
+        console.error(unread);
         return ExitCode::usage;
     }
 

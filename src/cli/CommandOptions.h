@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rename/RosterFields.h"
+
 #include <QCommandLineOption>
 #include <QString>
 
@@ -14,6 +16,8 @@ namespace CommandOptions {
 
 // -h and --help, which every command takes.
 QCommandLineOption help();
+// --json: one JSON object a line on standard output.
+QCommandLineOption json();
 
 // Says on stderr why the command line of command is wrong, and where to read
 // more; returns the exit code for it.
@@ -24,5 +28,10 @@ int usageError(Console& console, const QString& command, const QString& why);
 // said), nothing when it goes on.
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments, const QString& command,
     const QString& usage, Console& console);
+
+// The key rule --code-part names: "whole" (or nothing), "first" (the part
+// before "|"), "query:NAME" (a link's parameter NAME); none for anything
+// else.
+std::optional<CodeKeyRule> codePartNamed(const QString& text);
 
 } // namespace CommandOptions

@@ -9,5 +9,6 @@ namespace Commands {
 int rename(int argc, char** argv, const QStringList& arguments);
 int cards(int argc, char** argv, const QStringList& arguments);
 int undo(int argc, char** argv, const QStringList& arguments);
+int exportPspa(int argc, char** argv, const QStringList& arguments);
 
 } // namespace Commands

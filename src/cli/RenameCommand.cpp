@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ExitCode.h"
 #include "RenameSession.h"
+#include "RosterArguments.h"
 #include "SessionLoop.h"
 #include "ShootArguments.h"
 #include "StopSignal.h"
@@ -11,11 +12,13 @@
 
 #include "engine/Preferences.h"
 #include "rename/RunJournal.h"
-#include "tools/EntryList.h"
 #include "tools/OutputPath.h"
+#include "tools/RosterTable.h"
+#include "words/FormatHint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Commands {
@@ -30,12 +33,11 @@ int rename(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("TEXT"));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"));
     const QCommandLineOption maximizeAccuracy(QStringLiteral("maximize-accuracy"));
-    const QCommandLineOption roster(QStringLiteral("roster"), {}, QStringLiteral("FILE"));
-    const QCommandLineOption rosterColumn(QStringLiteral("roster-column"), {}, QStringLiteral("NAME"));
     const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
     parser.addOptions(
-        { format, dryRun, maximizeAccuracy, roster, rosterColumn, report, force, CommandOptions::help() });
+        { format, dryRun, maximizeAccuracy, report, force, CommandOptions::json(), CommandOptions::help() });
+    parser.addOptions(RosterArguments::options());
     parser.addOptions(ShootArguments::options());
     const QString command = QStringLiteral("rename");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::rename(), console))
@@ -46,6 +48,12 @@ int rename(int argc, char** argv, const QStringList& arguments)
     if (settings.paths.isEmpty()) return CommandOptions::usageError(console, command, QStringLiteral("no PATH given"));
     settings.format
         = parser.isSet(format) ? parser.value(format) : Preferences().format().value_or(Preferences::defaultFormat());
+    // A format that would leave every photo as it is is no run to report as done.
+    if (const QString refused = FormatHint::refusal(settings.format); !refused.isEmpty())
+        return CommandOptions::usageError(console, command, refused);
+    if (const QString unknown = FormatHint::unknownTokensWarning(settings.format); !unknown.isEmpty())
+        console.error(QStringLiteral("warning: ") + unknown);
+    settings.json = parser.isSet(CommandOptions::json());
     settings.dryRun = parser.isSet(dryRun);
     settings.journalPath = RunJournal::defaultFolder();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
@@ -54,34 +62,23 @@ int rename(int argc, char** argv, const QStringList& arguments)
     if (const QString* error = std::get_if<QString>(&shoot))
         return CommandOptions::usageError(console, command, *error);
     settings.shoot = std::get<ShootOptions>(shoot);
-    if (parser.isSet(rosterColumn) && !parser.isSet(roster))
-        return CommandOptions::usageError(console, command, QStringLiteral("--roster-column needs --roster"));
     if (parser.isSet(force) && !parser.isSet(report))
         return CommandOptions::usageError(console, command, QStringLiteral("--force needs --report"));
     // Before anything is read: a report that cannot be written is no reason
     // to rename a shoot.
     if (parser.isSet(report)) {
         settings.report = { parser.value(report), QStringLiteral("csv"),
-            parser.isSet(roster) ? QStringList { parser.value(roster) } : QStringList(), settings.paths,
-            parser.isSet(force) };
+            parser.isSet(QStringLiteral("roster")) ? QStringList { parser.value(QStringLiteral("roster")) }
+                                                   : QStringList(),
+            settings.paths, parser.isSet(force) };
         if (const QString refused = OutputPath::refusal(settings.report); !refused.isEmpty()) {
             console.error(refused);
             return ExitCode::usage;
         }
     }
-    if (parser.isSet(roster)) {
-        const QString path = parser.value(roster);
-        if (!QFileInfo::exists(path)) {
-            console.error(QStringLiteral("%1: no such file").arg(path));
-            return ExitCode::usage;
-        }
-        const EntryList::Result list = EntryList::read(path, parser.value(rosterColumn));
-        if (!list.ok()) {
-            console.error(list.error);
-            return ExitCode::usage;
-        }
-        settings.roster = list.entries;
-    }
+    std::variant<std::optional<LoadedRoster>, int> roster = RosterArguments::read(parser, console, command);
+    if (const int* exit = std::get_if<int>(&roster)) return *exit;
+    settings.roster = std::move(std::get<std::optional<LoadedRoster>>(roster));
 
     RenameSession session(std::move(settings), console);
     StopSignal interrupt;

@@ -2,14 +2,17 @@
 
 #include "ExitCode.h"
 #include "FileLine.h"
+#include "JsonLine.h"
 
 #include "tools/RosterCheck.h"
+#include "words/AccuracySuggestion.h"
 #include "words/FileStatus.h"
 #include "words/HistoryText.h"
 #include "words/ReasonText.h"
 #include "words/RenameReport.h"
 #include "words/RosterText.h"
 #include "words/RunSummary.h"
+#include "words/StopText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +66,8 @@ void RenameSession::stop()
 {
     if (_ended || _stopped) return;
     _stopped = true;
-    _console.error(QStringLiteral("stopping: the renames already started finish first"));
+    // The renames already on their way finish, and are journaled like the rest.
+    _console.error(StopText::interrupted(StopText::renamesDone(_engine.files()), _settings.dryRun));
     if (_running) {
         _engine.stopRun();
         return;
@@ -75,11 +79,21 @@ void RenameSession::stop()
 void RenameSession::startRun()
 {
     if (_ended) return;
+    // A script that meant a folder of photos learns it has none, before it
+    // takes the run for done.
+    if (_engine.files().isEmpty()) {
+        QStringList paths;
+        for (const QString& path : _settings.paths)
+            paths.append(QDir::toNativeSeparators(path));
+        _console.error(QStringLiteral("no image files in %1").arg(paths.join(QStringLiteral(", "))));
+        return end(ExitCode::usage);
+    }
     RunOptions options;
     options.format = _settings.format;
     options.dryRun = _settings.dryRun;
     options.cardPhotos = _settings.shoot.cardPhotos;
     if (_settings.maximizeAccuracy) options.qrLimit = 0;
+    if (_settings.roster) options.roster = _settings.roster->fields;
     _console.progress(0, _engine.files().size());
     // A real run keeps the window's journal, so that `velmora-cli undo`, or
     // Undo in the window after its next start, takes it back. A run over
@@ -90,7 +104,8 @@ void RenameSession::startRun()
 void RenameSession::printUpTo(qsizetype end)
 {
     for (; _printed < end; ++_printed) {
-        for (const QString& line : FileLine::of(_engine.files()[_printed]))
+        const UIFile& file = _engine.files()[_printed];
+        for (const QString& line : _settings.json ? JsonLine::of(file) : FileLine::of(file))
             _console.out(line);
     }
 }
@@ -113,20 +128,33 @@ void RenameSession::onRunFinished(RunEnd end)
 
     const bool completed = end == RunEnd::Completed;
     std::optional<RosterCheck> check;
-    if (_settings.roster && completed) check = Roster::check(*_settings.roster, Roster::photoValuesOf(files));
-    _console.out(QString());
-    _console.out(summaryOf(files, _engine.lastRun(), -1, check ? &*check : nullptr).plainText());
-    if (check) printRoster(*check);
+    if (_settings.roster && completed)
+        check = Roster::check(_settings.roster->entries, Roster::photoValuesOf(files, _settings.roster->rule));
+    if (_settings.json) {
+        _console.out(JsonLine::summary(files, _engine.lastRun(), check ? &*check : nullptr));
+    } else {
+        _console.out(QString());
+        _console.out(summaryOf(files, _engine.lastRun(), -1, check ? &*check : nullptr).plainText());
+        if (check) printRoster(*check);
+    }
 
     int code = completed ? ExitCode::ok : ExitCode::stopped;
     for (const UIFile& file : files) {
-        if (statusOf(file) != FileStatus::Failed) continue;
-        _console.error(QStringLiteral("%1: %2").arg(
-            QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
+        const FileStatus status = statusOf(file);
+        if (status != FileStatus::Failed && !isHeldBack(status)) continue;
+        // The photos a held-back one holds back say so on their lines.
+        if (status != FileStatus::AfterCard)
+            _console.error(QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(file.path()), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun)));
         if (code == ExitCode::ok) code = ExitCode::failed;
     }
+    // A card too small or blurred for the default size may read at full size.
+    if (const qsizetype retry = AccuracySuggestion::photosToRetry(files, _engine.lastRun()); retry > 0)
+        _console.error(AccuracySuggestion::commandLine(retry));
     if (!_settings.report.path.isEmpty()) {
-        if (const QString failed = RenameReport::write(_settings.report, files); !failed.isEmpty()) {
+        if (const QString failed
+            = RenameReport::write(_settings.report, files, _settings.roster ? _settings.roster->fields.get() : nullptr);
+            !failed.isEmpty()) {
             _console.error(failed);
             if (code == ExitCode::ok) code = ExitCode::failed;
         }

@@ -6,6 +6,7 @@
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "rename/ShootOptions.h"
 #include "tools/OutputPath.h"
+#include "tools/RosterTable.h"
 
 #include <QObject>
 #include <QStringList>
@@ -23,13 +24,16 @@ struct RenameSettings
     bool maximizeAccuracy = false;
     // The order of the photos and what becomes of the card photos.
     ShootOptions shoot;
-    // The roster's entries; none when no roster was given.
-    std::optional<QStringList> roster;
+    // The roster the names are made from and the codes checked against;
+    // none when no roster was given.
+    std::optional<LoadedRoster> roster;
     // Where to write the report (no path for none), what it leaves alone and
     // whether it may replace a file.
     OutputPath::Target report;
     // The folder of the journals that real runs keep.
     QString journalPath;
+    // One JSON object a line in place of the tab-separated lines.
+    bool json = false;
 };
 
 // One rename over the command line's files and folders: the window's engine

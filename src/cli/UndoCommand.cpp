@@ -26,7 +26,7 @@ int undo(int argc, char** argv, const QStringList& arguments)
     const QCommandLineOption list(QStringLiteral("list"));
     const QCommandLineOption run(QStringLiteral("run"), {}, QStringLiteral("ID"));
     const QCommandLineOption includeChanged(QStringLiteral("include-changed"));
-    parser.addOptions({ list, run, includeChanged, CommandOptions::help() });
+    parser.addOptions({ list, run, includeChanged, CommandOptions::json(), CommandOptions::help() });
     const QString command = QStringLiteral("undo");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::undo(), console))
         return *exit;
@@ -34,7 +34,7 @@ int undo(int argc, char** argv, const QStringList& arguments)
         return CommandOptions::usageError(
             console, command, QStringLiteral("undo takes no PATH: it takes back a run (--list shows them)"));
     if (parser.isSet(list) && (parser.isSet(run) || parser.isSet(includeChanged)))
-        return CommandOptions::usageError(console, command, QStringLiteral("--list takes no other option"));
+        return CommandOptions::usageError(console, command, QStringLiteral("--list takes no other option but --json"));
     bool number = false;
     if (parser.isSet(run) && (parser.value(run).toULongLong(&number), !number))
         return CommandOptions::usageError(
@@ -45,6 +45,7 @@ int undo(int argc, char** argv, const QStringList& arguments)
     settings.run = parser.isSet(run) ? QString::number(parser.value(run).toULongLong()) : QString();
     settings.includeChanged = parser.isSet(includeChanged);
     settings.list = parser.isSet(list);
+    settings.json = parser.isSet(CommandOptions::json());
     UndoSession session(std::move(settings), console);
     return runUntilFinished(session);
 }

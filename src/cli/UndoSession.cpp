@@ -2,12 +2,15 @@
 
 #include "ExitCode.h"
 #include "FileLine.h"
+#include "JsonLine.h"
 
 #include "rename/RenameJob.h"
 #include "words/HistoryText.h"
 #include "words/ReasonText.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 // Undo reads no photo: the engine needs no reader.
 static Engine::Services undoServices(QString journalFolder)
@@ -40,19 +43,29 @@ void UndoSession::start()
 void UndoSession::list(const QList<RunHistory::PastRun>& runs)
 {
     for (const RunHistory::PastRun& run : runs) {
-        _console.out(QStringList { run.id, run.started.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_qs),
-            FileLine::field(QDir::toNativeSeparators(run.folder)), QString::number(run.photosRenamed),
-            HistoryText::stateOf(run) }
+        const QString started = run.started.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_qs);
+        if (_settings.json) {
+            _console.out(QString::fromUtf8(
+                QJsonDocument(QJsonObject { { u"type"_qs, u"run"_qs }, { u"id"_qs, run.id },
+                                  { u"started"_qs, run.started.toUTC().toString(Qt::ISODate) },
+                                  { u"folder"_qs, QDir::toNativeSeparators(run.folder) },
+                                  { u"photos"_qs, run.photosRenamed }, { u"state"_qs, HistoryText::stateOf(run) } })
+                    .toJson(QJsonDocument::Compact)));
+            continue;
+        }
+        _console.out(QStringList { run.id, started, FileLine::field(QDir::toNativeSeparators(run.folder)),
+            QString::number(run.photosRenamed), HistoryText::stateOf(run) }
                          .join(u'\t'));
     }
     finish(_problems > 0 ? ExitCode::failed : ExitCode::ok);
 }
 
-static QString line(const QString& from, const QString& to, const QString& qr, const QString& status)
+void UndoSession::print(const QString& path, const QString& back, const QString& qr, const QString& status)
 {
-    return QStringList { FileLine::field(QDir::toNativeSeparators(from)), FileLine::field(QDir::toNativeSeparators(to)),
-        FileLine::field(qr), status }
-        .join(u'\t');
+    if (_settings.json) return _console.out(JsonLine::undone(path, back, qr, status));
+    _console.out(QStringList { FileLine::field(QDir::toNativeSeparators(path)),
+        FileLine::field(QDir::toNativeSeparators(back)), FileLine::field(qr), status }
+                     .join(u'\t'));
 }
 
 void UndoSession::undo(bool reopened)
@@ -61,12 +74,14 @@ void UndoSession::undo(bool reopened)
     if (!reopened) {
         // A journal that could not be read has been named already.
         if (_problems > 0) return finish(ExitCode::failed);
-        _console.error(_settings.run.isEmpty()
-                ? QStringLiteral("undo: no run to take back")
-                : QStringLiteral("undo: run %1 has nothing to take back").arg(_settings.run));
+        const QString none = _settings.run.isEmpty()
+            ? QStringLiteral("No run to take back")
+            : QStringLiteral("Run %1 has nothing to take back").arg(_settings.run);
+        _console.error(u"undo: "_qs + none.at(0).toLower() + none.mid(1));
+        if (_settings.json) _console.out(JsonLine::undoSummary(none, 0, 0, 0));
         return finish(ExitCode::ok);
     }
-    // What Undo takes back: the photos still where the run put it, and the
+    // What Undo takes back: the photos still where the run put them, and the
     // folders it made.
     QStringList folders;
     for (const UIFile& file : _engine.files()) {
@@ -76,7 +91,7 @@ void UndoSession::undo(bool reopened)
             folders += outcome.foldersMade;
         }
         if (outcome.reason.kind != Reason::Kind::ChangedSinceRenamed) continue;
-        _console.out(line(outcome.reason.detail, {}, outcome.qr, QStringLiteral("left alone")));
+        print(outcome.reason.detail, {}, outcome.qr, QStringLiteral("left alone"));
         _failures.append(
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.path()), ReasonText::of(outcome.reason, false)));
     }
@@ -91,17 +106,16 @@ void UndoSession::onRenamedBack(const RenameOutcome& outcome)
     const QList<UIFile>& files = _engine.files();
     const qsizetype row = outcome.record.row;
     if (row < 0 || row >= files.size()) return;
-    const UIFile& file = files[row];
-    const QString& qr = file.outcome.qr;
+    const QString& qr = files[row].outcome.qr;
     _foldersLeft += outcome.foldersLeft;
     if (outcome.ok()) {
         ++_back;
-        _console.out(line(outcome.from, outcome.used, qr, QStringLiteral("renamed back")));
+        print(outcome.from, outcome.used, qr, QStringLiteral("renamed back"));
         return;
     }
     // Probably the run's photo, edited since: the user decides.
     const bool unsure = outcome.match == FileIdentity::Match::ProbablyEdited && outcome.used.isEmpty();
-    _console.out(line(outcome.from, {}, qr, unsure ? QStringLiteral("left alone") : QStringLiteral("failed")));
+    print(outcome.from, {}, qr, unsure ? QStringLiteral("left alone") : QStringLiteral("failed"));
     _failures.append(unsure ? QStringLiteral("%1: changed since the run, probably edited; undo --include-changed "
                                              "renames it back too")
                                   .arg(QDir::toNativeSeparators(outcome.from))
@@ -116,8 +130,12 @@ void UndoSession::end()
         summary += QStringLiteral(", removed %1 folder%2 the run made")
                        .arg(removed)
                        .arg(removed == 1 ? QString() : QStringLiteral("s"));
-    _console.out(QString());
-    _console.out(summary);
+    if (_settings.json) {
+        _console.out(JsonLine::undoSummary(summary, _planned, _back, _failures.size()));
+    } else {
+        _console.out(QString());
+        _console.out(summary);
+    }
     for (const QString& folder : std::as_const(_foldersLeft))
         _console.error(
             QStringLiteral("%1: kept, it holds more than the run put there").arg(QDir::toNativeSeparators(folder)));

@@ -19,6 +19,8 @@ struct UndoSettings
     bool includeChanged = false;
     // Only list the runs kept.
     bool list = false;
+    // One JSON object a line in place of the tab-separated lines.
+    bool json = false;
 };
 
 // `velmora-cli undo`: takes back a real run, the window's or the command
@@ -46,6 +48,8 @@ private:
     void onRenamedBack(const RenameOutcome& outcome);
     void end();
     void finish(int exitCode);
+
+    void print(const QString& path, const QString& back, const QString& qr, const QString& status);
 
     const UndoSettings _settings;
     Console& _console;

@@ -2,6 +2,7 @@
 
 #include "files/ImageFormats.h"
 #include "rename/FormatTokens.h"
+#include "tools/PspaIndex.h"
 
 namespace Usage {
 
@@ -13,12 +14,32 @@ QString general()
                           "the Velmora window, and makes sheets of QR cards.\n"
                           "\n"
                           "Commands:\n"
-                          "  rename   read the photos' codes and rename the photos after them\n"
-                          "  undo     take back a run, the window's or this program's\n"
-                          "  cards    make a PDF of QR cards from a list\n"
+                          "  rename       read the photos' codes and rename the photos after them\n"
+                          "  undo         take back a run, the window's or this program's\n"
+                          "  cards        make a PDF of QR cards from a list\n"
+                          "  export-pspa  write the last run's portraits and INDEX.TXT for a yearbook\n"
                           "\n"
-                          "velmora-cli COMMAND --help tells more of each.\n"
-                          "Exit codes: 0 nothing failed, 1 a file failed, 2 a usage error, 130 stopped by Ctrl+C.\n");
+                          "velmora-cli COMMAND --help tells more of each; velmora-cli --version\n"
+                          "prints the version.\n"
+                          "\n"
+                          "Exit codes: one error gives one code, whichever command meets it.\n"
+                          "  0    nothing failed\n"
+                          "  1    a photo failed (it could not be read, its rename failed or would fail,\n"
+                          "       undo could not take it back), or the report, sheet or PSPA folder\n"
+                          "       could not be written, or there is no run to export, or the QR reader\n"
+                          "       library is missing\n"
+                          "  2    a usage error, said in one line before any photo is read or renamed:\n"
+                          "       an unknown option or value, a path, list or roster that is not there\n"
+                          "       or cannot be read, a CSV list or table roster without the column\n"
+                          "       named, a format that would rename nothing, a report, sheet or PSPA\n"
+                          "       folder that may not or cannot be written there, a PATH without image\n"
+                          "       files\n"
+                          "  130  stopped by Ctrl+C\n");
+}
+
+QString version()
+{
+    return QStringLiteral("velmora-cli " VELMORA_VERSION);
 }
 
 // The tokens of the format, one a line, from the token table.
@@ -60,9 +81,16 @@ QString rename()
                           "                         the window keeps by default\n"
                           "  --dry-run              print the new names, rename nothing\n"
                           "  --maximize-accuracy    read every photo at full size (slower)\n"
-                          "  --roster FILE          check the codes read against a list (plain text,\n"
-                          "                         one entry a line; or CSV with --roster-column)\n"
-                          "  --roster-column NAME   the roster's column, for a CSV roster\n"
+                          "  --roster FILE          the shoot's roster: plain text, one entry a line, or\n"
+                          "                         a table (CSV, comma, semicolon or tab separated)\n"
+                          "                         with a header row; names take its columns with\n"
+                          "                         {roster:COLUMN}, and the codes read are checked\n"
+                          "                         against it\n"
+                          "  --roster-column NAME   the column of a table roster that holds the keys;\n"
+                          "                         it makes a table of any FILE\n"
+                          "  --code-part PART       what of a code is the key: whole (the default),\n"
+                          "                         first (the part before \"|\"), or query:NAME (a\n"
+                          "                         link's parameter NAME, as in https://...?id=10234)\n"
                           "  --report FILE.csv      write a CSV report of the run to FILE.csv\n"
                           "  --force                replace FILE.csv when a file is already there\n"
                           "  --order file-number|time\n"
@@ -77,6 +105,7 @@ QString rename()
                           "                         the photos of the cards: renamed like the photos\n"
                           "                         after them (the default), left as they are, or moved\n"
                           "                         into a folder _cards beside the photos\n"
+                          "  --json                 one JSON object a line: one a file, then the summary\n"
                           "  -h, --help             this help\n"
                           "\n"
                           "Tokens of the format:\n")
@@ -95,18 +124,29 @@ QString rename()
                          "History... While another Velmora window or velmora-cli renames, a run\n"
                          "renames nothing and says so.\n"
                          "\n"
+                         "With --json each file is {\"type\":\"file\",\"path\",\"newPath\" (null when it\n"
+                         "keeps its name),\"qr\",\"status\",\"reason\",\"card\",\"valueFrom\"}, a companion\n"
+                         "(the other picture of a shot, a sidecar) naming its \"photo\" too, and the\n"
+                         "end {\"type\":\"summary\",\"summary\",\"dryRun\",\"stopped\",\"files\",\"renamed\",\n"
+                         "\"wouldBeRenamed\",\"unchanged\",\"failed\",\"notHandled\",\"heldBack\",\"cards\"},\n"
+                         "with \"roster\" when one is given.\n"
+                         "\n"
+                         "A format that would rename nothing (no {qr} nor roster field, a root or a\n"
+                         "\"..\" step, a character no file name may hold) is a usage error; a brace\n"
+                         "token that is none is warned of on standard error and written as typed.\n"
+                         "\n"
                          "The report is written whole, never through a link, over a photo or over\n"
                          "the roster; a file already there is replaced only with --force. A report\n"
-                         "it will not write is a usage error, said before any photo is read.\n"
+                         "it will not or cannot write is a usage error, said before any photo is read.\n"
                          "\n"
                          "Exit codes: 0 nothing failed, 1 a file failed (or the report could not be\n"
-                         "written), 2 a usage error or a path that is not there, 130 stopped.\n");
+                         "written), 2 a usage error (said before any photo is read), 130 stopped.\n");
 }
 
 QString undo()
 {
-    return QStringLiteral("Usage: velmora-cli undo [--run ID] [--include-changed]\n"
-                          "       velmora-cli undo --list\n"
+    return QStringLiteral("Usage: velmora-cli undo [--run ID] [--include-changed] [--json]\n"
+                          "       velmora-cli undo --list [--json]\n"
                           "\n"
                           "Takes back a run that renamed photos, made in the window or with velmora-cli\n"
                           "rename: the newest that can be taken back, or run ID. The last 20 runs are\n"
@@ -127,12 +167,51 @@ QString undo()
                           "\n"
                           "Prints one line a photo, NOW<TAB>BACK<TAB>QR<TAB>STATUS (BACK empty when it\n"
                           "stays), STATUS one of renamed back, failed, left alone; then an empty line\n"
-                          "and the summary. A journal that cannot be read whole is kept beside itself\n"
-                          "and named; the records of it that check out are used all the same.\n"
+                          "and the summary. With --json, {\"type\":\"file\",\"path\",\"back\",\"qr\",\n"
+                          "\"status\"} a photo and {\"type\":\"summary\",\"summary\",\"planned\",\n"
+                          "\"renamedBack\",\"failed\"} at the end; with --list --json, {\"type\":\"run\",\n"
+                          "\"id\",\"started\",\"folder\",\"photos\",\"state\"} a run. A journal that cannot be\n"
+                          "read whole is kept beside itself and named; the records of it that check\n"
+                          "out are used all the same.\n"
                           "\n"
                           "Exit codes: 0 every photo is back (or there was no run to take back), 1 a\n"
                           "photo could not go back or was left alone, a journal could not be read, or\n"
                           "another Velmora window or velmora-cli is renaming; 2 a usage error.\n");
+}
+
+QString exportPspa()
+{
+    QString fields;
+    for (const PspaIndex::Field field : PspaIndex::fields()) {
+        if (PspaIndex::takesColumn(field)) fields += QStringLiteral("  %1\n").arg(PspaIndex::nameOf(field));
+    }
+    return QStringLiteral("Usage: velmora-cli export-pspa --roster FILE [options] OUT\n"
+                          "\n"
+                          "Writes the PSPA folder of the last run that renamed photos, made in the\n"
+                          "window or with velmora-cli rename: OUT/INDEX.TXT, one record a pupil in\n"
+                          "the PSPA layout (13 tab-separated fields: volume, image folder, image file\n"
+                          "name, grade, last name, first name, homeroom, period, teacher name, track,\n"
+                          "department, title, image size), and beside it the folders the run put the\n"
+                          "photos in (\"Images\" where it made none), with one portrait a pupil: the\n"
+                          "first photo renamed after them that is not their card. A portrait is a\n"
+                          "hard link to the photo where the disk takes one, else a copy; the photos\n"
+                          "stay where they are. OUT must be a new folder or an empty one.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --roster FILE          the roster the run named the photos after\n"
+                          "  --roster-column NAME   the column of a table roster that holds the keys\n"
+                          "  --code-part PART       what of a code is the key: whole, first, query:NAME\n"
+                          "  --map COLUMN=FIELD     fill FIELD of each record from the roster's COLUMN,\n"
+                          "                         e.g. --map Last=\"Last Name\" --map Class=Homeroom\n"
+                          "  --volume NAME          the volume field (default VOL1)\n"
+                          "  -h, --help             this help\n"
+                          "\n"
+                          "The fields --map fills:\n")
+        + fields
+        + QStringLiteral("\n"
+                         "Exit codes: 0 written, 1 no run to export or the folder could not be\n"
+                         "written, 2 a usage error, a roster that cannot be read or an OUT it will not\n"
+                         "write.\n");
 }
 
 QString cards()
@@ -147,15 +226,19 @@ QString cards()
                           "  --per-page N           cards a page: 1, 2, 4 or 8 (default 4)\n"
                           "  --page A4|Letter       the paper (default A4)\n"
                           "  --column NAME          the column of a CSV list that holds the entries\n"
+                          "  --text TEXT            what each card of a CSV list prints, its columns as\n"
+                          "                         {roster:COLUMN}: \"{roster:First} {roster:Last}\"; the\n"
+                          "                         code holds the --column's entry (default: the entry)\n"
                           "  --force                replace OUT.pdf when a file is already there\n"
                           "  -h, --help             this help\n"
                           "\n"
                           "The sheet is written whole, never through a link, over a photo or over\n"
                           "LIST; a file already there is replaced only with --force.\n"
                           "\n"
-                          "Exit codes: 0 written, 1 the list could not be read or the sheet not\n"
-                          "written, 2 a usage error, a path that is not there or an OUT.pdf it will\n"
-                          "not write.\n");
+                          "Exit codes: 0 written, 1 the sheet could not be written (an entry too long\n"
+                          "for its card, a failed write), 2 a usage error: a LIST that is not there or\n"
+                          "cannot be read, a CSV LIST without the column named, an OUT.pdf it will not\n"
+                          "or cannot write.\n");
 }
 
 } // namespace Usage

@@ -26,9 +26,14 @@ int main(int argc, char** argv)
     if (command == u"rename") return Commands::rename(argc, argv, arguments);
     if (command == u"cards") return Commands::cards(argc, argv, arguments);
     if (command == u"undo") return Commands::undo(argc, argv, arguments);
+    if (command == u"export-pspa") return Commands::exportPspa(argc, argv, arguments);
     Console console;
     if (command == u"--help" || command == u"-h" || command == u"help") {
         console.out(Usage::general().chopped(1));
+        return ExitCode::ok;
+    }
+    if (command == u"--version") {
+        console.out(Usage::version());
         return ExitCode::ok;
     }
     console.error(command.isEmpty() ? QStringLiteral("no command given")

@@ -139,7 +139,11 @@ bool Engine::startRun(const RunOptions& options)
     connect(run, &RenameRun::fileHandled, this, &Engine::applyReport);
     connect(run, &RenameRun::finished, this, [this, run](RunEnd end) { finishRun(run, end); });
     _run = run;
-    _lastRun = { RunFacts::Phase::Running, options.dryRun, 0, _files.size() };
+    _lastRun = {};
+    _lastRun.phase = RunFacts::Phase::Running;
+    _lastRun.dryRun = options.dryRun;
+    _lastRun.count = _files.size();
+    _lastRun.maximizeAccuracy = options.qrLimit == 0;
     Q_EMIT runStarted();
     run->start();
     return true;
@@ -188,7 +192,11 @@ bool Engine::undo(bool includeChanged)
 {
     // The marks tell Undo which renames worked only once every outcome is in.
     if (busy() || !hasHandledFiles() || !takeLock()) return false;
-    for (UndoRename back : Undo::plan(_files, _list, includeChanged)) {
+    const QList<UndoRename> plan = Undo::plan(_files, _list, includeChanged);
+    _lastRun = {};
+    _lastRun.phase = plan.isEmpty() ? RunFacts::Phase::Undone : RunFacts::Phase::Undoing;
+    _lastRun.count = plan.size();
+    for (UndoRename back : plan) {
         back.file.journal = _journalOfRow.value(back.file.record.row);
         _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
     }
@@ -209,21 +217,32 @@ bool Engine::undo(bool includeChanged)
     rows.reserve(_files.size());
     for (qsizetype row = 0; row < _files.size(); ++row) {
         FileOutcome& outcome = _files[row].outcome;
-        // What an earlier Undo found on disk stays true: the photo came back
-        // edited, or another file stands where the run put it.
-        const bool told = outcome.reason.kind == Reason::Kind::EditedSinceRun
-            || outcome.reason.kind == Reason::Kind::ChangedSinceRenamed;
-        if (!outcome.processed && outcome.newPath.isEmpty() && told) continue;
+        // A photo the journal found moved or changed since the run stays
+        // where it is, and says so.
+        if (outcome.reason.kind == Reason::Kind::ChangedSinceRenamed && !outcome.isDone()) {
+            ++_lastRun.leftAlone;
+            continue;
+        }
+        // An earlier Undo brought it back edited since the run: it says so.
+        if (outcome.reason.kind == Reason::Kind::EditedSinceRun && !outcome.processed) continue;
         outcome = outcome.undone();
         rows.append(row);
     }
-    _lastRun = {};
     Q_EMIT recordsChanged(rows);
     return true;
 }
 
 void Engine::applyUndoOutcome(const RenameOutcome& outcome)
 {
+    if (_lastRun.phase == RunFacts::Phase::Undoing) {
+        if (outcome.ok())
+            ++_lastRun.renamedBack;
+        else if (outcome.changedOnDisk || outcome.match == FileIdentity::Match::ProbablyEdited)
+            ++_lastRun.leftAlone;
+        else
+            ++_lastRun.notRenamedBack;
+        if (++_lastRun.done == _lastRun.count) _lastRun.phase = RunFacts::Phase::Undone;
+    }
     Q_EMIT renamedBack(outcome);
     UIFile* file = recordFor(outcome.record);
     if (!file) return;
@@ -312,7 +331,8 @@ void Engine::readHistory(std::function<void(const QList<RunHistory::PastRun>&)> 
     // Whether there is any journal at all is a look at the disk too: off this
     // thread, like the rest, and without holding anything off until then.
     const QFuture<bool> found = QtConcurrent::run([folder] {
-        return !RunHistory::ids(folder).isEmpty() || QFileInfo::exists(RunHistory::legacyJournalOf(folder));
+        const QString legacy = RunHistory::legacyJournalOf(folder);
+        return !RunHistory::ids(folder).isEmpty() || (!legacy.isEmpty() && QFileInfo::exists(legacy));
     });
     whenFinished(found, this, [this, then](QFuture<bool> exists) {
         if (!exists.result()) {

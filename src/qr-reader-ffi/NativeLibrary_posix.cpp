@@ -28,6 +28,7 @@ Lookup findReadQrFfi()
     lookup.function = reinterpret_cast<ReadQrFfi>(dlsym(handle, "read_qr_ffi"));
     if (!lookup.function) lookup.error = QStringLiteral("read_qr_ffi is not exported");
     lookup.statusFunction = reinterpret_cast<ReadQrStatusFfi>(dlsym(handle, "read_qr_status_ffi"));
+    lookup.codesFunction = reinterpret_cast<ReadQrCodesFfi>(dlsym(handle, "read_qr_codes_ffi"));
     // A loaded library is never unloaded: the handle stays open on purpose.
     return lookup;
 }

@@ -105,6 +105,8 @@ Lookup findReadQrFfi()
     if (!lookup.function) lookup.error = QStringLiteral("read_qr_ffi is not exported");
     lookup.statusFunction
         = reinterpret_cast<ReadQrStatusFfi>(reinterpret_cast<void (*)()>(GetProcAddress(module, "read_qr_status_ffi")));
+    lookup.codesFunction
+        = reinterpret_cast<ReadQrCodesFfi>(reinterpret_cast<void (*)()>(GetProcAddress(module, "read_qr_codes_ffi")));
     return lookup;
 }
 

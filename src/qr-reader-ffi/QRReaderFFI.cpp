@@ -25,6 +25,7 @@ QRReaderFFI::QRReaderFFI()
     const NativeLibrary::Lookup& lookup = libraryLookup();
     _read_qr_ffi_func = lookup.function;
     _readQrStatusFunc = lookup.statusFunction;
+    _readQrCodesFunc = lookup.codesFunction;
     if (!lookup.error.isEmpty()) {
         _loadError = QStringLiteral("The QR reader library %1 could not be used. It was looked for in %2: %3.")
                          .arg(lookup.fileName, lookup.location, lookup.error);
@@ -98,22 +99,46 @@ static ReadStatus statusOf(int status)
         return ReadStatus::ImageDamaged;
     case QR_READ_TOO_LARGE:
         return ReadStatus::TooLarge;
+    case QR_READ_LOOKS_LIKE_CARD:
+        return ReadStatus::LooksLikeCard;
     default:
         return ReadStatus::ReaderFailed;
     }
 }
 
+static ReadResult failureOf(int status, const char* reasonBytes)
+{
+    QString reason = strictUtf8(reasonBytes).value_or(QString());
+    if (reason.isEmpty()) reason = QStringLiteral("the reader gave status %1").arg(status);
+    return ReadResult::failure(statusOf(status), reason);
+}
+
 static ReadResult withStatus(const qr_read_result& answer)
 {
-    const ReadStatus status = statusOf(answer.status);
     if (!answer.text || !answer.reason) return noResult();
-    if (status == ReadStatus::Read) {
-        const std::optional<QString> text = strictUtf8(answer.text);
-        return text ? ReadResult::answer(*text) : invalidUtf8();
+    if (statusOf(answer.status) != ReadStatus::Read) return failureOf(answer.status, answer.reason);
+    const std::optional<QString> text = strictUtf8(answer.text);
+    return text ? ReadResult::answer(*text) : invalidUtf8();
+}
+
+// A picture shows a handful of codes at most; a count beyond this is no answer.
+static constexpr int mostCodes = 64;
+
+static ReadResult withCodes(const qr_read_codes& answer)
+{
+    if (!answer.texts || !answer.reason || answer.count < 0 || answer.count > mostCodes) return noResult();
+    if (statusOf(answer.status) != ReadStatus::Read) return failureOf(answer.status, answer.reason);
+    if (answer.status == QR_READ_NO_CODE) return ReadResult::answer({});
+    if (answer.count == 0) return noResult();
+    QStringList texts;
+    for (int i = 0; i < answer.count; ++i) {
+        if (!answer.texts[i]) return noResult();
+        const std::optional<QString> text = strictUtf8(answer.texts[i]);
+        if (!text) return invalidUtf8();
+        texts.append(*text);
     }
-    QString reason = strictUtf8(answer.reason).value_or(QString());
-    if (reason.isEmpty()) reason = QStringLiteral("the reader gave status %1").arg(answer.status);
-    return ReadResult::failure(status, reason);
+    const QString first = texts.takeFirst();
+    return ReadResult::answer(first, texts);
 }
 
 // A library without the status answers "" both for an image without a code
@@ -145,6 +170,8 @@ ReadResult QRReaderFFI::read_qr_ffi(const QString& path, qint64 qrLimit)
 
     const QRReaderFFI& bridge = instance();
     if (!bridge.isLoaded()) return ReadResult::failure(ReadStatus::LibraryMissing, bridge.loadError());
+    if (bridge._readQrCodesFunc)
+        return withCodes(bridge._readQrCodesFunc(pathArgument.constData(), limitArgument.constData()));
     if (bridge._readQrStatusFunc)
         return withStatus(bridge._readQrStatusFunc(pathArgument.constData(), limitArgument.constData()));
     return textOnly(bridge._read_qr_ffi_func(pathArgument.constData(), limitArgument.constData()), path);

@@ -30,8 +30,8 @@ public:
     static QRReaderFFI& instance();
 
     // The worker's side of a read: converts the arguments, calls the native
-    // function through the worker's bridge (read_qr_status_ffi where the
-    // library has it, else read_qr_ffi), and decodes its answer as strict
+    // function through the worker's bridge (read_qr_codes_ffi where the
+    // library has it, else read_qr_status_ffi, else read_qr_ffi), and decodes its answer as strict
     // UTF-8. Named after the native function it calls, which it never
     // reaches by name: only through the looked-up pointers.
     static ReadResult read_qr_ffi(const QString& path, qint64 qrLimit);
@@ -43,6 +43,8 @@ private:
     NativeLibrary::ReadQrFfi _read_qr_ffi_func = nullptr;
     // The same read with its status, where the library has it.
     NativeLibrary::ReadQrStatusFfi _readQrStatusFunc = nullptr;
+    // The same read with every code the picture shows, where the library has it.
+    NativeLibrary::ReadQrCodesFfi _readQrCodesFunc = nullptr;
     QString _loadError;
 
     static thread_local std::unique_ptr<QRReaderFFI> _instance;

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,9 @@ enum class ReadStatus {
     ImageDamaged,
     // More pixels, bytes or memory than the reader takes.
     TooLarge,
+    // No code could be read, but the picture looks like a photo of a card:
+    // its code too blurred, too small, washed out, covered or cut off.
+    LooksLikeCard,
 };
 
 // What a read of one image gives back: the decoded text exactly as the native
@@ -37,11 +41,17 @@ struct ReadResult
     QString text;
     // Why the read failed, in words for the user; empty for Read.
     QString error;
+    // For Read, when the picture shows more than one code: the others, as
+    // the reader returned them, each differing from text and one another.
+    QStringList otherCodes;
 
     bool ok() const { return status == ReadStatus::Read; }
 
-    static ReadResult answer(QString text) { return { ReadStatus::Read, std::move(text), {} }; }
-    static ReadResult failure(ReadStatus status, QString error) { return { status, {}, std::move(error) }; }
+    static ReadResult answer(QString text, QStringList otherCodes = {})
+    {
+        return { ReadStatus::Read, std::move(text), {}, std::move(otherCodes) };
+    }
+    static ReadResult failure(ReadStatus status, QString error) { return { status, {}, std::move(error), {} }; }
 };
 
 // The way the rename run asks for a read; tests put a fake in its place.

@@ -6,8 +6,8 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcJournal)
 
-JournaledDisk::JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr)
-    : _disk(disk), _journal(journal), _row(row), _qr(std::move(qr))
+JournaledDisk::JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr, bool card)
+    : _disk(disk), _journal(journal), _row(row), _qr(std::move(qr)), _card(card)
 {
 }
 
@@ -20,7 +20,8 @@ SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
 {
     QString why;
     const bool home = _journal.isHome(_row, to);
-    if (!_journal.willMove(_row, to, _qr, &why) && !home) return { SafeRename::Status::Failed, unwritten(why), {} };
+    if (!_journal.willMove(_row, to, _qr, &why, _card) && !home)
+        return { SafeRename::Status::Failed, unwritten(why), {} };
     // The names the move steps through on its way are recorded too, so that
     // after a crash the photo is found there, and an empty file there is
     // known for ours.
@@ -32,7 +33,7 @@ SafeRename::Result JournaledDisk::rename(const QString& from, const QString& to)
     });
     const SafeRename::Result result = _disk.rename(from, to);
     const QString at = result.ok() ? to : result.leftAt;
-    _journal.moved(_row, at, at.isEmpty() ? FileIdentity() : _disk.identityWithFingerprintOf(at), _qr);
+    _journal.moved(_row, at, at.isEmpty() ? FileIdentity() : _disk.identityWithFingerprintOf(at), _qr, _card);
     return result;
 }
 

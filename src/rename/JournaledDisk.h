@@ -13,7 +13,7 @@ class RunJournal;
 class JournaledDisk : public RenameDisk
 {
 public:
-    JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr);
+    JournaledDisk(RenameDisk& disk, RunJournal& journal, qsizetype row, QString qr, bool card = false);
 
     FileIdentity identityOf(const QString& path) override { return _disk.identityOf(path); }
     QByteArray fingerprintOf(const QString& path) override { return _disk.fingerprintOf(path); }
@@ -31,4 +31,5 @@ private:
     RunJournal& _journal;
     const qsizetype _row;
     const QString _qr;
+    const bool _card;
 };

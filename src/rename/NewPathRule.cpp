@@ -14,10 +14,17 @@ namespace NewPathRule {
 
 QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText)
 {
-    const QString extension = PathTerms::extension(name);
-    const QString stem = name.left(name.size() - extension.size());
+    return newName(format, qr, name, fileNumberText, {}, 1);
+}
 
-    QString result = FormatTokens::filled(format, { qr, stem, fileNumberText });
+QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText,
+    const QHash<QString, QString>& fields, int sequence)
+{
+    const QString extension = PathTerms::extension(name);
+    FormatTokens::Values values { qr, name.left(name.size() - extension.size()), fileNumberText };
+    values.fields = fields;
+    values.sequence = sequence;
+    QString result = FormatTokens::filled(format, values);
     if (!result.toLower().endsWith(extension.toLower())) result += extension;
     return result;
 }
@@ -101,16 +108,23 @@ QString avoidWindowsReservedNames(const QString& name)
 
 } // namespace NewPathRule
 
-NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& file)
-    : _format(format), _qr(cleanQr), _name(file.name), _fileNumberText(file.fileNumberText), _path(file.path())
+NewName::NewName(const QString& format, const QString& cleanQr, const UIFile& file, QHash<QString, QString> fields)
+    : _format(format)
+    , _qr(cleanQr)
+    , _name(file.name)
+    , _fileNumberText(file.fileNumberText)
+    , _fields(std::move(fields))
+    , _counted(FormatTokens::holds(format, FormatTokens::sequence()))
+    , _path(file.path())
 {
 }
 
 QString NewName::nameWith(const QString& qr, int copy) const
 {
     const QString extension = PathTerms::extension(_name);
-    QString name = NewPathRule::withCopyNumber(
-        NewPathRule::visible(NewPathRule::newName(_format, qr, _name, _fileNumberText), extension), copy, extension);
+    QString name = NewPathRule::visible(
+        NewPathRule::newName(_format, qr, _name, _fileNumberText, _fields, _counted ? copy : 1), extension);
+    if (!_counted) name = NewPathRule::withCopyNumber(name, copy, extension);
 #ifdef Q_OS_WIN
     name = NewPathRule::avoidWindowsReservedNames(name);
 #endif

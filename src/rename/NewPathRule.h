@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class UIFile;
@@ -12,6 +13,10 @@ namespace NewPathRule {
 // file's extension appended unless the name already ends with it, ignoring
 // case. A name without extension (also ".hidden") gets none.
 QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText);
+// The same with the cells of the value's roster row (by column, cleaned) and
+// the number that sets the file apart from others given one name.
+QString newName(const QString& format, const QString& qr, const QString& name, const QString& fileNumberText,
+    const QHash<QString, QString>& fields, int sequence);
 
 // "Box 17.JPG" with copy 3 gives "Box 17 (3).JPG"; copy 1 leaves it alone.
 // The number goes before extension, the file's own extension that the name
@@ -37,15 +42,19 @@ QString avoidWindowsReservedNames(const QString& name);
 } // namespace NewPathRule
 
 // The new path that a run gives one file: the rule applied to the cleaned QR
-// value, made visible, and shortened at a character boundary of that value
-// until the name, copy number included, fits the file system, folders the
-// format makes included. At least the first character of the value stays.
-// The name goes into the file's own folder, or below it.
+// value and roster fields, made visible, and shortened at a character
+// boundary of that value until the name, copy number included, fits the file
+// system, folders the format makes included. At least the first character of
+// the value stays. The name goes into the file's own folder, or below it.
+// A format with a counter ({seq}) numbers copies with it: copy 3 is the name
+// with 3 in its place, not " (3)".
 class NewName
 {
 public:
     NewName() = default;
-    NewName(const QString& format, const QString& cleanQr, const UIFile& file);
+    // fields: the cells of the value's roster row by column, each cleaned as
+    // the value is.
+    NewName(const QString& format, const QString& cleanQr, const UIFile& file, QHash<QString, QString> fields = {});
 
     // Empty when not even the first character of the value fits.
     QString path(int copy = 1) const;
@@ -62,6 +71,8 @@ private:
     QString _qr;
     QString _name;
     QString _fileNumberText;
+    QHash<QString, QString> _fields;
+    bool _counted = false;
     // The file's path as loaded; the new name goes into its folder.
     QString _path;
 };

@@ -45,6 +45,9 @@ struct FileMove
     // the file is named after, which the record keeps.
     std::shared_ptr<RunJournal> journal;
     QString qr;
+    // The photo is a card: its own code gave qr. The journal keeps it, so a
+    // run taken up again from it still tells the cards from the portraits.
+    bool card = false;
     // They move with the photo or not at all: a run moves them after it,
     // Undo before it, and a companion that cannot move takes the others
     // back.

@@ -182,12 +182,12 @@ template <typename Job> static RenameOutcome performJob(const Job& job, RenameDi
     if (!job.file.journal) return move(job, disk, CompanionDisks(companions.size(), &disk));
     RunJournal& journal = *job.file.journal;
     const qsizetype row = job.file.record.row;
-    JournaledDisk journaled(disk, journal, row, job.file.qr);
+    JournaledDisk journaled(disk, journal, row, job.file.qr, job.file.card);
     std::vector<std::unique_ptr<JournaledDisk>> companionDisks;
     CompanionDisks disks;
     for (qsizetype i = 0; i < companions.size(); ++i) {
         companionDisks.push_back(
-            std::make_unique<JournaledDisk>(disk, journal, journal.companionRow(row, i), job.file.qr));
+            std::make_unique<JournaledDisk>(disk, journal, journal.companionRow(row, i), job.file.qr, job.file.card));
         disks.append(companionDisks.back().get());
     }
     RenameOutcome outcome = move(job, journaled, disks);

@@ -52,9 +52,11 @@ RenameRun::RenameRun(QList<UIFile> files, quint64 list, RunOptions options, Read
     , _options(std::move(options))
     , _readQr(std::move(readQr))
     , _renameSink(std::move(renameSink))
-    , _formatHasQr(_options.format.contains(FormatTokens::value().text))
+    , _formatHasQr(FormatTokens::namesByValue(_options.format))
     , _formatLeavesFolder(FolderFormat::exitOf(_options.format) != FolderFormat::Exit::None)
     , _formatMakesFolders(FolderFormat::makesFolders(_options.format))
+    , _rosterColumns(FormatTokens::argumentsOf(_options.format, FormatTokens::rosterField()))
+    , _rosterFault(rosterFault())
     , _planner(std::make_shared<NamePlanner>(_options.dryRun))
 {
 }
@@ -155,6 +157,37 @@ void RenameRun::carry(const QString& value, const QString& source)
     if (value == _currentQr) return;
     _currentQr = value;
     _cleanQr = QrText::cleaned(value);
+    fillFields();
+}
+
+// Why no file can be named after the roster, whatever its value.
+Reason RenameRun::rosterFault() const
+{
+    if (_rosterColumns.isEmpty()) return {};
+    if (!_options.roster) return { Reason::Kind::NoRoster, {} };
+    for (const QString& column : _rosterColumns) {
+        if (!_options.roster->hasColumn(column)) return { Reason::Kind::NoRosterColumn, column };
+    }
+    return {};
+}
+
+// The fields of the value's row, cleaned as the value is: each stays one
+// name, so a "/" in a cell never makes a folder and a ".." never leads out.
+// A value without a row, or a field left empty, names no file.
+void RenameRun::fillFields()
+{
+    _fields.clear();
+    _fieldsMissing = {};
+    if (_rosterColumns.isEmpty() || _rosterFault.isSet() || _currentQr.isEmpty()) return;
+    const QStringList* row = _options.roster->rowOf(_currentQr);
+    if (!row) {
+        const QString key = _options.roster->keyOf(_currentQr);
+        _fieldsMissing = { Reason::Kind::NotOnRoster, key.isEmpty() ? _currentQr : key };
+        return;
+    }
+    QString emptyColumn;
+    _fields = _options.roster->fieldsOf(*row, _rosterColumns, &emptyColumn);
+    if (!emptyColumn.isEmpty()) _fieldsMissing = { Reason::Kind::RosterFieldEmpty, emptyColumn };
 }
 
 // Why the file gets no new name; none when it gets one. The format comes
@@ -164,6 +197,7 @@ Reason RenameRun::formatFault() const
 {
     if (!_formatHasQr) return { Reason::Kind::FormatWithoutQr, {} };
     if (_formatLeavesFolder) return { Reason::Kind::FormatLeavesFolder, {} };
+    if (_rosterFault.isSet()) return _rosterFault;
     return {};
 }
 
@@ -176,14 +210,16 @@ Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (const Reason fault = formatFault(); fault.isSet()) return fault;
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
+    if (_fieldsMissing.isSet()) return _fieldsMissing;
     // A run kept in the history named this very photo: after the same value
     // it is named already, after another it is the other person's until the
     // user says otherwise.
     if (const std::optional<RunMark>& mark = file.namedByRun) {
         if (mark->value.normalized(QString::NormalizationForm_C) == _currentQr.normalized(QString::NormalizationForm_C))
             return { Reason::Kind::NameHoldsValue, _currentQr };
-        return { Reason::Kind::NamedByEarlierRun, mark->value,
-            { QLocale(QLocale::English).toString(mark->runStarted.toLocalTime(), u"d MMM"_qs), _currentQr } };
+        Reason named { Reason::Kind::NamedByEarlierRun, mark->value };
+        named.extra = { QLocale(QLocale::English).toString(mark->runStarted.toLocalTime(), u"d MMM"_qs), _currentQr };
+        return named;
     }
     // The value as read, as a name given by hand holds it, or as a run wrote
     // it into a name; either only as a word of its own. The value as a run
@@ -205,7 +241,7 @@ NewName RenameRun::cardsFolderName(const UIFile& file) const
     qsizetype leaf = format.size();
     while (leaf > 0 && !PathTerms::isSeparator(format[leaf - 1]))
         --leaf;
-    return NewName(QStringLiteral("_cards/") + format.mid(leaf), _cleanQr, file);
+    return NewName(QStringLiteral("_cards/") + format.mid(leaf), _cleanQr, file, _fields);
 }
 
 // A format that makes folders finds the file already in the folders it would
@@ -215,13 +251,41 @@ NewName RenameRun::cardsFolderName(const UIFile& file) const
 bool RenameRun::isInValuesFolders(const UIFile& file) const
 {
     if (!_formatMakesFolders) return false;
-    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file).nameInFolder());
+    const QString folders = PathTerms::directoryPart(NewName(_options.format, _cleanQr, file, _fields).nameInFolder());
     if (folders.isEmpty()) return false;
     const QString own = PathTerms::directoryPart(file.path());
     QString above = own;
     for (qsizetype steps = QDir::fromNativeSeparators(folders).count(u'/') + 1; steps > 0; --steps)
         above = PathTerms::directoryPart(above);
     return PlatformName::sameNameKey(PathTerms::join(above, folders)) == PlatformName::sameNameKey(own);
+}
+
+// What a read that gave no answer leaves the photo with, and the photos
+// after it until the next code.
+static std::pair<Reason::Kind, Reason::Kind> unreadableKinds(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::CodeUnreadable:
+        return { Reason::Kind::CodeUnreadable, Reason::Kind::AfterUnreadableCode };
+    case ReadStatus::LooksLikeCard:
+        return { Reason::Kind::LooksLikeCard, Reason::Kind::AfterLooksLikeCard };
+    default:
+        return { Reason::Kind::Unreadable, Reason::Kind::AfterUnreadable };
+    }
+}
+
+// The distinct values the photo's codes give, in the order read: the same
+// card shown twice, or with other white space around it, is one value.
+static QStringList codesOf(const ReadResult& read)
+{
+    QStringList codes;
+    const QString first = QrText::trimmed(read.text);
+    if (!first.isEmpty()) codes.append(first);
+    for (const QString& other : read.otherCodes) {
+        const QString value = QrText::trimmed(other);
+        if (!value.isEmpty() && !codes.contains(value)) codes.append(value);
+    }
+    return codes;
 }
 
 void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
@@ -238,12 +302,22 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
         // Whatever this photo shows, the value before it may not be its
         // value, nor that of the photos after it: they wait for the next code.
         carry({}, {});
-        const bool codeSeen = read.status == ReadStatus::CodeUnreadable;
-        _afterUnreadable = { codeSeen ? Reason::Kind::AfterUnreadableCode : Reason::Kind::AfterUnreadable, file.name };
-        outcome.reason = { codeSeen ? Reason::Kind::CodeUnreadable : Reason::Kind::Unreadable, read.error };
+        const auto [kind, after] = unreadableKinds(read.status);
+        _afterUnreadable = { after, file.name };
+        outcome.reason = { kind, read.error };
         return queueReport(std::move(report), true);
     }
-    const QString value = QrText::trimmed(read.text);
+    const QStringList codes = codesOf(read);
+    if (codes.size() > 1) {
+        // Which child a photo of two cards belongs to is the user's to say;
+        // until then neither value may name it or the photos after it.
+        carry({}, {});
+        _afterUnreadable = { Reason::Kind::AfterSeveralCodes, file.name };
+        outcome.codeFound = true;
+        outcome.reason = { Reason::Kind::SeveralCodes, {}, codes };
+        return queueReport(std::move(report), true);
+    }
+    const QString value = codes.isEmpty() ? QString() : codes.front();
     if (!value.isEmpty()) {
         carry(value, file.name);
         _afterUnreadable = {};
@@ -262,6 +336,8 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     outcome.reason = cardAside ? formatFault() : reasonForNoName(file);
     if (!outcome.reason.isSet() && cardAside && _options.cardPhotos == CardPhotos::Leave)
         outcome.reason = { Reason::Kind::CardPhotoLeft, {} };
+    // A card's name in _cards is made of the same roster fields.
+    if (!outcome.reason.isSet() && cardAside) outcome.reason = _fieldsMissing;
     if (outcome.reason.isSet()) return queueReport(std::move(report), true);
 
     RunRename job;
@@ -269,9 +345,10 @@ void RenameRun::handleRead(const UIFile& file, const ReadResult& read)
     job.file.from = file.path();
     job.file.identity = file.identity;
     job.file.qr = _currentQr;
+    job.file.card = outcome.codeFound;
     for (const Companion& companion : file.companions)
         job.file.companions.append({ companion.path, companion.identity, companion.tail, {} });
-    job.newName = cardAside ? cardsFolderName(file) : NewName(_options.format, _cleanQr, file);
+    job.newName = cardAside ? cardsFolderName(file) : NewName(_options.format, _cleanQr, file, _fields);
     job.planner = _planner;
     queueReport(std::move(report), false);
     // The run lives until its last outcome is in: its owner deletes it only

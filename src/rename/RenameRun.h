@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenameJob.h"
+#include "RosterFields.h"
 #include "ShootOptions.h"
 #include "files/UIFile.h"
 #include "qr-reader-ffi/ReadResult.h"
@@ -26,6 +27,9 @@ struct RunOptions
     // memory budget allows, 1 reads one file at a time.
     int readAhead = 0;
     CardPhotos cardPhotos = CardPhotos::Rename;
+    // The roster the format's roster fields are filled from; none when no
+    // roster is loaded.
+    std::shared_ptr<const RosterFields> roster = nullptr;
 };
 
 // What a run did with one file, for its record.
@@ -97,6 +101,8 @@ private:
     void readAhead();
     void onReadFinished(QFutureWatcher<ReadResult>* watcher);
     void carry(const QString& value, const QString& source);
+    Reason rosterFault() const;
+    void fillFields();
     Reason formatFault() const;
     Reason reasonForNoName(const UIFile& file) const;
     NewName cardsFolderName(const UIFile& file) const;
@@ -118,6 +124,10 @@ private:
     const bool _formatLeavesFolder;
     // Whether the format puts files in folders below their own.
     const bool _formatMakesFolders;
+    // The roster columns the format names, and what keeps the format from
+    // filling them whatever the value: no roster, a column it lacks.
+    const QStringList _rosterColumns;
+    const Reason _rosterFault;
     std::shared_ptr<NamePlanner> _planner;
 
     QString _currentQr;
@@ -125,6 +135,10 @@ private:
     QString _source;
     // _currentQr as it may stand in a file name.
     QString _cleanQr;
+    // The roster fields the format names, of _currentQr's row, each as it
+    // may stand in a file name; and why they cannot fill the name, if so.
+    QHash<QString, QString> _fields;
+    Reason _fieldsMissing;
     // What the files after one that could not be read are left unchanged
     // for, while no code has been read since.
     Reason _afterUnreadable;

@@ -56,7 +56,9 @@ void prune(const QString& folder)
 
 QString legacyJournalOf(const QString& folder)
 {
-    return PathTerms::join(PathTerms::directoryPart(QDir::cleanPath(folder)), u"last-run.jsonl"_qs);
+    const QString legacy = PathTerms::join(PathTerms::directoryPart(QDir::cleanPath(folder)), u"last-run.jsonl"_qs);
+    // A folder of runs that has the old journal's name is no old journal.
+    return QDir::cleanPath(legacy) == QDir::cleanPath(folder) ? QString() : legacy;
 }
 
 QString whenText(const QDateTime& time)

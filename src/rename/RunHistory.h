@@ -54,7 +54,7 @@ QString nextId(const QString& folder);
 // Removes the journals beyond the kept ones, oldest first.
 void prune(const QString& folder);
 // Where a journal of the last run alone was kept before runs had a history:
-// "last-run.jsonl" beside folder.
+// "last-run.jsonl" beside folder; empty when folder itself has that name.
 QString legacyJournalOf(const QString& folder);
 
 // A run's time as the window and velmora-cli show it: "16 Dec 14:02".

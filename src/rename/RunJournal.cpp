@@ -112,9 +112,11 @@ void RunJournal::note(const QJsonObject& record)
         qCWarning(lcJournal).noquote() << "Could not note" << record << "in the run journal:" << why;
 }
 
-bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, QString* why)
+bool RunJournal::willMove(qsizetype row, const QString& to, const QString& qr, QString* why, bool card)
 {
-    return append({ { Format::row, row }, { Format::to, absolute(to) }, { Format::qr, qr } }, true, why);
+    QJsonObject record { { Format::row, row }, { Format::to, absolute(to) }, { Format::qr, qr } };
+    if (card) record.insert(Format::card, true);
+    return append(record, true, why);
 }
 
 bool RunJournal::willStep(qsizetype row, SafeRename::Step step, const QString& path, QString* why)
@@ -123,9 +125,10 @@ bool RunJournal::willStep(qsizetype row, SafeRename::Step step, const QString& p
     return append({ { Format::row, row }, { key, absolute(path) }, { Format::time, Format::now() } }, true, why);
 }
 
-void RunJournal::moved(qsizetype row, const QString& at, const FileIdentity& identity, const QString& qr)
+void RunJournal::moved(qsizetype row, const QString& at, const FileIdentity& identity, const QString& qr, bool card)
 {
     QJsonObject record { { Format::row, row }, { Format::at, absolute(at) }, { Format::qr, qr } };
+    if (card) record.insert(Format::card, true);
     if (identity.exists()) record.insert(Format::identity, Format::toJson(identity));
     note(record);
 }

@@ -33,14 +33,15 @@ public:
     static QString defaultFolder();
 
     // Before row's file moves to to; false, with why, when the record could
-    // not be written. qr: the value the file is named after.
-    bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why);
+    // not be written. qr: the value the file is named after; card: the file
+    // is the card whose code gave it.
+    bool willMove(qsizetype row, const QString& to, const QString& qr, QString* why, bool card = false);
     // Before the move takes a step on its way: a temporary name, a
     // placeholder; false, with why, when the record could not be written.
     bool willStep(qsizetype row, SafeRename::Step step, const QString& path, QString* why);
     // After the move: where the file is now, the file as it is there and the
     // value it is named after; empty and missing when it stayed where it was.
-    void moved(qsizetype row, const QString& at, const FileIdentity& identity, const QString& qr);
+    void moved(qsizetype row, const QString& at, const FileIdentity& identity, const QString& qr, bool card = false);
     // Before a folder is made for row's new name; false, with why, when the
     // record could not be written, and then the folder is not made.
     bool willMakeFolder(qsizetype row, const QString& folder, QString* why);

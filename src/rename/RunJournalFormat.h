@@ -18,9 +18,10 @@
 // The first line is the header: the journal's kind and version, the run (its
 // number, when it started, the folder and the format) and the loaded list,
 // each file with its path and identity. Then, for each move, a record before
-// it ("row", "to", "qr"), a record for each name it steps through on its way
+// it ("row", "to", "qr", and "card" for a card's own photo), a record for
+// each name it steps through on its way
 // ("row", "aside" or "placeholder", "t": when), and a record after it ("row",
-// "at": where the file is now, empty when it stayed; "qr"; "identity": the
+// "at": where the file is now, empty when it stayed; "qr", "card"; "identity": the
 // file as it is there, since a disk may give it a new time with its new
 // name). For each folder a run makes for a new name: a record before it is
 // made ("row", "folder", "t"), one once it is made ("row", "folder",
@@ -40,6 +41,7 @@ inline const QString identity = QStringLiteral("identity");
 inline const QString row = QStringLiteral("row");
 inline const QString to = QStringLiteral("to");
 inline const QString qr = QStringLiteral("qr");
+inline const QString card = QStringLiteral("card");
 inline const QString at = QStringLiteral("at");
 inline const QString aside = QStringLiteral("aside");
 inline const QString placeholder = QStringLiteral("placeholder");

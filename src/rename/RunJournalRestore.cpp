@@ -80,12 +80,14 @@ void settle(RunRecords::Row& row, qsizetype index, const QString& journal)
     } else if (atTo) {
         row.at = move.to;
         row.qr = move.qr;
+        row.card = move.card;
     } else if (!atFrom && isPhotoAt(move.aside, photo)) {
         // Stepped aside on its way to a new case: back to its name.
         row.at = SafeRename::renameNoReplace(move.aside, move.from).ok() ? move.from : move.aside;
     }
     row.identity = FileIdentity::withFingerprint(row.at, photo.numbersHold);
     QJsonObject record { { Format::row, index }, { Format::at, row.at }, { Format::qr, row.qr } };
+    if (row.card) record.insert(Format::card, true);
     if (row.identity.exists()) record.insert(Format::identity, Format::toJson(row.identity));
     note(journal, record);
 }
@@ -190,7 +192,10 @@ QStringList tidy(const QString& folder)
 {
     QStringList problems;
     const QString legacy = RunHistory::legacyJournalOf(folder);
-    const JournalFile::Read read = JournalFile::readRegular(legacy, largestJournal);
+    // A folder in its place is none of the journal's business.
+    const JournalFile::Read read = legacy.isEmpty() || QFileInfo(legacy).isDir()
+        ? JournalFile::Read { {}, true, {} }
+        : JournalFile::readRegular(legacy, largestJournal);
     const QString what = QStringLiteral("The journal of the last run");
     if (!read.missing && !read.ok()) {
         problems.append(setAside(legacy, what, read.error));
@@ -272,6 +277,7 @@ Restored restore(const QString& path)
             file.setNewPath(row.at);
             file.outcome.processed = true;
             file.outcome.qr = row.qr;
+            file.outcome.codeFound = row.card;
             if (firstAway < 0) firstAway = restored.files.size();
         }
         restored.files.append(std::move(file));

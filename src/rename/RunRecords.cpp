@@ -61,7 +61,7 @@ static bool apply(RunRecords& records, const QJsonObject& record)
     }
     if (record.contains(Format::to)) {
         row.open = RunRecords::OpenMove { row.at, record.value(Format::to).toString(),
-            record.value(Format::qr).toString(), {}, {}, 0 };
+            record.value(Format::qr).toString(), record.value(Format::card).toBool(), {}, {}, 0 };
         return true;
     }
     if (record.contains(Format::aside) || record.contains(Format::placeholder)) {
@@ -86,6 +86,7 @@ static bool apply(RunRecords& records, const QJsonObject& record)
         // Version 1 kept the value on the record before the move only.
         row.qr
             = record.contains(Format::qr) ? record.value(Format::qr).toString() : (row.open ? row.open->qr : QString());
+        row.card = record.value(Format::card).toBool() || (row.open && row.open->card);
         if (record.contains(Format::identity))
             row.identity = Format::identityFromJson(record.value(Format::identity).toObject());
         if (row.at != row.home) row.moved = true;

@@ -22,6 +22,7 @@ struct RunRecords
         QString from;
         QString to;
         QString qr;
+        bool card = false;
         // A temporary name it steps aside to, and an empty placeholder it
         // claims the new name with, when it took those steps.
         QString aside;
@@ -38,9 +39,11 @@ struct RunRecords
         FileIdentity identity;
         // A companion's photo row; -1 for a loaded file.
         qsizetype of = -1;
-        // Where the file is by the records, and the value it is named after.
+        // Where the file is by the records, the value it is named after, and
+        // whether it is the card whose code gave it.
         QString at;
         QString qr;
+        bool card = false;
         // The run moved it away from home at some point.
         bool moved = false;
         // Undo found it moved or replaced since, and left it alone.

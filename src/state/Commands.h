@@ -16,12 +16,23 @@ enum class Command {
     LoadRoster,
     CloseRoster,
     SaveReport,
+    ExportPspa,
+    // The viewer's photo becomes its pupil's portrait in the PSPA index, or
+    // stops being it.
+    UseForIndex,
     ChooseShootOptions,
     ToggleRunning,
     ToggleDryRun,
     ToggleMaximizeAccuracy,
+    // Turns Maximize Accuracy and Dry Run on and runs: what the summary
+    // offers after a run with codes seen but not read.
+    RetryAtFullSize,
     ShowNextFailure,
     OpenViewer,
+    // The row the user is on: its file in the system's file manager, its
+    // name as it is on disk now on the clipboard.
+    ShowInFolder,
+    CopyName,
     CloseViewer,
     PreviousPhoto,
     NextPhoto,
@@ -68,4 +79,6 @@ struct CommandInfo
     void (*run)(MyHomePageState& state, const QVariant& argument);
     // For a toggle, the value it shows; null for any other command.
     bool (*checked)(const MyHomePageState& state) = nullptr;
+    // It acts on the row the user is on: the row's context menu offers it.
+    bool onRow = false;
 };

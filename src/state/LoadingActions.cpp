@@ -29,11 +29,21 @@ void MyHomePageState::onListReplaced()
     _listRequest = std::exchange(_requestInFlight, std::nullopt);
     setState([this] {
         loadError.clear();
-        // The next dialog opens where the photos came from.
-        if (!_engine->listFolder().isEmpty()) lastFolder = _engine->listFolder();
-        // What the viewer told was about the list now gone.
+        // The next dialog opens where the photos came from, after the next
+        // start too.
+        if (!_engine->listFolder().isEmpty()) {
+            lastFolder = _engine->listFolder();
+            if (preferences)
+                preferences->setLastFolder(lastFolder);
+            else
+                Preferences().setLastFolder(lastFolder);
+        }
+        // What the viewer and the report told was about the list now gone.
         currentRow = -1;
         viewing = false;
+        if (toolNotice.aboutList) toolNotice = {};
+        // Portraits chosen for the index were photos of the list now gone.
+        indexPhotos.clear();
     });
     // Back on the drop box: its line offers the newest run to take back.
     if (files.isEmpty()) _engine->readHistory();

@@ -49,6 +49,8 @@ void MyHomePageState::followEngine()
         Q_EMIT recordsChanged(rows);
         setState([] {});
     });
+    // Each rename back moves Undo's count on.
+    connect(_engine, &Engine::renamedBack, this, [this] { setState([] {}); });
     connect(_engine, &Engine::runStarted, this, &MyHomePageState::onRunStarted);
     connect(_engine, &Engine::runFinished, this, &MyHomePageState::onRunFinished);
     // The last outcome of a stopped run or of Undo ends a busy spell that no
@@ -87,6 +89,8 @@ void MyHomePageState::loadPreferences()
 {
     preferences.emplace();
     if (const std::optional<QString> stored = preferences->format()) formatController.setText(*stored);
+    // The dialogs open where the last start left off, unless this one has loaded already.
+    if (lastFolder.isEmpty()) lastFolder = preferences->lastFolder();
     // Nothing on screen shows them: the next load and run take them.
     shootOptions = preferences->shootOptions();
 }

@@ -7,9 +7,12 @@
 #include "engine/Preferences.h"
 #include "qr-reader-ffi/QRReaderFFI.h"
 #include "tools/CardSheetRequest.h"
+#include "tools/PspaIndex.h"
 #include "tools/RosterCheck.h"
+#include "tools/RosterTable.h"
 #include "words/RunSummary.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -43,23 +46,21 @@ public:
         int readAhead = 0;
         // What renames go through.
         std::shared_ptr<RenameDisk> disk = nullptr;
-        // The file that keeps the last real run's renames; empty means
-        // "last-run.jsonl" in the application's data folder.
+        // The folder that keeps the journals of the last real runs; empty
+        // means "runs" in the application's data folder.
         QString journal {};
         // The shoot's tools: their dialogs, and what writes a card sheet (on
         // a worker thread); the tools are unavailable without them.
         ToolDialogs* toolDialogs = nullptr;
         std::function<CardSheetResult(const CardSheetRequest&)> writeCardSheet = nullptr;
+        // Shows a file in the system's file manager, and puts a text on the
+        // clipboard; the row's commands that need them are unavailable
+        // without them.
+        std::function<void(const QString& path)> revealFile = nullptr;
+        std::function<void(const QString& text)> copyText = nullptr;
         // The runs kept and Undo's one question; History… is unavailable
         // without them, and Undo then asks nothing.
         HistoryDialogs* historyDialogs = nullptr;
-    };
-
-    // A list loaded as the roster of the shoot.
-    struct LoadedRoster
-    {
-        QString path;
-        QStringList entries;
     };
 
     // What the shoot's tools last told: a sheet or a report saved, or why not.
@@ -67,6 +68,8 @@ public:
     {
         QString text;
         bool failed = false;
+        // It tells of the loaded list (a report), and goes with it.
+        bool aboutList = false;
     };
 
     explicit MyHomePageState(QObject* parent = nullptr);
@@ -107,6 +110,13 @@ public:
     bool canMakeCardSheet() const;
     bool canLoadRoster() const;
     bool canSaveReport() const;
+    // A PSPA folder: after a real run renamed photos of pupils on the roster.
+    bool canExportPspa() const;
+    // Whether the photo of row may be its pupil's portrait: renamed by a
+    // real run after someone on the roster.
+    bool canUseForIndex(qsizetype row) const;
+    // Whether the user chose the photo of row as its pupil's portrait.
+    bool isIndexPhoto(qsizetype row) const;
     // History…: between runs, with a place to show it.
     bool canShowHistory() const;
     // Show and Undo of the line under the drop box.
@@ -153,28 +163,39 @@ public:
     qsizetype currentRow = -1;
     // The viewer shows the photo of currentRow over the file table.
     bool viewing = false;
-    // The folder of the last load in this session; empty before the first.
+    // The folder of the last load, in this start or the one before; empty
+    // before the first.
     QString lastFolder;
-    // The roster the last completed run is checked against; none when no
-    // list is loaded as one.
+    // The roster the last completed run is checked against and the format's
+    // roster fields are filled from; none when no list is loaded as one.
     std::optional<LoadedRoster> roster;
     ToolNotice toolNotice;
     bool makingCardSheet = false;
     bool savingReport = false;
+    bool exportingPspa = false;
+    // The portraits the user chose for the PSPA index: the row of each
+    // pupil's, by roster key; a pupil not here gets the first photo.
+    QHash<QString, qsizetype> indexPhotos;
     // The run the line under the drop box offers: the newest that Undo may
     // take back, unless the user dismissed its line; none for no line.
     std::optional<RunHistory::PastRun> lastRunOffered;
 
     // The summary line under the table.
     SummaryLine summary() const;
+    // The photos of the last run that Maximize Accuracy may read.
+    qsizetype photosToRetryAtFullSize() const;
     // How the last completed run meets the roster; none without a roster or
     // before a run has completed.
     std::optional<RosterCheck> rosterCheck() const;
     // The row the table should keep in view for the run; -1 for none.
     qsizetype rowToFollow() const { return running && followRun ? rowInHand : -1; }
-    // Where the file and folder dialogs open: the folder last loaded in this
-    // session, else the user's Pictures folder.
+    // Where the file and folder dialogs open: the folder last loaded, else
+    // the user's Pictures folder.
     QString dialogFolder() const;
+    // The user is on a row of the list.
+    bool hasCurrentRow() const { return currentRow >= 0 && currentRow < files.size(); }
+    bool canRevealFiles() const { return bool(_services.revealFile); }
+    bool canCopyText() const { return bool(_services.copyText); }
 
 Q_SIGNALS:
     // Emitted after every state update.
@@ -210,6 +231,8 @@ private:
     void _closeViewer();
     void _stepViewer(int step);
     void _showNextFailure();
+    void _showInFolder();
+    void _copyName();
     void _userScrolled(bool rowInHandVisible);
     void _escape();
 
@@ -217,10 +240,15 @@ private:
     void _makeCardSheet();
     void writeCardSheet(const CardSheetRequest& request);
     void _loadRoster();
-    void readRoster(const ListChoice& choice);
+    void readRoster(const RosterChoice& choice);
+    // The distinct values the last run gave the files, in list order.
+    QStringList codesRead() const;
     void _closeRoster();
     void _saveReport();
     void writeReport(const QString& path);
+    void _exportPspa();
+    void writePspa(const PspaChoice& choice);
+    void _useForIndex();
 
     // The runs kept
     void _showHistory();
@@ -238,6 +266,7 @@ private:
     void _toggleRunning();
     void _toggleDryrun();
     void _toggleMaximizeAccuracy();
+    void _retryAtFullSize();
     void _rename();
     void _undo();
     void saveFormat(const QString& format);

@@ -3,6 +3,7 @@
 #include "MyHomePageState.h"
 #include "RowRules.h"
 
+#include "words/AccuracySuggestion.h"
 #include <QPointer>
 
 #include <cmath>
@@ -15,7 +16,7 @@ static qint64 percentOf(qsizetype done, qsizetype count)
 
 void MyHomePageState::_insertFormatter(const QString& formatter)
 {
-    formatController.setText(formatController.text() + formatter);
+    formatController.append(formatter);
 }
 
 void MyHomePageState::_toggleRunning()
@@ -46,6 +47,23 @@ void MyHomePageState::_toggleMaximizeAccuracy()
     if (canChangeOptions()) setState([this] { maximizeAccuracy = !maximizeAccuracy; });
 }
 
+qsizetype MyHomePageState::photosToRetryAtFullSize() const
+{
+    return AccuracySuggestion::photosToRetry(files, lastRun);
+}
+
+void MyHomePageState::_retryAtFullSize()
+{
+    if (!canRun()) return;
+    // A preview first: the user sees what the full-size reads give before
+    // anything is renamed, and keeps both options for the run after.
+    setState([this] {
+        maximizeAccuracy = true;
+        dryRun = true;
+    });
+    _rename();
+}
+
 void MyHomePageState::_rename()
 {
     RunOptions options;
@@ -54,6 +72,8 @@ void MyHomePageState::_rename()
     options.dryRun = dryRun;
     options.readAhead = _services.readAhead;
     options.cardPhotos = shootOptions.cardPhotos;
+    // The roster as it stands when Run is pressed names this run's photos.
+    if (roster) options.roster = roster->fields;
     saveFormat(options.format);
     _engine->startRun(options);
 }

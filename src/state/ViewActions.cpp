@@ -3,6 +3,8 @@
 #include "MyHomePageState.h"
 #include "RowRules.h"
 
+#include "files/PathTerms.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -43,6 +45,17 @@ void MyHomePageState::_showNextFailure()
 {
     const qsizetype row = RowRules::nextFailedRow(files, currentRow);
     if (row >= 0) _selectRow(row);
+}
+
+void MyHomePageState::_showInFolder()
+{
+    if (hasCurrentRow() && _services.revealFile) _services.revealFile(files.at(currentRow).pathOnDisk());
+}
+
+void MyHomePageState::_copyName()
+{
+    if (hasCurrentRow() && _services.copyText)
+        _services.copyText(PathTerms::baseName(files.at(currentRow).pathOnDisk()));
 }
 
 void MyHomePageState::_userScrolled(bool rowInHandVisible)

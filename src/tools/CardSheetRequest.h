@@ -15,6 +15,13 @@ struct ListChoice
     QString column;
 };
 
+// One card: what its code holds, and what is printed beneath it.
+struct CardText
+{
+    QString code;
+    QString caption;
+};
+
 // One sheet of QR cards to make: the list, how to lay it out, where to save
 // the PDF. An empty outPath means the user cancelled.
 struct CardSheetRequest
@@ -28,6 +35,11 @@ struct CardSheetRequest
     bool replace = false;
     // The photos loaded in the window: the sheet never goes over one.
     QStringList photos {};
+    // For a roster: the list is read as one, keyed by list.column; each
+    // card's code holds a row's key and its print this text with the row's
+    // fields filled in ("{roster:First} {roster:Last} \u00B7 {roster:Class}").
+    // Empty: the code's text is printed, for a list and a roster alike.
+    QString caption {};
 };
 
 struct CardSheetResult

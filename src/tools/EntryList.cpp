@@ -24,7 +24,8 @@ static QString inFile(const QString& path, const QString& why)
 
 bool isCsv(const QString& path)
 {
-    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
+        || path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive);
 }
 
 QStringList fromText(const QString& text)
@@ -62,12 +63,12 @@ static QStringList headerOf(const CsvText::Parsed& parsed)
 
 QStringList csvColumns(const QString& text)
 {
-    return headerOf(CsvText::parse(text));
+    return headerOf(CsvText::parse(text, CsvText::delimiterOf(text)));
 }
 
 Result fromCsv(const QString& text, const QString& column)
 {
-    const CsvText::Parsed parsed = CsvText::parse(text);
+    const CsvText::Parsed parsed = CsvText::parse(text, CsvText::delimiterOf(text));
     if (!parsed.ok()) return { {}, QStringLiteral("not comma-separated values: %1").arg(parsed.error) };
     if (parsed.records.isEmpty()) return { {}, QStringLiteral("the file is empty") };
     const qsizetype index = columnIndex(parsed.records.first(), column);
@@ -84,8 +85,7 @@ Result fromCsv(const QString& text, const QString& column)
     return result;
 }
 
-// The whole file as text, or why not.
-static Result readText(const QString& path, QString& text)
+Result readText(const QString& path, QString& text)
 {
     // A device may never end and a pipe may wait for ever: only a file of a
     // known size is read, and no more of it than a list can be.
@@ -135,7 +135,7 @@ Result readColumns(const QString& path)
 {
     QString text;
     if (Result failed = readText(path, text); !failed.ok()) return failed;
-    const CsvText::Parsed parsed = CsvText::parse(text);
+    const CsvText::Parsed parsed = CsvText::parse(text, CsvText::delimiterOf(text));
     if (!parsed.ok()) return { {}, inFile(path, QStringLiteral("not comma-separated values: %1").arg(parsed.error)) };
     return { headerOf(parsed), {} };
 }

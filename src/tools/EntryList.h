@@ -5,7 +5,7 @@
 
 // A list of entries (pupils, tables, lots) as the user keeps it: plain text,
 // one entry a line, or a CSV file with a header, one entry a row in a chosen
-// column. Both are UTF-8. Entries are outside input: they are taken exactly
+// column (comma, semicolon or tab separated). Both are UTF-8. Entries are outside input: they are taken exactly
 // as written, only line ends removed; blank lines and empty cells are no
 // entries. Everything here may run on a worker thread.
 namespace EntryList {
@@ -19,8 +19,14 @@ struct Result
     bool ok() const { return error.isEmpty(); }
 };
 
-// Whether the file is read as CSV, by its extension.
+// Whether the file is read as CSV (comma, semicolon or tab separated), by
+// its extension.
 bool isCsv(const QString& path);
+
+// The whole file as UTF-8 text, a byte order mark skipped; error names the
+// file when it cannot be read: not a regular file, larger than a list can
+// be, not UTF-8.
+Result readText(const QString& path, QString& text);
 
 // The entries of plain text, one a line.
 QStringList fromText(const QString& text);

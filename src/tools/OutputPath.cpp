@@ -50,6 +50,11 @@ QString refusal(const Target& target)
     if (info.isDir()) return refused(QStringLiteral("a folder"));
     if (isAnyOf(target.path, target.photos)) return refused(QStringLiteral("a loaded photo"));
     if (isAnyOf(target.path, target.lists)) return refused(QStringLiteral("a list being read; choose another name"));
+    // Asked before the work, so that a file that cannot be written is said
+    // before any photo is renamed, not after.
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir()) return refused(QStringLiteral("its folder is not there"));
+    if (!folder.isWritable()) return refused(QStringLiteral("its folder cannot be written to"));
     if (!info.exists()) return {};
     if (!info.isFile()) return refused(QStringLiteral("not a regular file"));
     // The window's save dialog always asks first, so only the command line

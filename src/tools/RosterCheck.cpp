@@ -1,6 +1,7 @@
 #include "RosterCheck.h"
 
 #include "rename/QrText.h"
+#include "rename/RosterFields.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,7 +10,7 @@ namespace Roster {
 
 QString key(const QString& text)
 {
-    return QrText::trimmed(text).normalized(QString::NormalizationForm_C);
+    return CodeKey::matchKey(text);
 }
 
 QStringList distinct(const QStringList& entries)
@@ -72,12 +73,21 @@ RosterCheck check(const QStringList& roster, const QList<PhotoValue>& photos)
     return result;
 }
 
-QList<PhotoValue> photoValuesOf(const QList<UIFile>& files)
+QList<PhotoValue> photoValuesOf(const QList<UIFile>& files, const CodeKeyRule& rule)
 {
     QList<PhotoValue> photos;
     photos.reserve(files.size());
-    for (const UIFile& file : files)
-        photos.append({ file.outcome.qr, file.outcome.codeFound });
+    QString lastValue;
+    QString lastKey;
+    for (const UIFile& file : files) {
+        // Values come in runs of one: each is keyed once.
+        if (file.outcome.qr != lastValue) {
+            lastValue = file.outcome.qr;
+            const QString key = CodeKey::of(lastValue, rule);
+            lastKey = key.isEmpty() ? lastValue : key;
+        }
+        photos.append({ lastKey, file.outcome.codeFound });
+    }
     return photos;
 }
 

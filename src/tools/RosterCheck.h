@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/UIFile.h"
+#include "rename/RosterFields.h"
 
 #include <QList>
 #include <QString>
@@ -59,7 +60,8 @@ QStringList distinct(const QStringList& entries);
 // Meets the values of a run's photos, in list order, with the roster.
 RosterCheck check(const QStringList& roster, const QList<PhotoValue>& photos);
 
-// The values the last run gave the files, in list order.
-QList<PhotoValue> photoValuesOf(const QList<UIFile>& files);
+// The values the last run gave the files, in list order, each as the key
+// rule reads it (a code without that part as it is).
+QList<PhotoValue> photoValuesOf(const QList<UIFile>& files, const CodeKeyRule& rule = {});
 
 } // namespace Roster

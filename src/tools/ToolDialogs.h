@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CardSheetRequest.h"
+#include "PspaIndex.h"
+#include "RosterTable.h"
 
 #include "rename/ShootOptions.h"
 
@@ -17,9 +19,12 @@ class ToolDialogs
 public:
     virtual ~ToolDialogs() = default;
 
-    // Asks for a list file (plain text or CSV, and a CSV file's column),
-    // starting in folder. title names what the list is for.
-    virtual void chooseList(const QString& folder, const QString& title, std::function<void(const ListChoice&)> done)
+    // Asks for a roster file (plain text, or a table and the column of its
+    // keys, with the part of a code the keys are), starting in folder.
+    // codes: the values the last run read, from which the key column is
+    // guessed.
+    virtual void chooseRoster(
+        const QString& folder, const QStringList& codes, std::function<void(const RosterChoice&)> done)
         = 0;
 
     // Asks where to save a file of the kind extension ("csv"), offering
@@ -29,9 +34,18 @@ public:
         std::function<void(const QString&)> done)
         = 0;
 
+    // Asks where to write a PSPA folder and which of the roster's columns
+    // fill which of its fields, starting in folder.
+    virtual void choosePspaExport(
+        const QString& folder, const QStringList& columns, std::function<void(const PspaChoice&)> done)
+        = 0;
+
     // Asks for a card sheet: the list, the layout, where to save the PDF (as
-    // chooseSaveFile asks).
-    virtual void chooseCardSheet(const QString& folder, std::function<void(const CardSheetRequest&)> done) = 0;
+    // chooseSaveFile asks). roster: the roster loaded (its file and key
+    // column), offered first; an empty path for none.
+    virtual void chooseCardSheet(
+        const QString& folder, const ListChoice& roster, std::function<void(const CardSheetRequest&)> done)
+        = 0;
 
     // Asks for the shoot's options, starting from current; bodies are the
     // camera bodies of the loaded list, whose clocks may be set apart. done

@@ -2,6 +2,17 @@
 
 FileStatus statusOf(const UIFile& file)
 {
+    switch (file.outcome.reason.kind) {
+    case Reason::Kind::LooksLikeCard:
+        return FileStatus::CardUnread;
+    case Reason::Kind::SeveralCodes:
+        return FileStatus::SeveralCodes;
+    case Reason::Kind::AfterLooksLikeCard:
+    case Reason::Kind::AfterSeveralCodes:
+        return FileStatus::AfterCard;
+    default:
+        break;
+    }
     if (file.outcome.reason.isFailure()) return FileStatus::Failed;
     if (!file.newPath().isEmpty()) return file.outcome.wasDryRun ? FileStatus::WouldBeRenamed : FileStatus::Renamed;
     if (file.outcome.processed || file.outcome.reason.isSet()) return FileStatus::Unchanged;
@@ -21,6 +32,17 @@ QString statusWord(FileStatus status)
         return QStringLiteral("failed");
     case FileStatus::NotHandled:
         return QStringLiteral("not handled");
+    case FileStatus::CardUnread:
+        return QStringLiteral("card?");
+    case FileStatus::SeveralCodes:
+        return QStringLiteral("codes?");
+    case FileStatus::AfterCard:
+        return QStringLiteral("after card?");
     }
     return {};
+}
+
+bool isHeldBack(FileStatus status)
+{
+    return status == FileStatus::CardUnread || status == FileStatus::SeveralCodes || status == FileStatus::AfterCard;
 }

@@ -15,10 +15,21 @@ enum class FileStatus {
     Failed,
     // The run has not come to it (yet), or none has run.
     NotHandled,
+    // Held back, until the user says what they show: a photo that looks
+    // like a card whose code could not be read,
+    CardUnread,
+    // one that shows several codes,
+    SeveralCodes,
+    // and the photos after either, up to the next code.
+    AfterCard,
 };
 
 FileStatus statusOf(const UIFile& file);
 
-// "renamed", "would be renamed", "unchanged", "failed", "not handled": the
-// words of the summary line.
+// The three statuses of photos a run held back for the user.
+bool isHeldBack(FileStatus status);
+
+// "renamed", "would be renamed", "unchanged", "failed", "not handled",
+// "card?", "codes?", "after card?": the words of the summary line and of
+// velmora-cli.
 QString statusWord(FileStatus status);

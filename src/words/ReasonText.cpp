@@ -1,5 +1,7 @@
 #include "ReasonText.h"
 
+#include "FileStatus.h"
+
 #include "rename/FormatTokens.h"
 
 namespace ReasonText {
@@ -12,11 +14,20 @@ QString of(const Reason& reason, bool dryRun)
     case Reason::Kind::BeforeFirstCode:
         return QStringLiteral("Before the first code");
     case Reason::Kind::FormatWithoutQr:
-        return QStringLiteral("The format has no %1").arg(FormatTokens::value().text);
+        return QStringLiteral("The format has no %1 or %2")
+            .arg(FormatTokens::value().text, FormatTokens::rosterField().text);
     case Reason::Kind::FormatLeavesFolder:
         return QStringLiteral("The format leads out of the photo's folder");
     case Reason::Kind::NameHoldsValue:
         return QStringLiteral("The name already holds \u201C%1\u201D").arg(reason.detail);
+    case Reason::Kind::NoRoster:
+        return QStringLiteral("The format names roster fields; load a roster first");
+    case Reason::Kind::NoRosterColumn:
+        return QStringLiteral("The roster has no column \u201C%1\u201D").arg(reason.detail);
+    case Reason::Kind::NotOnRoster:
+        return QStringLiteral("Not on the roster");
+    case Reason::Kind::RosterFieldEmpty:
+        return QStringLiteral("The roster leaves \u201C%1\u201D empty for this code").arg(reason.detail);
     case Reason::Kind::CardPhotoLeft:
         return QStringLiteral("A card: card photos are left as they are");
     case Reason::Kind::Unreadable:
@@ -27,6 +38,14 @@ QString of(const Reason& reason, bool dryRun)
         return QStringLiteral("QR code seen but not readable: %1").arg(reason.detail);
     case Reason::Kind::AfterUnreadableCode:
         return QStringLiteral("Left unchanged after an unreadable QR code in %1").arg(reason.detail);
+    case Reason::Kind::LooksLikeCard:
+        return QStringLiteral("Looks like a card, but its code could not be read");
+    case Reason::Kind::AfterLooksLikeCard:
+        return QStringLiteral("Left unchanged after a card whose code could not be read: %1").arg(reason.detail);
+    case Reason::Kind::SeveralCodes:
+        return QStringLiteral("%1 codes: %2").arg(reason.codes.size()).arg(reason.codes.join(QStringLiteral(", ")));
+    case Reason::Kind::AfterSeveralCodes:
+        return QStringLiteral("Left unchanged after a photo with several codes: %1").arg(reason.detail);
     case Reason::Kind::RenameFailed:
         return (dryRun ? QStringLiteral("Rename would fail: %1") : QStringLiteral("Rename failed: %1"))
             .arg(reason.detail);
@@ -46,6 +65,14 @@ QString of(const Reason& reason, bool dryRun)
             .arg(reason.detail, reason.extra.value(0), reason.extra.value(1));
     }
     return {};
+}
+
+QString ofRow(const UIFile& file, const RunFacts& run)
+{
+    if (file.outcome.reason.isSet()) return of(file.outcome.reason, file.outcome.wasDryRun);
+    if (statusOf(file) != FileStatus::NotHandled) return {};
+    return run.phase == RunFacts::Phase::Stopped ? QStringLiteral("Not handled: the run was stopped")
+                                                 : QStringLiteral("Not read yet");
 }
 
 QString undecodableNames(const QStringList& names)

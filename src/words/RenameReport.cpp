@@ -11,25 +11,38 @@
 
 namespace RenameReport {
 
-QStringList header()
+QStringList header(const RosterFields* roster)
 {
-    return { QStringLiteral("Old name"), QStringLiteral("New name"), QStringLiteral("QR value"),
+    QStringList cells { QStringLiteral("Old name"), QStringLiteral("New name"), QStringLiteral("QR value"),
         QStringLiteral("Value from"), QStringLiteral("Status"), QStringLiteral("Reason"), QStringLiteral("Folder") };
+    if (roster) cells += roster->columns();
+    return cells;
 }
 
-QStringList rowOf(const UIFile& file)
+QString suggestedName(const QString& photoFolderName, const QDate& day)
+{
+    const QString folder = photoFolderName.isEmpty() ? QStringLiteral("Velmora") : photoFolderName;
+    return QStringLiteral("%1 %2 report.csv").arg(folder, day.toString(Qt::ISODate));
+}
+
+QStringList rowOf(const UIFile& file, const RosterFields* roster)
 {
     const FileStatus status = statusOf(file);
     const bool named = status == FileStatus::Renamed || status == FileStatus::WouldBeRenamed;
-    return { file.name, named ? file.newName() : QString(), file.outcome.qr, file.outcome.source, statusWord(status),
-        ReasonText::of(file.outcome.reason, file.outcome.wasDryRun),
+    QStringList cells { file.name, named ? file.newName() : QString(), file.outcome.qr, file.outcome.source,
+        statusWord(status), ReasonText::of(file.outcome.reason, file.outcome.wasDryRun),
         QDir::toNativeSeparators(PathTerms::directoryPart(file.path())) };
+    if (!roster) return cells;
+    const QStringList* row = file.outcome.qr.isEmpty() ? nullptr : roster->rowOf(file.outcome.qr);
+    for (qsizetype i = 0; i < roster->columns().size(); ++i)
+        cells.append(row ? row->value(i) : QString());
+    return cells;
 }
 
-QList<QStringList> companionRowsOf(const UIFile& file)
+QList<QStringList> companionRowsOf(const UIFile& file, const RosterFields* roster)
 {
     QList<QStringList> rows;
-    const QStringList photo = rowOf(file);
+    const QStringList photo = rowOf(file, roster);
     const QString photoNewName = photo[1];
     for (qsizetype i = 0; i < file.companions.size(); ++i) {
         QStringList row = photo;
@@ -53,23 +66,23 @@ static QString recordOf(const QStringList& cells)
     return CsvText::record(defused);
 }
 
-QByteArray csvOf(const QList<UIFile>& files)
+QByteArray csvOf(const QList<UIFile>& files, const RosterFields* roster)
 {
-    QString text = QString(QChar(0xFEFF)) + recordOf(header());
+    QString text = QString(QChar(0xFEFF)) + recordOf(header(roster));
     for (const UIFile& file : files) {
-        text += recordOf(rowOf(file));
-        for (const QStringList& row : companionRowsOf(file))
+        text += recordOf(rowOf(file, roster));
+        for (const QStringList& row : companionRowsOf(file, roster))
             text += recordOf(row);
     }
     return text.toUtf8();
 }
 
-QString write(OutputPath::Target target, const QList<UIFile>& files)
+QString write(OutputPath::Target target, const QList<UIFile>& files, const RosterFields* roster)
 {
     target.extension = QStringLiteral("csv");
     for (const UIFile& file : files)
         target.photos.append(file.pathOnDisk());
-    return OutputFile::write(target, csvOf(files));
+    return OutputFile::write(target, csvOf(files, roster));
 }
 
 } // namespace RenameReport

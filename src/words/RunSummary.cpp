@@ -3,20 +3,10 @@
 #include "FileStatus.h"
 #include "RosterText.h"
 
-namespace {
-
-struct Counts
+RunCounts countsOf(const QList<UIFile>& files, qsizetype rows)
 {
-    qsizetype renamed = 0;
-    qsizetype wouldBeRenamed = 0;
-    qsizetype unchanged = 0;
-    qsizetype failed = 0;
-    qsizetype cards = 0;
-};
-
-Counts countsOf(const QList<UIFile>& files, qsizetype rows)
-{
-    Counts counts;
+    RunCounts counts;
+    if (rows < 0 || rows > files.size()) rows = files.size();
     for (qsizetype row = 0; row < rows; ++row) {
         const UIFile& file = files.at(row);
         if (file.outcome.codeFound) ++counts.cards;
@@ -34,11 +24,19 @@ Counts countsOf(const QList<UIFile>& files, qsizetype rows)
             ++counts.failed;
             break;
         case FileStatus::NotHandled:
+            ++counts.notHandled;
+            break;
+        case FileStatus::CardUnread:
+        case FileStatus::SeveralCodes:
+        case FileStatus::AfterCard:
+            ++counts.heldBack;
             break;
         }
     }
     return counts;
 }
+
+namespace {
 
 QString cardsText(qsizetype cards)
 {
@@ -57,18 +55,48 @@ QString SummaryLine::plainText() const
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
+// What Undo did: "46 renamed back · 1 left alone", the files it could not
+// take back being the link to them.
+static SummaryLine undoLine(const RunFacts& run)
+{
+    SummaryLine line;
+    if (run.phase == RunFacts::Phase::Undoing) {
+        line.parts.append(QStringLiteral("Renaming back %1").arg(ofText(run)));
+        return line;
+    }
+    if (run.count == 0 && run.leftAlone == 0) return line;
+    line.parts.append(QStringLiteral("%1 renamed back").arg(run.renamedBack));
+    if (run.leftAlone > 0) {
+        line.failedPart = line.parts.size();
+        line.parts.append(QStringLiteral("%1 left alone").arg(run.leftAlone));
+    }
+    if (run.notRenamedBack > 0) {
+        if (line.failedPart < 0) line.failedPart = line.parts.size();
+        line.parts.append(QStringLiteral("%1 failed").arg(run.notRenamedBack));
+    }
+    return line;
+}
+
 SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype rowInHand, const RosterCheck* roster)
 {
     SummaryLine line;
     if (run.phase == RunFacts::Phase::None) return line;
+    if (run.phase == RunFacts::Phase::Undoing || run.phase == RunFacts::Phase::Undone) return undoLine(run);
+    // A run over nothing still keeps its format; there is nothing to count.
+    if (run.count == 0) {
+        line.parts.append(QStringLiteral("No files loaded"));
+        return line;
+    }
     const bool running = run.phase == RunFacts::Phase::Running;
     const qsizetype rows = running && rowInHand >= 0 ? qMin(rowInHand, files.size()) : files.size();
-    const Counts counts = countsOf(files, rows);
+    const RunCounts counts = countsOf(files, rows);
     const bool completed = run.phase == RunFacts::Phase::Completed;
 
     if (run.dryRun) line.parts.append(QStringLiteral("Preview"));
     switch (run.phase) {
     case RunFacts::Phase::None:
+    case RunFacts::Phase::Undoing:
+    case RunFacts::Phase::Undone:
         break;
     case RunFacts::Phase::Running:
         line.parts.append(ofText(run));
@@ -84,6 +112,8 @@ SummaryLine summaryOf(const QList<UIFile>& files, const RunFacts& run, qsizetype
         if (run.dryRun || counts.wouldBeRenamed > 0)
             line.parts.append(QStringLiteral("%1 would be renamed").arg(counts.wouldBeRenamed));
         line.parts.append(QStringLiteral("%1 unchanged").arg(counts.unchanged));
+        // Photos the user must look at before they can be named.
+        if (counts.heldBack > 0) line.parts.append(QStringLiteral("%1 held back").arg(counts.heldBack));
         line.parts.append(cardsText(counts.cards));
         if (roster) line.parts.append(RosterText::summaryPart(*roster));
         break;

@@ -18,6 +18,9 @@ static QString namesOf(const UIFile& file)
 
 static QString valueOf(const UIFile& file)
 {
+    if (file.outcome.reason.kind == Reason::Kind::SeveralCodes
+        || file.outcome.reason.kind == Reason::Kind::LooksLikeCard)
+        return ReasonText::of(file.outcome.reason, file.outcome.wasDryRun);
     if (file.outcome.codeFound) return QStringLiteral("QR code: \u201C%1\u201D").arg(file.outcome.qr);
     if (!file.outcome.processed && !file.outcome.reason.isSet()) return QStringLiteral("Not read yet");
     if (file.outcome.reason.kind == Reason::Kind::Unreadable)

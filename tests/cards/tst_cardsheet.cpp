@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void writerRefuses_data();
     void writerRefuses();
     void textNoFontCanShow();
+    void rosterCardsHoldTheKey();
 };
 
 void TestCardSheet::initTestCase()
@@ -138,6 +140,19 @@ void TestCardSheet::everyCodeReadsBack()
             }
             QVERIFY2(stray == 0, qPrintable(QStringLiteral("%1 stray dark pixels on %2").arg(stray).arg(entry)));
         }
+        // One line under the cards says how to photograph them, clear of
+        // every card and cut mark, and whole.
+        const QRectF hint = CardLayout::hintArea(paper, perPage);
+        QVERIFY(QRectF(QPointF(), CardLayout::pageSize(paper)).contains(hint));
+        for (const QRectF& card : cards)
+            QVERIFY(!card.intersects(hint));
+        for (const QLineF& mark : CardLayout::cutMarks(paper, perPage))
+            QVERIFY(!hint.intersects(QRectF(mark.p1(), mark.p2()).normalized().adjusted(-1, -1, 1, 1)));
+        const QFont font = CardSheet::hintFont(hint);
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(CardSheet::shootingHint()) <= hint.width());
+        QVERIFY(QFontMetricsF(font).height() <= hint.height());
+        const QImage line = image.copy(onImage(hint));
+        QVERIFY(std::any_of(line.bits(), line.bits() + line.sizeInBytes(), [](uchar v) { return v < 128; }));
     }
 }
 
@@ -328,6 +343,38 @@ void TestCardSheet::textNoFontCanShow()
             + u": no installed font has every character of entry 2; the text on its card shows a box for each, and "
               u"the code is right"_qs);
     QVERIFY(QFile::exists(pdf));
+}
+
+// Cards from the roster: each code holds the row's key, each card prints the
+// columns the text names; a row without them prints its key.
+void TestCardSheet::rosterCardsHoldTheKey()
+{
+    QTemporaryDir dir;
+    QFile roster(dir.filePath(u"pupils.csv"_qs));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("ID;First;Last;Class\n10234;Anna;Smith;5B\n10240;Zo\xC3\xAB;M\xC3\xBCller;5C\n;No;Key;5C\n10250;;;\n");
+    roster.close();
+    CardSheetRequest request;
+    request.list = { roster.fileName(), u"ID"_qs };
+    request.caption = u"{roster:First} {roster:Last} \u00B7 {roster:Class}"_qs;
+    QList<CardText> cards;
+    QCOMPARE(CardSheetWriter::cardsOf(request, cards), QString());
+    const QStringList captions { u"Anna Smith \u00B7 5B"_qs, u"Zo\u00EB M\u00FCller \u00B7 5C"_qs, u"10250"_qs };
+    QCOMPARE(cards.size(), captions.size());
+
+    QString error;
+    const CardSheet sheet = CardSheet::plan(cards, 4, Paper::A4, &error);
+    QCOMPARE(error, QString());
+    const QImage page = sheet.renderPage(0, readDpi);
+    const QList<QRectF> slots = CardLayout::cards(Paper::A4, 4);
+    const QStringList keys { u"10234"_qs, u"10240"_qs, u"10250"_qs };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const ReadBack read = readBack(page.copy(onImage(slots[i])));
+        QVERIFY(read.found);
+        QCOMPARE(read.text, keys[i]);
+        QCOMPARE(sheet.faces()[size_t(i)].text(), captions[i]);
+        QCOMPARE(sheet.faces()[size_t(i)].codeText(), keys[i]);
+    }
 }
 
 QTEST_MAIN(TestCardSheet)

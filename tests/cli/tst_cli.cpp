@@ -14,7 +14,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,13 +55,19 @@ private Q_SLOTS:
     void help();
     void usageErrors_data();
     void usageErrors();
+    void version();
+    void jsonForScripts();
+    void aTokenThatIsNoneIsWarnedOf();
+    void maximizeAccuracyIsSuggested();
     void dryRunRenamesNothing();
     void aShotPrintsEveryFile();
     void realRunRenamesAndReports();
     void aFailedFileExitsOne();
+    void heldBackPhotosExitOne();
     void fieldsKeepToTheirLine();
     void shootOptions();
     void rosterCheck();
+    void rosterNamesExportAndUndo();
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
     void undoTakesBackARealRun();
@@ -153,7 +162,9 @@ void TestCli::help_data()
     QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
                            << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
     QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs }
-                          << u"Usage: velmora-cli undo [--run ID] [--include-changed]"_qs;
+                          << u"Usage: velmora-cli undo [--run ID] [--include-changed] [--json]"_qs;
+    QTest::newRow("export-pspa") << QStringList { u"export-pspa"_qs, u"--help"_qs }
+                                 << u"Usage: velmora-cli export-pspa --roster FILE [options] OUT"_qs;
 }
 
 void TestCli::help()
@@ -178,7 +189,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("undo of a run that is no number") << QStringList { u"undo"_qs, u"--run"_qs,
         u"last"_qs } << u"velmora-cli: undo: --run takes the number of a run, as --list shows it"_qs;
     QTest::newRow("undo --list with a run") << QStringList { u"undo"_qs, u"--list"_qs, u"--run"_qs, u"1"_qs }
-                                            << u"velmora-cli: undo: --list takes no other option"_qs;
+                                            << u"velmora-cli: undo: --list takes no other option but --json"_qs;
     QTest::newRow("undo with an option it has not")
         << QStringList { u"undo"_qs, u"--dry-run"_qs } << u"velmora-cli: undo: Unknown option 'dry-run'."_qs;
     QTest::newRow("unknown option") << QStringList { u"rename"_qs, u"--dryrun"_qs, shoot }
@@ -215,8 +226,42 @@ void TestCli::usageErrors_data()
         u"R6=60"_qs, shoot } << u"velmora-cli: rename: --camera-offset needs --order time"_qs;
     QTest::newRow("a camera offset that is no number") << QStringList { u"rename"_qs, u"--order"_qs, u"time"_qs,
         u"--camera-offset"_qs, u"R6=1h"_qs, shoot } << u"not \u201CR6=1h\u201D"_qs;
+    QTest::newRow("a code part it does not know")
+        << QStringList { u"rename"_qs, u"--roster"_qs, u"list.txt"_qs, u"--code-part"_qs, u"last"_qs, shoot }
+        << u"velmora-cli: rename: --code-part takes whole, first or query:NAME, not \u201Clast\u201D"_qs;
+    QTest::newRow("export without OUT") << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs }
+                                        << u"velmora-cli: export-pspa: give one OUT folder"_qs;
+    QTest::newRow("export without roster")
+        << QStringList { u"export-pspa"_qs, u"out"_qs } << u"velmora-cli: export-pspa: --roster is needed"_qs;
+    QTest::newRow("export into a file") << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs,
+        u"list.txt"_qs } << u"velmora-cli: list.txt: not a folder"_qs;
+    QTest::newRow("a field INDEX.TXT has not")
+        << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs, u"--map"_qs, u"Ann=Surname"_qs, u"out"_qs }
+        << u"--map takes COLUMN=FIELD with a field of INDEX.TXT, not \u201CAnn=Surname\u201D"_qs;
+    QTest::newRow("the file name is the package's own") << QStringList { u"export-pspa"_qs, u"--roster"_qs,
+        u"list.txt"_qs, u"--map"_qs, u"Ann=Image File Name"_qs, u"out"_qs }
+                                                        << u"not \u201CAnn=Image File Name\u201D"_qs;
+    QTest::newRow("a column the roster has not")
+        << QStringList { u"export-pspa"_qs, u"--roster"_qs, u"list.txt"_qs, u"--map"_qs, u"Class=Grade"_qs, u"out"_qs }
+        << u"--map Class=Grade: the roster has no column \u201CClass\u201D"_qs;
     QTest::newRow("roster from a device") << QStringList { u"rename"_qs, u"--roster"_qs, u"/dev/zero"_qs, shoot }
                                           << u"velmora-cli: /dev/zero: not a regular file"_qs;
+    // Formats that would leave every photo as it is.
+    QTest::newRow("a format that steps out") << QStringList { u"rename"_qs, u"--format"_qs, u"../{qr}"_qs,
+        shoot } << u"velmora-cli: rename: the format \u201C../{qr}\u201D is refused: it steps out with \"..\""_qs;
+    QTest::newRow("a format from a root") << QStringList { u"rename"_qs, u"--format"_qs, u"/abs/{qr}"_qs,
+        shoot } << u"velmora-cli: rename: the format \u201C/abs/{qr}\u201D is refused: it starts at a root"_qs;
+    QTest::newRow("an empty format") << QStringList { u"rename"_qs, u"--format"_qs, QString(), shoot }
+                                     << u"velmora-cli: rename: the format \u201C\u201D is refused: it has no {qr}"_qs;
+    QTest::newRow("a report in a folder that is not there") << QStringList { u"rename"_qs, u"--report"_qs,
+        u"gone/r.csv"_qs, shoot } << u"velmora-cli: gone/r.csv: its folder is not there"_qs;
+    QTest::newRow("a roster without the column")
+        << QStringList { u"rename"_qs, u"--roster"_qs, u"list.txt"_qs, u"--roster-column"_qs, u"Name"_qs, shoot }
+        << u"velmora-cli: list.txt: "_qs;
+    QTest::newRow("a list of cards without the column") << QStringList { u"cards"_qs, u"--column"_qs, u"Name"_qs,
+        u"list.txt"_qs, u"out.pdf"_qs } << u"velmora-cli: list.txt: "_qs;
+    QTest::newRow("a folder without image files")
+        << QStringList { u"rename"_qs, u"empty"_qs } << u"velmora-cli: no image files in empty"_qs;
 }
 
 void TestCli::usageErrors()
@@ -228,14 +273,100 @@ void TestCli::usageErrors()
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write("Ann\n");
     list.close();
+    QVERIFY(QDir().mkpath(_dir->filePath(u"empty"_qs)));
 
     const Outcome outcome = run(arguments);
     QCOMPARE(outcome.exitCode, 2);
     QVERIFY2(outcome.err.contains(error), qPrintable(outcome.err));
+    // A command says its error in one line; without one, the usage follows.
+    if (!arguments.isEmpty() && arguments.first() != u"move") QCOMPARE(outcome.err.count(u'\n'), 1);
     QCOMPARE(outcome.out, QString());
     // Nothing renamed, nothing written.
     QCOMPARE(folderNames(), QStringList { u"IMG_0001.JPG"_qs });
     QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList { u"list.txt"_qs });
+}
+
+void TestCli::version()
+{
+    const Outcome outcome = run({ u"--version"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(QRegularExpression(u"^velmora-cli \\d+\\.\\d+\\.\\d+\n$"_qs).match(outcome.out).hasMatch(),
+        qPrintable(outcome.out));
+}
+
+void TestCli::jsonForScripts()
+{
+    for (const QString& name : { u"IMG_0000.jpg"_qs, cardAnn, u"IMG_0002.JPG"_qs, u"IMG_0002.NEF"_qs })
+        touch(name);
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--json"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QList<QJsonObject> objects;
+    for (const QString& line : outcome.lines()) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && document.isObject(), qPrintable(line));
+        objects.append(document.object());
+    }
+    // A file, its companion, ..., and the summary last.
+    QCOMPARE(objects.size(), 5);
+    const QJsonObject before = objects[0];
+    QCOMPARE(before[u"type"_qs].toString(), u"file"_qs);
+    QCOMPARE(before[u"path"_qs].toString(), u"shoot/IMG_0000.jpg"_qs);
+    QVERIFY(before[u"newPath"_qs].isNull());
+    QCOMPARE(before[u"status"_qs].toString(), u"unchanged"_qs);
+    QCOMPARE(before[u"reason"_qs].toString(), u"Before the first code"_qs);
+    const QJsonObject card = objects[1];
+    QVERIFY(card[u"card"_qs].toBool());
+    QCOMPARE(card[u"qr"_qs].toString(), u"Lee, \"Ann\" 1.jpg"_qs);
+    QCOMPARE(card[u"status"_qs].toString(), u"would be renamed"_qs);
+    QCOMPARE(objects[3][u"photo"_qs].toString(), u"shoot/IMG_0002.JPG"_qs);
+    QCOMPARE(objects[3][u"newPath"_qs].toString(), u"shoot/Lee, _Ann_ 1.jpg 0002.NEF"_qs);
+    QCOMPARE(objects[3][u"valueFrom"_qs].toString(), cardAnn);
+    const QJsonObject summary = objects.last();
+    QCOMPARE(summary[u"type"_qs].toString(), u"summary"_qs);
+    QCOMPARE(summary[u"summary"_qs].toString(),
+        u"Preview \u00B7 2 would be renamed \u00B7 1 unchanged \u00B7 1 card \u00B7 0 failed"_qs);
+    QVERIFY(summary[u"dryRun"_qs].toBool());
+    QCOMPARE(summary[u"wouldBeRenamed"_qs].toInt(), 2);
+    QCOMPARE(summary[u"unchanged"_qs].toInt(), 1);
+    QCOMPARE(summary[u"cards"_qs].toInt(), 1);
+    QCOMPARE(summary[u"failed"_qs].toInt(), 0);
+
+    // Undo speaks JSON too, even with nothing to take back.
+    const Outcome undone = run({ u"undo"_qs, u"--json"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    const QJsonObject nothing = QJsonDocument::fromJson(undone.out.toUtf8()).object();
+    QCOMPARE(nothing[u"type"_qs].toString(), u"summary"_qs);
+    QCOMPARE(nothing[u"planned"_qs].toInt(), 0);
+}
+
+void TestCli::aTokenThatIsNoneIsWarnedOf()
+{
+    touch(cardAnn);
+    touch(u"IMG_0002.jpg"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-nme}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.err,
+        u"velmora-cli: warning: the format \u201C{qr} {file-nme}\u201D: {file-nme} is no token: a run writes it as "
+        u"typed. Did you mean {file-name}?\n"_qs);
+    QVERIFY(outcome.out.contains(u"shoot/Lee, _Ann_ 1.jpg {file-nme}.jpg\t"_qs));
+}
+
+void TestCli::maximizeAccuracyIsSuggested()
+{
+    touch(cardAnn);
+    touch(u"status:2:too small 2.jpg"_qs);
+    touch(u"IMG_0003.jpg"_qs);
+    const Outcome outcome = run({ u"rename"_qs, u"--dry-run"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.contains(u"velmora-cli: 1 photo shows a QR code that could not be read; --maximize-accuracy "
+                                  u"reads every photo at full size and may read it\n"_qs),
+        qPrintable(outcome.err));
+    // Read at full size already: nothing more to suggest.
+    const Outcome full = run({ u"rename"_qs, u"--dry-run"_qs, u"--maximize-accuracy"_qs, u"shoot"_qs });
+    QCOMPARE(full.exitCode, 1);
+    QVERIFY2(!full.err.contains(u"--maximize-accuracy"_qs), qPrintable(full.err));
 }
 
 void TestCli::aShotPrintsEveryFile()
@@ -337,6 +468,34 @@ void TestCli::aFailedFileExitsOne()
     QVERIFY(QFile::exists(QDir(_shoot).filePath(u"Lee, _Ann_ 1.jpg IMG_0002.jpg"_qs)));
 }
 
+void TestCli::heldBackPhotosExitOne()
+{
+    // A card, a card too blurred to read and its photo, the next card, a
+    // photo of two cards and the photo after it.
+    const QString blurred = u"status:7:a light square around a dark patch 3.jpg"_qs;
+    const QString twoCards = u"codes:Cy|Di 7.jpg"_qs;
+    for (const QString& name : { u"text:Ann 1.jpg"_qs, u"IMG_0002.jpg"_qs, blurred, u"IMG_0004.jpg"_qs,
+             u"text:Bob 5.jpg"_qs, u"IMG_0006.jpg"_qs, twoCards, u"IMG_0008.jpg"_qs })
+        touch(name);
+    const Outcome outcome
+        = run({ u"rename"_qs, u"--dry-run"_qs, u"--format"_qs, u"{qr} {file-number}"_qs, u"shoot"_qs });
+    QCOMPARE(outcome.exitCode, 1);
+    const QStringList lines = outcome.lines();
+    QCOMPARE(lines.mid(2, 2),
+        (QStringList { u"shoot/%1\t\t\tcard?"_qs.arg(blurred), u"shoot/IMG_0004.jpg\t\t\tafter card?"_qs }));
+    // The stand-in reader answers with the rest of the card's name.
+    QCOMPARE(lines.at(5), u"shoot/IMG_0006.jpg\tshoot/Bob 5.jpg 0006.jpg\tBob 5.jpg\twould be renamed"_qs);
+    QCOMPARE(lines.mid(6, 2),
+        (QStringList { u"shoot/%1\t\t\tcodes?"_qs.arg(twoCards), u"shoot/IMG_0008.jpg\t\t\tafter card?"_qs }));
+    QVERIFY2(lines.last().contains(u"4 held back"_qs), qPrintable(lines.last()));
+    // The photos held back name themselves on standard error; the photos
+    // after them say so on their lines.
+    QVERIFY2(outcome.err.contains(u"shoot/%1: Looks like a card, but its code could not be read\n"_qs.arg(blurred)),
+        qPrintable(outcome.err));
+    QVERIFY2(outcome.err.contains(u"shoot/%1: 2 codes: Cy, Di 7.jpg\n"_qs.arg(twoCards)), qPrintable(outcome.err));
+    QVERIFY(!outcome.err.contains(u"IMG_0004"_qs));
+}
+
 void TestCli::fieldsKeepToTheirLine()
 {
     // A code may hold a tab, a name a backslash and a line break.
@@ -400,6 +559,67 @@ void TestCli::rosterCheck()
         }));
 }
 
+// Names and folders from the roster, keyed by the first part of the codes;
+// the PSPA folder of that run from the journal, a portrait a pupil after the
+// card; then undo brings every photo home, and the package keeps its own.
+void TestCli::rosterNamesExportAndUndo()
+{
+    const QStringList names { u"text:10234|Anna 1.jpg"_qs, u"IMG_0002.jpg"_qs, u"IMG_0003.jpg"_qs,
+        u"text:10240|Ben 4.jpg"_qs, u"IMG_0005.jpg"_qs };
+    for (const QString& name : names)
+        touch(name, name.toUtf8());
+    const QStringList start = Fixture::treeOf(_shoot);
+    QFile roster(_dir->filePath(u"pupils.csv"_qs));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("\xEF\xBB\xBFID;First;Last;Class\r\n10234;Anna;Smith;5B\r\n10240;Ben;Cole;5C\r\n;No;Key;5C\r\n");
+    roster.close();
+    const QStringList rosterOptions { u"--roster"_qs, u"pupils.csv"_qs, u"--roster-column"_qs, u"ID"_qs,
+        u"--code-part"_qs, u"first"_qs };
+
+    const Outcome renamed
+        = run(QStringList { u"rename"_qs, u"--format"_qs, u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs }
+            + rosterOptions + QStringList { u"shoot"_qs });
+    QCOMPARE(renamed.exitCode, 0);
+    QCOMPARE(renamed.err, u"velmora-cli: pupils.csv: 1 row left out: row 4 (no ID)\n"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot),
+        (QStringList { u"5B/"_qs, u"5B/Smith_Anna_001.jpg="_qs + names[0], u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs,
+            u"5B/Smith_Anna_003.jpg=IMG_0003.jpg"_qs, u"5C/"_qs, u"5C/Cole_Ben_001.jpg="_qs + names[3],
+            u"5C/Cole_Ben_002.jpg=IMG_0005.jpg"_qs }));
+
+    const Outcome exported = run(QStringList { u"export-pspa"_qs } + rosterOptions
+        + QStringList { u"--map"_qs, u"Last=Last Name"_qs, u"--map"_qs, u"First=FirstName"_qs, u"--map"_qs,
+            u"Class=homeroom"_qs, u"--volume"_qs, u"LINCOLN1"_qs, u"pspa"_qs });
+    QCOMPARE(exported.err, renamed.err);
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.out, u"PSPA folder written: 2 portraits (2 linked): pspa\n"_qs);
+    QCOMPARE(Fixture::treeOf(_dir->filePath(u"pspa"_qs)),
+        (QStringList { u"5B/"_qs, u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs, u"5C/"_qs,
+            u"5C/Cole_Ben_002.jpg=IMG_0005.jpg"_qs,
+            u"INDEX.TXT=LINCOLN1\t5B\tSmith_Anna_002.jpg\t\tSmith\tAnna\t5B\t\t\t\t\t\t\r\n"
+            "LINCOLN1\t5C\tCole_Ben_002.jpg\t\tCole\tBen\t5C\t\t\t\t\t\t\r\n"_qs }));
+    // The export is no run: undo still takes the rename back.
+    const Outcome undone = run({ u"undo"_qs });
+    QCOMPARE(undone.exitCode, 0);
+    QCOMPARE(undone.lines().last(), u"Renamed back 5 of 5, removed 2 folders the run made"_qs);
+    QCOMPARE(Fixture::treeOf(_shoot), start);
+    QVERIFY(Fixture::treeOf(_dir->filePath(u"pspa"_qs)).contains(u"5B/Smith_Anna_002.jpg=IMG_0002.jpg"_qs));
+
+    // The same roster makes the cards: a card a key, its pupil's name printed.
+    const Outcome cards = run({ u"cards"_qs, u"--column"_qs, u"ID"_qs, u"--text"_qs,
+        u"{roster:First} {roster:Last} \u00B7 {roster:Class}"_qs, u"pupils.csv"_qs, u"cards.pdf"_qs });
+    QCOMPARE(cards.exitCode, 0);
+    QCOMPARE(cards.out, u"2 cards on 1 page (A4, 4 a page): cards.pdf\n"_qs);
+    QCOMPARE(cards.err, u"velmora-cli: pupils.csv: 1 row left out: row 4 (no ID)\n"_qs);
+
+    // With nothing left to export, it says so; a folder not empty is refused first.
+    const Outcome nothing = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"again"_qs });
+    QCOMPARE(nothing.exitCode, 1);
+    QVERIFY2(nothing.err.contains(u"no run whose photos are still where it put them"_qs), qPrintable(nothing.err));
+    const Outcome full = run(QStringList { u"export-pspa"_qs } + rosterOptions + QStringList { u"pspa"_qs });
+    QCOMPARE(full.exitCode, 2);
+    QCOMPARE(full.err, u"velmora-cli: pspa: not empty; choose an empty folder or a new one\n"_qs);
+}
+
 void TestCli::storedFormatIsTheDefault()
 {
     for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
@@ -436,7 +656,9 @@ void TestCli::interruptLetsTheRunEnd()
     QCOMPARE(rest,
         (QStringList { u"shoot/sleep:4000:Ben 2.jpg\t\t\tnot handled"_qs, u"shoot/IMG_0003.jpg\t\t\tnot handled"_qs,
             u"Stopped at 1 of 3"_qs }));
-    QVERIFY(QString::fromUtf8(process->readAllStandardError()).contains(u"stopping"_qs));
+    // One line: what the stop means for the renames done.
+    QVERIFY(QString::fromUtf8(process->readAllStandardError())
+                .contains(u"velmora-cli: stopping: the 1 rename done so far can be undone with velmora-cli undo\n"_qs));
     QCOMPARE(folderNames(),
         (QStringList {
             u"IMG_0003.jpg"_qs, u"Lee, _Ann_ 1.jpg text:Lee, \"Ann\" 1.jpg"_qs, u"sleep:4000:Ben 2.jpg"_qs }));
@@ -607,11 +829,23 @@ void TestCli::cardSheet()
     QVERIFY(pdf.read(5) == "%PDF-");
 
     // A list the sheet cannot take: the error names it, and no PDF appears.
+    // A list without the column is the usage error it is for rename's roster.
     const Outcome noColumn = run({ u"cards"_qs, u"pupils.csv"_qs, u"other.pdf"_qs });
-    QCOMPARE(noColumn.exitCode, 1);
+    QCOMPARE(noColumn.exitCode, 2);
     QVERIFY2(noColumn.err.contains(u"pupils.csv: a CSV file needs a column (the columns are Seat, Name)"_qs),
         qPrintable(noColumn.err));
     QVERIFY(!QFile::exists(_dir->filePath(u"other.pdf"_qs)));
+
+    // With --text the list is a roster, checked as the sheet reads it: a
+    // quote that never closes costs no card.
+    QFile heights(_dir->filePath(u"heights.csv"_qs));
+    QVERIFY(heights.open(QIODevice::WriteOnly));
+    heights.write("ID,Name,Height\n1,Ann,5'11\"\n2,Ben,6'0\n");
+    heights.close();
+    const Outcome roster = run({ u"cards"_qs, u"--column"_qs, u"ID"_qs, u"--text"_qs, u"{roster:Name}"_qs,
+        u"heights.csv"_qs, u"heights.pdf"_qs });
+    QCOMPARE(roster.exitCode, 0);
+    QCOMPARE(roster.lines(), QStringList { u"2 cards on 1 page (A4, 4 a page): heights.pdf"_qs });
 }
 
 void TestCli::outputTargets_data()

@@ -9,9 +9,11 @@
 Q_DECLARE_METATYPE(ReadStatus)
 
 // The program links a stand-in reader whose answer depends on the base name of
-// the path it is given (tests/support/fake_reader.cpp). Built twice: with a
-// reader that answers with a status, and with one that answers text alone
-// (TEXT_ONLY_READER), which the bridge must still tell apart from no code.
+// the path it is given (tests/support/fake_reader.cpp). Built three times:
+// with a reader that answers every code with a status, with one that answers
+// one code with a status (STATUS_ONLY_READER), and with one that answers text
+// alone (TEXT_ONLY_READER), which the bridge must still tell apart from no
+// code.
 class TestBridge : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void failedReads();
     void statuses_data();
     void statuses();
+    void severalCodes_data();
+    void severalCodes();
     void answersNeverSwap();
 
 private:
@@ -136,6 +140,8 @@ void TestBridge::statuses_data()
                                   << u"not a picture"_qs;
     QTest::newRow("damaged") << u"status:5:cut short"_qs << ReadStatus::ImageDamaged << u"cut short"_qs;
     QTest::newRow("too large") << u"status:6:over 120 MP"_qs << ReadStatus::TooLarge << u"over 120 MP"_qs;
+    QTest::newRow("looks like a card") << u"status:7:a light square around a dark patch"_qs << ReadStatus::LooksLikeCard
+                                       << u"a light square around a dark patch"_qs;
     // A newer library's status is never taken for "no code".
     QTest::newRow("unknown status") << u"status:99:new"_qs << ReadStatus::ReaderFailed << u"new"_qs;
     QTest::newRow("status without a reason")
@@ -155,6 +161,32 @@ void TestBridge::statuses()
     QCOMPARE(result.status, status);
     QVERIFY(result.text.isEmpty());
     QCOMPARE(result.error, reason);
+}
+
+void TestBridge::severalCodes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("others");
+    QTest::newRow("one code") << u"codes:Anna"_qs << u"Anna"_qs << QStringList();
+    QTest::newRow("two codes") << u"codes:Anna|Bob"_qs << u"Anna"_qs << QStringList { u"Bob"_qs };
+    QTest::newRow("white space kept") << u"codes: Anna |Bob\n"_qs << u" Anna "_qs << QStringList { u"Bob\n"_qs };
+    QTest::newRow("a status answer") << u"text:Carl"_qs << u"Carl"_qs << QStringList();
+}
+
+void TestBridge::severalCodes()
+{
+#if defined(TEXT_ONLY_READER) || defined(STATUS_ONLY_READER)
+    QSKIP("the reader answers one code at most");
+#endif
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    QFETCH(QStringList, others);
+    const QRReaderFFI reader;
+    const ReadResult result = waitFor(reader.read_qr(path, 1500));
+    QCOMPARE(result.status, ReadStatus::Read);
+    QCOMPARE(result.text, text);
+    QCOMPARE(result.otherCodes, others);
 }
 
 void TestBridge::answersNeverSwap()

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -16,6 +17,9 @@ private Q_SLOTS:
     void storedFormatReplacesDefault();
     void storedFormatReplacesWhatWasTyped();
     void savedFormatSurvivesARestart();
+    void aRunOverNoFilesKeepsItsFormat();
+    void theLastFolderOutlivesARestart();
+    void theDialogsSettingsOutliveARestart();
     void storedShootOptions_data();
     void storedShootOptions();
 };
@@ -81,6 +85,58 @@ void TestPreferences::savedFormatSurvivesARestart()
         preferences.setFormat(u"{file-number} {qr}"_qs);
     }
     QCOMPARE(Preferences().format(), std::optional<QString>(u"{file-number} {qr}"_qs));
+}
+
+void TestPreferences::aRunOverNoFilesKeepsItsFormat()
+{
+    MyHomePageState state;
+    QVERIFY(QTest::qWaitFor([&] { return state.preferences.has_value(); }));
+    state.formatController.setText(u"{qr} Pupil {file-number}"_qs);
+    state.trigger(Command::ToggleRunning);
+    QTRY_VERIFY(!state.running);
+    QCOMPARE(Preferences().format(), std::optional<QString>(u"{qr} Pupil {file-number}"_qs));
+    // Nothing to count: the line says why, not "0 renamed".
+    QCOMPARE(state.summary().plainText(), u"No files loaded"_qs);
+}
+
+void TestPreferences::theLastFolderOutlivesARestart()
+{
+    QTemporaryDir folder;
+    QFile(folder.filePath(u"IMG_1.JPG"_qs)).open(QIODevice::WriteOnly);
+    {
+        MyHomePageState state;
+        QVERIFY(QTest::qWaitFor([&] { return state.preferences.has_value(); }));
+        state.engine().load({ FolderReader::Request::Kind::Directory, { folder.path() } });
+        QTRY_COMPARE(state.files.size(), 1);
+        QCOMPARE(state.dialogFolder(), folder.path());
+    }
+    MyHomePageState next;
+    QVERIFY(QTest::qWaitFor([&] { return next.preferences.has_value(); }));
+    QCOMPARE(next.dialogFolder(), folder.path());
+}
+
+void TestPreferences::theDialogsSettingsOutliveARestart()
+{
+    {
+        Preferences preferences;
+        preferences.setRosterList({ u"/lists/pupils.csv"_qs, u"Name"_qs });
+        preferences.setCardList({ u"/lists/cards.txt"_qs, QString() });
+        preferences.setCardsPerPage(8);
+        preferences.setCardPaper(u"Letter"_qs);
+        preferences.setRosterCodeRule({ CodeKeyRule::Part::QueryParameter, u"sid"_qs });
+        QCOMPARE(preferences.cardCaption(), std::nullopt);
+        preferences.setCardCaption(QString());
+    }
+    const Preferences stored;
+    QCOMPARE(stored.rosterList(), (Preferences::StoredList { u"/lists/pupils.csv"_qs, u"Name"_qs }));
+    QCOMPARE(stored.cardList(), (Preferences::StoredList { u"/lists/cards.txt"_qs, QString() }));
+    QCOMPARE(stored.cardsPerPage(), 8);
+    QCOMPARE(stored.cardPaper(), u"Letter"_qs);
+    QCOMPARE(stored.rosterCodeRule(), (CodeKeyRule { CodeKeyRule::Part::QueryParameter, u"sid"_qs }));
+    // An empty text is a text: the cards print what the code holds.
+    QCOMPARE(stored.cardCaption(), std::optional(QString()));
+    // The format is kept apart from them.
+    QCOMPARE(stored.format(), std::nullopt);
 }
 
 // The order and the card photos come back at the next start; a word this

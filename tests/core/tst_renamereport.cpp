@@ -31,6 +31,7 @@ private Q_SLOTS:
     void valuesReadBack_data();
     void valuesReadBack();
     void bytesAsWritten();
+    void rosterFields();
     void writesOnlyTheReport();
     void refusals_data();
     void refusals();
@@ -122,6 +123,33 @@ void TestRenameReport::bytesAsWritten()
                                 "IMG_2.JPG,\"Lee, _Ann_ B IMG_2.JPG\",\"Lee, \"\"Ann\"\"\nB\",IMG_1.JPG,renamed,,"
         + QDir::toNativeSeparators(u"/shoot"_qs).toUtf8() + "\r\n";
     QCOMPARE(RenameReport::csvOf({ file }), expected);
+}
+
+// With a roster, each row carries its value's roster row: the cells as the
+// roster writes them, defused like every cell, empty for a value without one.
+void TestRenameReport::rosterFields()
+{
+    const RosterFields roster({ u"ID"_qs, u"Last"_qs, u"Class"_qs },
+        { { u"10234"_qs, { u"10234"_qs, u"Smith, \"Jr\""_qs, u"5/B"_qs } },
+            { u"10240"_qs, { u"10240"_qs, u"=Cole"_qs, u"5B"_qs } } },
+        { CodeKeyRule::Part::FirstPart, {} });
+    UIFile anna = handled(u"IMG_2.JPG"_qs, u"10234|Anna"_qs, u"IMG_1.JPG"_qs);
+    anna.setNewPath(u"/shoot/5_B/Smith, _Jr__001.JPG"_qs);
+    const QList<UIFile> files { handled(u"IMG_1.JPG"_qs, {}, {}), anna,
+        handled(u"IMG_3.JPG"_qs, u"10240"_qs, u"IMG_3.JPG"_qs),
+        handled(u"IMG_4.JPG"_qs, u"99999"_qs, u"IMG_4.JPG"_qs) };
+    const CsvText::Parsed parsed = CsvText::parse(QString::fromUtf8(RenameReport::csvOf(files, &roster).mid(3)));
+    QVERIFY(parsed.ok());
+    QCOMPARE(parsed.records[0], RenameReport::header() + roster.columns());
+    QList<QStringList> fields;
+    for (const QStringList& record : parsed.records.mid(1))
+        fields.append(record.mid(RenameReport::header().size()));
+    QCOMPARE(fields,
+        (QList<QStringList> { { QString(), QString(), QString() }, { u"10234"_qs, u"Smith, \"Jr\""_qs, u"5/B"_qs },
+            { u"10240"_qs, u"'=Cole"_qs, u"5B"_qs }, { QString(), QString(), QString() } }));
+    // Without a roster, the report as it always was.
+    QCOMPARE(RenameReport::csvOf(files, nullptr), RenameReport::csvOf(files));
+    QCOMPARE(CsvText::parse(QString::fromUtf8(RenameReport::csvOf(files).mid(3))).records[0].size(), 7);
 }
 
 void TestRenameReport::writesOnlyTheReport()

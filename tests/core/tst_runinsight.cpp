@@ -2,6 +2,7 @@
 
 #include "state/MyHomePageState.h"
 #include "state/RowRules.h"
+#include "words/AccuracySuggestion.h"
 #include "words/FormatHint.h"
 #include "words/ReasonText.h"
 #include "words/ViewerText.h"
@@ -75,6 +76,10 @@ private Q_SLOTS:
     void reasonWords();
     void summaryLine_data();
     void summaryLine();
+    void undoSummary_data();
+    void undoSummary();
+    void accuracySuggestion_data();
+    void accuracySuggestion();
     void valueGroups_data();
     void valueGroups();
     void regroupAfterAChange_data();
@@ -92,6 +97,11 @@ private Q_SLOTS:
     void viewerText();
     void formatHint_data();
     void formatHint();
+    void formatRefusal_data();
+    void formatRefusal();
+    void formatExample_data();
+    void formatExample();
+    void formatExampleFromTheRoster();
     void dialogsOpenWhereTheLastLoadWas();
 };
 
@@ -112,11 +122,20 @@ void TestRunInsight::reasonWords_data()
     QTest::newRow("none") << int(K::None) << QString() << false << QString() << false;
     QTest::newRow("before the first code")
         << int(K::BeforeFirstCode) << QString() << false << u"Before the first code"_qs << false;
-    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true << u"The format has no {qr}"_qs << false;
+    QTest::newRow("no {qr}") << int(K::FormatWithoutQr) << QString() << true
+                             << u"The format has no {qr} or {roster:COLUMN}"_qs << false;
     QTest::newRow("format leads out") << int(K::FormatLeavesFolder) << QString() << false
                                       << u"The format leads out of the photo's folder"_qs << false;
     QTest::newRow("name holds the value")
         << int(K::NameHoldsValue) << u"Smith"_qs << false << u"The name already holds \u201CSmith\u201D"_qs << false;
+    QTest::newRow("no roster") << int(K::NoRoster) << QString() << false
+                               << u"The format names roster fields; load a roster first"_qs << false;
+    QTest::newRow("no such roster column")
+        << int(K::NoRosterColumn) << u"Klass"_qs << false << u"The roster has no column \u201CKlass\u201D"_qs << false;
+    QTest::newRow("not on the roster") << int(K::NotOnRoster) << u"10234"_qs << false << u"Not on the roster"_qs
+                                       << false;
+    QTest::newRow("roster field empty") << int(K::RosterFieldEmpty) << u"Class"_qs << false
+                                        << u"The roster leaves \u201CClass\u201D empty for this code"_qs << false;
     QTest::newRow("unreadable") << int(K::Unreadable) << u"Permission denied"_qs << false
                                 << u"Could not be read: Permission denied"_qs << true;
     QTest::newRow("after unreadable") << int(K::AfterUnreadable) << u"IMG_3.JPG"_qs << false
@@ -173,6 +192,53 @@ void TestRunInsight::summaryLine_data()
                              << -1;
     QTest::newRow("stopped dry run with a failure")
         << u"f - -"_qs << int(P::Stopped) << true << 1 << -1 << u"Preview · Stopped at 1 of 3 · 1 failed"_qs << 2;
+    // Run keeps the format all the same; there is nothing to count.
+    QTest::newRow("no files") << QString() << int(P::Completed) << false << 0 << -1 << u"No files loaded"_qs << -1;
+    QTest::newRow("no files, dry run") << QString() << int(P::Completed) << true << 0 << -1 << u"No files loaded"_qs
+                                       << -1;
+}
+
+void TestRunInsight::undoSummary_data()
+{
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<int>("planned");
+    QTest::addColumn<int>("back");
+    QTest::addColumn<int>("leftAlone");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("failedPart");
+
+    using P = RunFacts::Phase;
+    QTest::newRow("on its way") << int(P::Undoing) << 46 << 12 << 0 << 0 << u"Renaming back 12 of 46"_qs << -1;
+    QTest::newRow("all back") << int(P::Undone) << 46 << 46 << 0 << 0 << u"46 renamed back"_qs << -1;
+    QTest::newRow("one moved since the run")
+        << int(P::Undone) << 47 << 46 << 1 << 0 << u"46 renamed back · 1 left alone"_qs << 1;
+    QTest::newRow("one failed") << int(P::Undone) << 3 << 2 << 0 << 1 << u"2 renamed back · 1 failed"_qs << 1;
+    QTest::newRow("both") << int(P::Undone) << 4 << 2 << 1 << 1 << u"2 renamed back · 1 left alone · 1 failed"_qs << 1;
+    // Undo of a dry run takes nothing back: nothing to say.
+    QTest::newRow("a preview cleared") << int(P::Undone) << 0 << 0 << 0 << 0 << QString() << -1;
+}
+
+void TestRunInsight::undoSummary()
+{
+    QFETCH(int, phase);
+    QFETCH(int, planned);
+    QFETCH(int, back);
+    QFETCH(int, leftAlone);
+    QFETCH(int, failed);
+    QFETCH(QString, text);
+    QFETCH(int, failedPart);
+
+    RunFacts run;
+    run.phase = RunFacts::Phase(phase);
+    run.count = planned;
+    run.done = back + leftAlone + failed;
+    run.renamedBack = back;
+    run.leftAlone = leftAlone;
+    run.notRenamedBack = failed;
+    const SummaryLine line = summaryOf(listFrom(u"- - -"_qs), run, -1);
+    QCOMPARE(line.plainText(), text);
+    QCOMPARE(line.failedPart, failedPart);
 }
 
 void TestRunInsight::summaryLine()
@@ -191,6 +257,47 @@ void TestRunInsight::summaryLine()
     QCOMPARE(line.plainText(), text);
     QCOMPARE(line.failedPart, failedPart);
     if (failedPart >= 0) QVERIFY(line.parts[failedPart].endsWith(u" failed"));
+}
+
+void TestRunInsight::accuracySuggestion_data()
+{
+    QTest::addColumn<QList<int>>("reasons");
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<bool>("maximizeAccuracy");
+    QTest::addColumn<int>("photos");
+
+    using K = Reason::Kind;
+    using P = RunFacts::Phase;
+    const QList<int> twoSeen { int(K::None), int(K::CodeUnreadable), int(K::AfterUnreadableCode),
+        int(K::CodeUnreadable), int(K::Unreadable) };
+    QTest::newRow("codes seen, not read") << twoSeen << int(P::Completed) << false << 2;
+    QTest::newRow("after a stop too") << twoSeen << int(P::Stopped) << false << 2;
+    // Full size read them already: nothing better to offer.
+    QTest::newRow("read at full size") << twoSeen << int(P::Completed) << true << 0;
+    QTest::newRow("while the run goes on") << twoSeen << int(P::Running) << false << 0;
+    // A file that could not be opened is no small card.
+    QTest::newRow("unreadable files only")
+        << QList<int> { int(K::Unreadable), int(K::AfterUnreadable) } << int(P::Completed) << false << 0;
+}
+
+void TestRunInsight::accuracySuggestion()
+{
+    QFETCH(QList<int>, reasons);
+    QFETCH(int, phase);
+    QFETCH(bool, maximizeAccuracy);
+    QFETCH(int, photos);
+    QList<UIFile> files;
+    for (const int reason : reasons) {
+        files.append(UIFile(QStringLiteral("/shoot/IMG_%1.JPG").arg(files.size())));
+        files.last().outcome.reason = { Reason::Kind(reason), u"too small"_qs };
+    }
+    RunFacts run;
+    run.phase = RunFacts::Phase(phase);
+    run.maximizeAccuracy = maximizeAccuracy;
+    QCOMPARE(AccuracySuggestion::photosToRetry(files, run), photos);
+    QCOMPARE(AccuracySuggestion::line(2),
+        u"2 photos show a QR code that could not be read; Maximize Accuracy reads every photo at full size and may "
+        u"read them."_qs);
 }
 
 void TestRunInsight::valueGroups_data()
@@ -420,12 +527,30 @@ void TestRunInsight::formatHint_data()
     QTest::newRow("{qr} alone") << u"{qr}"_qs << int(P::Windows) << QString();
     QTest::newRow("empty") << QString() << int(P::Linux) << noQr;
     QTest::newRow("no {qr}") << u"{file-name} {file-number}"_qs << int(P::Linux) << noQr;
-    QTest::newRow("{QR} is not the formatter") << u"{QR} {file-name}"_qs << int(P::Linux) << noQr;
+    QTest::newRow("{QR} is not the formatter")
+        << u"{QR} {file-name}"_qs << int(P::Linux)
+        << noQr + u" {QR} is no token: a run writes it as typed. Did you mean {qr}?"_qs;
+    QTest::newRow("a typo") << u"{qr} {file-nme}"_qs << int(P::Linux)
+                            << u"{file-nme} is no token: a run writes it as typed. Did you mean {file-name}?"_qs;
+    QTest::newRow("two typos, one of them twice")
+        << u"{qr} {fle-number}-{fle-number} {fiel-name}"_qs << int(P::Linux)
+        << u"{fle-number} is no token: a run writes it as typed. Did you mean {file-number}? {fiel-name} is no "
+           u"token: a run writes it as typed. Did you mean {file-name}?"_qs;
+    QTest::newRow("braces around a token are text") << u"{{qr}} {file-name}"_qs << int(P::Linux) << QString();
     QTest::newRow("a colon typed, on Windows") << u"{qr}: {file-name}"_qs << int(P::Windows)
                                                << u": cannot stand in a file name here: files would stay unchanged."_qs;
     QTest::newRow("a colon typed, on Linux") << u"{qr}: {file-name}"_qs << int(P::Linux) << QString();
     QTest::newRow("both, on Windows") << u"Box?"_qs << int(P::Windows)
                                       << noQr + u" ? cannot stand in a file name here: files would stay unchanged."_qs;
+    QTest::newRow("roster fields and a counter are tokens")
+        << u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs << int(P::Linux) << QString();
+    QTest::newRow("a roster field misspelt keeps its column")
+        << u"{qr} {rooster:Class}"_qs << int(P::Linux)
+        << u"{rooster:Class} is no token: a run writes it as typed. Did you mean {roster:Class}?"_qs;
+    QTest::newRow("a roster field without its column, a counter too wide")
+        << u"{qr} {roster} {seq:12}"_qs << int(P::Linux)
+        << u"{roster} is no token: a run writes it as typed. Did you mean {roster:COLUMN}? {seq:12} is no token: a "
+           u"run writes it as typed. Did you mean {seq}?"_qs;
     QTest::newRow("a separator is a folder, not a refusal") << u"{qr}\\{file-name}"_qs << int(P::Windows) << QString();
     const QString root
         = u"A format may make folders inside the photos' folder, not start at a root: files would stay unchanged."_qs;
@@ -447,6 +572,88 @@ void TestRunInsight::formatHint()
     QFETCH(int, platform);
     QFETCH(QString, hint);
     QCOMPARE(FormatHint::of(format, PlatformName::Platform(platform)), hint);
+}
+
+void TestRunInsight::formatRefusal_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("the default") << u"{qr} {file-name}"_qs << QString();
+    QTest::newRow("a typo renames all the same") << u"{qr} {file-nme}"_qs << QString();
+    QTest::newRow("empty") << QString() << u"the format “” is refused: it has no {qr}, so it would rename no file"_qs;
+    QTest::newRow("a step out") << u"../{qr}"_qs
+                                << u"the format “../{qr}” is refused: it steps out with \"..\"; a format may make "
+                                   u"folders inside the photos' folder only"_qs;
+    QTest::newRow("a root") << u"/abs/{qr}"_qs
+                            << u"the format “/abs/{qr}” is refused: it starts at a root; a format may make "
+                               u"folders inside the photos' folder only"_qs;
+}
+
+void TestRunInsight::formatRefusal()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, refusal);
+    QCOMPARE(FormatHint::refusal(format, PlatformName::Platform::Linux), refusal);
+}
+
+void TestRunInsight::formatExample_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("example");
+
+    const QString sample = FormatHint::sampleFileName();
+    QTest::newRow("the default, a sample file")
+        << u"{qr} {file-name}"_qs << sample << FormatHint::sampleValue()
+        << u"For a card reading “Anna Berg”: IMG_0042.JPG → Anna Berg IMG_0042.JPG"_qs;
+    QTest::newRow("a loaded file, its number, a folder")
+        << u"{qr}/{file-number}"_qs << u"/shoot/DSC_0007.NEF"_qs << u"Ben"_qs
+        << u"For a card reading “Ben”: DSC_0007.NEF → Ben/0007.NEF"_qs;
+    QTest::newRow("the extension is not doubled")
+        << u"{qr}.jpg"_qs << u"/shoot/IMG_1.JPG"_qs << u"Ann"_qs << u"For a card reading “Ann”: IMG_1.JPG → Ann.jpg"_qs;
+    // As a run names it: the value cleaned, a typo as typed.
+    QTest::newRow("a value with a separator, a typo")
+        << u"{qr} {file-nme}"_qs << sample << u"A/B"_qs
+        << u"For a card reading “A/B”: IMG_0042.JPG → A_B {file-nme}.JPG"_qs;
+    QTest::newRow("no {qr}: no name to show") << u"{file-name} x"_qs << sample << u"Ann"_qs << QString();
+    QTest::newRow("a step out: no name to show") << u"../{qr}"_qs << sample << u"Ann"_qs << QString();
+}
+
+void TestRunInsight::formatExample()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, path);
+    QFETCH(QString, value);
+    QFETCH(QString, example);
+    QCOMPARE(FormatHint::example(format, UIFile(path), value), example);
+}
+
+// With the roster's fields in the format, the example shows the first row of
+// the roster that fills them all, cleaned as a run cleans them.
+void TestRunInsight::formatExampleFromTheRoster()
+{
+    const QStringList columns { u"ID"_qs, u"First"_qs, u"Last"_qs, u"Class"_qs };
+    const QHash<QString, QStringList> rows { { u"10240"_qs, { u"10240"_qs, u" "_qs, u"Cole"_qs, u"5C"_qs } },
+        { u"10234"_qs, { u"10234"_qs, u"Anna"_qs, u"Smith"_qs, u"5/B"_qs } } };
+    const RosterFields roster(columns, rows, {});
+    const QStringList keys { u"10240"_qs, u"10234"_qs };
+    const QString format = u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs;
+
+    const std::optional<FormatHint::RosterCard> card = FormatHint::rosterCard(format, roster, keys);
+    QVERIFY(card);
+    QCOMPARE(card->value, u"10234"_qs);
+    QCOMPARE(FormatHint::example(format, UIFile(FormatHint::sampleFileName()), card->value, card->fields),
+        u"For a card reading \u201C10234\u201D: IMG_0042.JPG \u2192 5_B/Smith_Anna_001.JPG"_qs);
+    // Ben's first name is empty: a format without it shows his row.
+    QCOMPARE(FormatHint::rosterCard(u"{roster:Last} {qr}"_qs, roster, keys)->value, u"10240"_qs);
+    // A run would name no file: no example.
+    QVERIFY(!FormatHint::rosterCard(u"{roster:Grade} {qr}"_qs, roster, keys));
+    QVERIFY(!FormatHint::rosterCard(u"{roster:First}"_qs, roster, { u"10240"_qs }));
+    QCOMPARE(FormatHint::example(format, UIFile(FormatHint::sampleFileName())), QString());
+    // A format without roster fields keeps the sample card.
+    QVERIFY(!FormatHint::rosterCard(u"{qr} {file-name}"_qs, roster, keys));
 }
 
 void TestRunInsight::dialogsOpenWhereTheLastLoadWas()

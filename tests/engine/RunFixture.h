@@ -135,7 +135,8 @@ public:
     {
         QStringList result;
         for (const UIFile& file : state->files) {
-            const bool wentWrong = file.outcome.reason.isFailure() || file.outcome.reason.isAfterUnreadable();
+            const bool wentWrong = file.outcome.reason.isFailure() || file.outcome.reason.isAfterUnreadable()
+                || file.outcome.reason.isHeldBack();
             result.append(QStringLiteral("%1|%2|%3|%4")
                               .arg(file.outcome.processed ? u"done"_qs : u"-"_qs,
                                   file.outcome.wasDryRun ? u"dry"_qs : u"real"_qs, file.outcome.qr,

@@ -102,9 +102,14 @@ void TestEngine::undoAnnouncesEveryRowAndEachRenameBack()
         QVERIFY(!file.outcome.processed);
         QVERIFY(file.newPath().isEmpty());
     }
-    QCOMPARE(engine.lastRun().phase, RunFacts::Phase::None);
+    // Undo's summary counts the renames back as they come in.
+    QCOMPARE(engine.lastRun().phase, RunFacts::Phase::Undoing);
+    QCOMPARE(engine.lastRun().count, 4);
     QVERIFY(!engine.undo()); // nothing handled now
     QTRY_VERIFY(!engine.busy());
+    QCOMPARE(engine.lastRun().phase, RunFacts::Phase::Undone);
+    QCOMPARE(engine.lastRun().renamedBack, 4);
+    QCOMPARE(engine.lastRun().leftAlone + engine.lastRun().notRenamedBack, 0);
     // Last first, so that a name one photo left is free before another needs it.
     QCOMPARE(back, (QStringList { u"IMG_4.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_1.jpg"_qs }));
     QCOMPARE(Fixture::namesIn(_dir->path()),

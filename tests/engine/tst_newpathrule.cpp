@@ -1,4 +1,5 @@
 #include "files/UIFile.h"
+#include "rename/FormatTokens.h"
 #include "rename/NewPathRule.h"
 #include "rename/QrText.h"
 
@@ -18,6 +19,10 @@ class TestNewPathRule : public QObject
 private Q_SLOTS:
     void appliesTheRule_data();
     void appliesTheRule();
+    void fillsRosterFieldsAndCounters_data();
+    void fillsRosterFieldsAndCounters();
+    void findsTokens_data();
+    void findsTokens();
     void trimsAnswers_data();
     void trimsAnswers();
     void cleansQrText_data();
@@ -84,6 +89,96 @@ void TestNewPathRule::appliesTheRule()
 
     const UIFile file(path);
     QCOMPARE(NewName(format, qr, file).path(), newPath);
+}
+
+// Fields as the run hands them over: each cleaned as a QR value is.
+static QHash<QString, QString> fieldsOf(const QStringList& pairs)
+{
+    QHash<QString, QString> fields;
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+        fields.insert(pairs[i], QrText::cleaned(pairs[i + 1]));
+    return fields;
+}
+
+void TestNewPathRule::fillsRosterFieldsAndCounters_data()
+{
+    QTest::addColumn<QString>("format");
+    // Column, then its cell.
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("copy");
+    QTest::addColumn<QString>("nameInFolder");
+
+    const QStringList anna { u"First"_qs, u"Anna"_qs, u"Last"_qs, u"Smith"_qs, u"Class"_qs, u"5B"_qs };
+    QTest::newRow("fields and a counter")
+        << u"{roster:Last}_{roster:First}_{seq:3}"_qs << anna << 1 << u"Smith_Anna_001.JPG"_qs;
+    QTest::newRow("the counter numbers the copies")
+        << u"{roster:Last}_{roster:First}_{seq:3}"_qs << anna << 12 << u"Smith_Anna_012.JPG"_qs;
+    QTest::newRow("past its width") << u"{roster:Last}_{seq:2}"_qs << anna << 100 << u"Smith_100.JPG"_qs;
+    QTest::newRow("no width") << u"{roster:Last} {seq}"_qs << anna << 7 << u"Smith 7.JPG"_qs;
+    QTest::newRow("a folder per class") << u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs << anna << 2
+                                        << u"5B/Smith_Anna_002.JPG"_qs;
+    QTest::newRow("without a counter, copies get their number")
+        << u"{roster:Last} {roster:First}"_qs << anna << 2 << u"Smith Anna (2).JPG"_qs;
+    QTest::newRow("with the value and the file's number")
+        << u"{roster:Class}/{roster:Last} {roster:First} {file-number}"_qs << anna << 1 << u"5B/Smith Anna 0042.JPG"_qs;
+    QTest::newRow("a slash in a field stays in its name")
+        << u"{roster:Class}/{roster:Last}"_qs << QStringList { u"Class"_qs, u"5/6"_qs, u"Last"_qs, u"A/B"_qs } << 1
+        << u"5_6/A_B.JPG"_qs;
+    QTest::newRow("a field that steps out stays inside")
+        << u"{roster:Class}/{roster:Last}"_qs << QStringList { u"Class"_qs, u".."_qs, u"Last"_qs, u"/etc/x"_qs } << 1
+        << u"_/_etc_x.JPG"_qs;
+    QTest::newRow("non-ASCII fields") << u"{roster:Last}_{roster:First}"_qs
+                                      << QStringList { u"Last"_qs, u"Müller-山田"_qs, u"First"_qs, u"Zoë"_qs } << 1
+                                      << u"Müller-山田_Zoë.JPG"_qs;
+    QTest::newRow("a column name with spaces")
+        << u"{roster:Home Room}"_qs << QStringList { u"Home Room"_qs, u"201"_qs } << 1 << u"201.JPG"_qs;
+    QTest::newRow("a field holding a token is not filled again")
+        << u"{roster:Last}"_qs << QStringList { u"Last"_qs, u"{file-name}{seq}"_qs } << 3
+        << u"{file-name}{seq} (3).JPG"_qs;
+    QTest::newRow("not a token: no column, bad widths") << u"{roster:}{seq:0}{seq:x}{seq:10}{Roster:Last}"_qs << anna
+                                                        << 1 << u"{roster:}{seq:0}{seq:x}{seq:10}{Roster:Last}.JPG"_qs;
+}
+
+void TestNewPathRule::fillsRosterFieldsAndCounters()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, fields);
+    QFETCH(int, copy);
+    QFETCH(QString, nameInFolder);
+    const UIFile file(at(u"/photos"_qs, u"IMG_0042.JPG"_qs));
+    const NewName name(format, u"10234"_qs, file, fieldsOf(fields));
+    QCOMPARE(QDir::fromNativeSeparators(name.nameInFolder(copy)), nameInFolder);
+}
+
+void TestNewPathRule::findsTokens_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("namesByValue");
+    QTest::addColumn<QStringList>("rosterColumns");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("the value") << u"{qr} {file-name}"_qs << true << QStringList {} << u" "_qs;
+    QTest::newRow("roster fields name by the value too")
+        << u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs << true
+        << QStringList { u"Class"_qs, u"Last"_qs, u"First"_qs } << u"/__"_qs;
+    QTest::newRow("a column once, however often it stands")
+        << u"{roster:Last}-{roster: Last }"_qs << true << QStringList { u"Last"_qs } << u"-"_qs;
+    QTest::newRow("a counter alone names nothing") << u"{file-name}_{seq}"_qs << false << QStringList {} << u"_"_qs;
+    QTest::newRow("a token inside another's argument is the argument's")
+        << u"{roster:{qr}}"_qs << true << QStringList { u"{qr"_qs } << u"}"_qs;
+    QTest::newRow("case counts") << u"{QR} {Roster:Last} {SEQ}"_qs << false << QStringList {}
+                                 << u"{QR} {Roster:Last} {SEQ}"_qs;
+}
+
+void TestNewPathRule::findsTokens()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, namesByValue);
+    QFETCH(QStringList, rosterColumns);
+    QFETCH(QString, typed);
+    QCOMPARE(FormatTokens::namesByValue(format), namesByValue);
+    QCOMPARE(FormatTokens::argumentsOf(format, FormatTokens::rosterField()), rosterColumns);
+    QCOMPARE(FormatTokens::withoutTokens(format), typed);
 }
 
 void TestNewPathRule::trimsAnswers_data()

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void failedReadLeavesTheFile();
     void unreadableFileStopsTheCarry_data();
     void unreadableFileStopsTheCarry();
+    void oneCodeShownTwiceIsOneValue();
     void runTakesValuesAndReportsBySignals();
     void uiThreadNeverTouchesTheDisk_data();
     void uiThreadNeverTouchesTheDisk();
@@ -485,6 +486,27 @@ void TestRenameRun::unreadableFileStopsTheCarry_data()
     QTest::newRow("dry run, code seen but not decoded")
         << true << seen << u"QR code seen but not readable: the code could not be decoded"_qs << afterCode;
     QTest::newRow("real run, damaged picture") << false << damaged << u"Could not be read: cut short"_qs << afterFile;
+    const ReadResult cardLike
+        = ReadResult::failure(ReadStatus::LooksLikeCard, u"a light square around a dark patch"_qs);
+    const QString afterCard = u"Left unchanged after a card whose code could not be read: IMG_3.jpg"_qs;
+    QTest::newRow("real run, looks like a card")
+        << false << cardLike << u"Looks like a card, but its code could not be read"_qs << afterCard;
+    QTest::newRow("dry run, looks like a card")
+        << true << cardLike << u"Looks like a card, but its code could not be read"_qs << afterCard;
+    // Two children's cards in one shot: neither may name it or what follows.
+    const ReadResult twoCodes = ReadResult::answer(u" Cy\n"_qs, { u"Di"_qs, u"Cy"_qs });
+    const QString afterCodes = u"Left unchanged after a photo with several codes: IMG_3.jpg"_qs;
+    QTest::newRow("real run, two codes") << false << twoCodes << u"2 codes: Cy, Di"_qs << afterCodes;
+    QTest::newRow("dry run, two codes") << true << twoCodes << u"2 codes: Cy, Di"_qs << afterCodes;
+}
+
+void TestRenameRun::oneCodeShownTwiceIsOneValue()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
+    f.reader.failed = { { u"IMG_1.jpg"_qs, ReadResult::answer(u"Anna"_qs, { u" Anna "_qs }) } };
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { u"Anna IMG_1.jpg"_qs, u"Anna IMG_2.jpg"_qs }));
 }
 
 void TestRenameRun::unreadableFileStopsTheCarry()

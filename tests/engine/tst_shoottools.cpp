@@ -4,6 +4,7 @@
 #include "TargetFixture.h"
 #include "TestDisk.h"
 
+#include "engine/Preferences.h"
 #include "files/FolderReader.h"
 #include "state/MyHomePageState.h"
 #include "words/RenameReport.h"
@@ -91,11 +92,15 @@ private Q_SLOTS:
     void reportTargets();
     void cardSheet_data();
     void cardSheet();
+    void cardSheetOffersTheRoster();
+    void exportPspa();
 };
 
 void TestShootTools::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // A format an earlier run of these tests kept would name the photos.
+    Preferences().setFormat(Preferences::defaultFormat());
 }
 
 void TestShootTools::availability_data()
@@ -142,7 +147,7 @@ void TestShootTools::rosterMeetsTheRun()
     f.reader.answers = { { u"IMG_0001.JPG"_qs, u"Zo\u00EB"_qs }, { u"IMG_0003.JPG"_qs, u"Zed"_qs } };
     // Decomposed on the roster, composed on the card; a repeat and a blank line.
     QVERIFY(f.writeList(u"roster.txt"_qs, u"Zoe\u0308\nBen\n\n  Zoe\u0308 \n"_qs.toUtf8()));
-    f.dialogs.list = { f.path(u"roster.txt"_qs), {} };
+    f.dialogs.roster = { f.path(u"roster.txt"_qs), {} };
     f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->roster.has_value());
     QCOMPARE(f.state->roster->entries, (QStringList { u"Zoe\u0308"_qs, u"Ben"_qs }));
@@ -168,12 +173,12 @@ void TestShootTools::rosterThatCannotBeRead()
 {
     ToolsFixture f;
     QVERIFY(f.writeList(u"good.txt"_qs, "Ann\n"));
-    f.dialogs.list = { f.path(u"good.txt"_qs), {} };
+    f.dialogs.roster = { f.path(u"good.txt"_qs), {} };
     f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->roster.has_value());
 
     QVERIFY(f.writeList(u"pupils.csv"_qs, "Name\nAnn\n"));
-    f.dialogs.list = { f.path(u"pupils.csv"_qs), u"Pupil"_qs };
+    f.dialogs.roster = { f.path(u"pupils.csv"_qs), u"Pupil"_qs };
     f.state->trigger(Command::LoadRoster);
     QTRY_VERIFY(f.state->toolNotice.failed);
     QCOMPARE(f.state->toolNotice.text,
@@ -276,7 +281,7 @@ void TestShootTools::reportTargets()
     }
     f.reader.answers = { { u"IMG_0001.JPG"_qs, u"Ann"_qs } };
     if (target == u"roster.csv"_qs) {
-        f.dialogs.list = { path, u"Name"_qs };
+        f.dialogs.roster = { path, u"Name"_qs };
         f.state->trigger(Command::LoadRoster);
         QTRY_VERIFY(f.state->roster.has_value());
     }
@@ -356,6 +361,72 @@ void TestShootTools::cardSheet()
     // The sheet may replace a file the save dialog asked about, never a loaded photo.
     QVERIFY(f.sheetRequest.replace);
     QCOMPARE(f.sheetRequest.photos, QStringList { f.path(u"IMG_0001.JPG"_qs) });
+}
+
+// Cards… opens on the roster loaded, keyed as it is.
+void TestShootTools::cardSheetOffersTheRoster()
+{
+    ToolsFixture f;
+    QVERIFY(f.writeList(u"pupils.csv"_qs, "ID,First\n1,Ann\n"));
+    f.dialogs.roster = { f.path(u"pupils.csv"_qs), u"ID"_qs };
+    f.state->trigger(Command::LoadRoster);
+    QTRY_VERIFY(f.state->roster.has_value());
+    f.state->trigger(Command::MakeCardSheet);
+    QCOMPARE(f.dialogs.rosterOffered.path, f.path(u"pupils.csv"_qs));
+    QCOMPARE(f.dialogs.rosterOffered.column, u"ID"_qs);
+}
+
+// Export PSPA… after a real run with a roster: the first photo after each
+// card, or the one the viewer chose, beside INDEX.TXT, written off the UI
+// thread once the renames are in.
+void TestShootTools::exportPspa()
+{
+    ToolsFixture f;
+    QVERIFY(
+        f.load({ u"IMG_0001.JPG"_qs, u"IMG_0002.JPG"_qs, u"IMG_0003.JPG"_qs, u"IMG_0004.JPG"_qs, u"IMG_0005.JPG"_qs }));
+    f.reader.answers = { { u"IMG_0001.JPG"_qs, u"10234"_qs }, { u"IMG_0004.JPG"_qs, u"10240"_qs } };
+    QVERIFY(f.writeList(u"pupils.csv"_qs, "ID;First;Last;Class\n10234;Anna;Smith;5B\n10240;Ben;Cole;5C\n"));
+    f.dialogs.roster = { f.path(u"pupils.csv"_qs), u"ID"_qs };
+    f.state->trigger(Command::LoadRoster);
+    QTRY_VERIFY(f.state->roster.has_value());
+    f.state->formatController.setText(u"{roster:Class}/{roster:Last}_{roster:First}_{seq:3}"_qs);
+    QVERIFY(!f.state->canExportPspa());
+    // A dry run renames nothing to export.
+    QVERIFY(f.run(true));
+    QVERIFY(!f.state->canExportPspa());
+    QVERIFY(f.run(false));
+    QVERIFY(f.state->canExportPspa());
+
+    // In the viewer, Anna's third photo becomes her portrait; her card cannot.
+    f.state->trigger(Command::SelectRow, qsizetype(0));
+    f.state->trigger(Command::OpenViewer);
+    QVERIFY(f.state->isAvailable(Command::UseForIndex));
+    f.state->trigger(Command::SelectRow, qsizetype(2));
+    f.state->trigger(Command::UseForIndex);
+    QVERIFY(f.state->isIndexPhoto(2));
+    QVERIFY(!f.state->isIndexPhoto(1));
+
+    QTemporaryDir outside;
+    const QString out = outside.filePath(u"PSPA"_qs);
+    f.dialogs.pspa = { out, PspaIndex::likelyMapping(f.state->roster->columns) };
+    f.state->trigger(Command::ExportPspa);
+    QCOMPARE(f.dialogs.exportColumns, (QStringList { u"ID"_qs, u"First"_qs, u"Last"_qs, u"Class"_qs }));
+    QTRY_VERIFY(!f.state->exportingPspa);
+    QCOMPARE(
+        f.state->toolNotice.text, u"PSPA folder written: 2 portraits (2 linked): "_qs + QDir::toNativeSeparators(out));
+    QFile index(QDir(out).filePath(u"INDEX.TXT"_qs));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QCOMPARE(index.readAll(),
+        QByteArray("VOL1\t5B\tSmith_Anna_003.JPG\t\tSmith\tAnna\t5B\t\t\t\t\t\t\r\n"
+                   "VOL1\t5C\tCole_Ben_002.JPG\t\tCole\tBen\t5C\t\t\t\t\t\t\r\n"));
+    QVERIFY(QFile::exists(QDir(out).filePath(u"5B/Smith_Anna_003.JPG"_qs)));
+    QVERIFY(QFile::exists(QDir(out).filePath(u"5C/Cole_Ben_002.JPG"_qs)));
+
+    // The same folder again: it is no longer empty, and stays as it is.
+    f.state->trigger(Command::ExportPspa);
+    QTRY_VERIFY(!f.state->exportingPspa);
+    QVERIFY(f.state->toolNotice.failed);
+    QVERIFY(f.state->toolNotice.text.endsWith(u"not empty; choose an empty folder or a new one"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestShootTools)

@@ -41,7 +41,7 @@ static const char* const kModules[kSize] = {
     "#######.#...#.###..#..##..##.",
 };
 
-enum Picture { kCard, kBlank, kDamaged };
+enum Picture { kCard, kBlank, kDamaged, kTwice };
 
 static void put16(unsigned char* at, unsigned value)
 {
@@ -61,7 +61,7 @@ static void bitmapHeader(unsigned char* header, long width, long height)
     const unsigned long pixelOffset = 14 + 40 + 256 * 4;
     memset(header, 0, 54);
     header[0] = 'B', header[1] = 'M';
-    put32(header + 2, pixelOffset + (unsigned long)kStride * kSide);
+    put32(header + 2, pixelOffset + (unsigned long)((width + 3) / 4 * 4) * (unsigned long)height);
     put32(header + 10, pixelOffset);
     put32(header + 14, 40);
     put32(header + 18, (unsigned long)width);
@@ -80,11 +80,13 @@ static int isDark(enum Picture picture, int mx, int my)
 
 static int writeBitmap(const char* path, enum Picture picture)
 {
-    unsigned char header[54], palette[256 * 4], row[kStride];
+    unsigned char header[54], palette[256 * 4], row[2 * kStride];
+    const int copies = picture == kTwice ? 2 : 1;
+    const size_t stride = (size_t)(copies * kSide + 3) / 4 * 4;
     int i, x, y;
     FILE* file = fopen(path, "wb");
     if (!file) return 0;
-    bitmapHeader(header, kSide, kSide);
+    bitmapHeader(header, copies * kSide, kSide);
     for (i = 0; i < 256; ++i) {
         palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = (unsigned char)i;
         palette[4 * i + 3] = 0;
@@ -93,9 +95,9 @@ static int writeBitmap(const char* path, enum Picture picture)
     fwrite(palette, 1, sizeof palette, file);
     memset(row, 0, sizeof row);
     for (y = kSide - 1; y >= 0; --y) { /* bottom-up */
-        for (x = 0; x < kSide; ++x)
-            row[x] = isDark(picture, x / kModule - kQuiet, y / kModule - kQuiet) ? 20 : 235;
-        fwrite(row, 1, sizeof row, file);
+        for (x = 0; x < copies * kSide; ++x)
+            row[x] = isDark(picture, x % kSide / kModule - kQuiet, y / kModule - kQuiet) ? 20 : 235;
+        fwrite(row, 1, stride, file);
     }
     return fclose(file) == 0;
 }
@@ -133,6 +135,24 @@ static int expect(const char* path, const char* limit, int status, const char* t
     return 0;
 }
 
+/* Every code through read_qr_codes_ffi: `count` texts, the first `text`, a
+ * NULL after the last, a reason exactly when nothing was found. */
+static int expectCodes(const char* path, const char* limit, int status, int count, const char* text)
+{
+    const qr_read_codes codes = read_qr_codes_ffi(path, limit);
+    if (codes.texts == NULL || codes.reason == NULL) {
+        fprintf(stderr, "%s at %s: read_qr_codes_ffi gave a NULL array or reason\n", path, limit);
+        return 1;
+    }
+    if (codes.status != status || codes.count != count || codes.texts[count] != NULL
+        || (count > 0 && strcmp(codes.texts[0], text) != 0) || (status == QR_READ_FOUND) != (codes.reason[0] == '\0')) {
+        fprintf(stderr, "%s at %s: read_qr_codes_ffi gave status %d and %d texts, expected %d and %d\n", path, limit,
+            codes.status, codes.count, status, count);
+        return 1;
+    }
+    return 0;
+}
+
 int main(void)
 {
     static const char* const limits[] = { "1500", "0" };
@@ -144,8 +164,9 @@ int main(void)
     memset(huge, 0, sizeof huge);
     bitmapHeader(huge, 70000, 2);
     if (!writeBitmap("tst_c_abi_card.bmp", kCard) || !writeBitmap("tst_c_abi_blank.bmp", kBlank)
-        || !writeBitmap("tst_c_abi_damaged.bmp", kDamaged) || !writeBytes("tst_c_abi_notes.bmp", "hello\n", 6)
-        || !writeBytes("tst_c_abi_empty.bmp", "", 0) || !writeBytes("tst_c_abi_huge.bmp", huge, sizeof huge)) {
+        || !writeBitmap("tst_c_abi_damaged.bmp", kDamaged) || !writeBitmap("tst_c_abi_twice.bmp", kTwice)
+        || !writeBytes("tst_c_abi_notes.bmp", "hello\n", 6) || !writeBytes("tst_c_abi_empty.bmp", "", 0)
+        || !writeBytes("tst_c_abi_huge.bmp", huge, sizeof huge)) {
         fprintf(stderr, "cannot write the test pictures in the current folder\n");
         return 1;
     }
@@ -158,6 +179,12 @@ int main(void)
         failures += expect("tst_c_abi_notes.bmp", limits[i], QR_READ_UNSUPPORTED_IMAGE, "");
         failures += expect("tst_c_abi_empty.bmp", limits[i], QR_READ_IMAGE_DAMAGED, "");
         failures += expect("tst_c_abi_huge.bmp", limits[i], QR_READ_TOO_LARGE, "");
+        failures += expectCodes("tst_c_abi_card.bmp", limits[i], QR_READ_FOUND, 1, kText);
+        /* The same card twice is one text. */
+        failures += expectCodes("tst_c_abi_twice.bmp", limits[i], QR_READ_FOUND, 1, kText);
+        failures += expectCodes("tst_c_abi_blank.bmp", limits[i], QR_READ_NO_CODE, 0, "");
+        failures += expectCodes("/nonexistent/velmora/photo.jpg", limits[i], QR_READ_FILE_UNREADABLE, 0, "");
+        failures += expectCodes(NULL, limits[i], QR_READ_FILE_UNREADABLE, 0, "");
     }
     failures += expect("", "1500", QR_READ_FILE_UNREADABLE, "");
     failures += expect(".", "not a number", QR_READ_FILE_UNREADABLE, "");
@@ -165,6 +192,7 @@ int main(void)
     remove("tst_c_abi_card.bmp");
     remove("tst_c_abi_blank.bmp");
     remove("tst_c_abi_damaged.bmp");
+    remove("tst_c_abi_twice.bmp");
     remove("tst_c_abi_notes.bmp");
     remove("tst_c_abi_empty.bmp");
     remove("tst_c_abi_huge.bmp");

@@ -637,6 +637,93 @@ private Q_SLOTS:
         }
     }
 
+    // Cards as a bad shot leaves them: no code can be read, but each photo
+    // must stop the carry. A sharp card reads, whatever else the photo shows.
+    void tellsABadlyShotCard_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("defaultStatus");
+        QTest::addColumn<int>("accuracyStatus");
+        const std::string text = "Lena M\u00fcller";
+        const auto card = [&](const char* name, QrPlacement placement, uint32_t seed) {
+            return write(QString::fromLatin1(name), toJpeg(sceneWithQr(text, 3000, 2000, placement, seed), 90));
+        };
+        QTest::newRow("out of focus beyond any reader")
+            << card("bad-blur.jpg", { .moduleSize = 12, .left = 0.3, .blurRadius = 14, .margin = 3 }, 61)
+            << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        QTest::newRow("glare over a corner")
+            << card("bad-glare.jpg", { .moduleSize = 10, .glare = true, .margin = 3 }, 62)
+            << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        QTest::newRow("half out of the frame")
+            << card("bad-cut.jpg", { .moduleSize = 10, .top = 0.5, .margin = 3, .outOfFrame = 0.5 }, 63)
+            << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        QTest::newRow("a thumb over it") << card(
+            "bad-thumb.jpg", { .moduleSize = 10, .top = 0.3, .margin = 3, .thumb = true }, 64)
+                                         << int(QR_READ_LOOKS_LIKE_CARD) << int(QR_READ_LOOKS_LIKE_CARD);
+        // What is no card: a square of ink on the same card, the scene alone.
+        QTest::newRow("a printed black square") << card(
+            "black-square.jpg", { .moduleSize = 12, .left = 0.3, .blurRadius = 14, .margin = 3, .solid = true }, 61)
+                                                << int(QR_READ_NO_CODE) << int(QR_READ_NO_CODE);
+        QTest::newRow("a sharp card reads")
+            << card("sharp.jpg", { .moduleSize = 10, .margin = 3 }, 66) << int(QR_READ_FOUND) << int(QR_READ_FOUND);
+    }
+
+    void tellsABadlyShotCard()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, defaultStatus);
+        QFETCH(int, accuracyStatus);
+        for (const auto& [limit, status] : { std::pair { "1500", defaultStatus }, std::pair { "0", accuracyStatus } }) {
+            const StatusAnswer answer = readStatus(path, limit);
+            QCOMPARE(answer.status, status);
+            QCOMPARE(answer.reason.empty(), status == QR_READ_FOUND);
+            QCOMPARE(readQr(path, limit), answer.text);
+        }
+    }
+
+    // Every code of a photo, each text once, the first the one read_qr_ffi gives.
+    void readsEveryCode_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("texts");
+        const auto photo = [&](const char* name, const std::vector<std::string>& texts) {
+            RgbImage scene = sceneWithoutQr(3000, 2000, 67);
+            for (size_t i = 0; i < texts.size(); ++i)
+                addQrCard(
+                    scene, texts[i], { .moduleSize = 8, .left = 0.1 + 0.8 * double(i), .top = 0.3 + 0.4 * double(i) });
+            return write(QString::fromLatin1(name), toJpeg(scene, 92));
+        };
+        QTest::newRow("two children") << photo("codes-two.jpg", { "Anna", "Ben" })
+                                      << QStringList { u"Anna"_qs, u"Ben"_qs };
+        QTest::newRow("one card twice") << photo("codes-twice.jpg", { "Anna", "Anna" }) << QStringList { u"Anna"_qs };
+        QTest::newRow("one card") << photo("codes-one.jpg", { "Anna" }) << QStringList { u"Anna"_qs };
+        QTest::newRow("no card") << photo("codes-none.jpg", {}) << QStringList();
+        QTest::newRow("no file") << _dir.filePath(u"codes-missing.jpg"_qs) << QStringList();
+    }
+
+    void readsEveryCode()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, texts);
+        for (const char* limit : { "1500", "0" }) {
+            const qr_read_codes codes = read_qr_codes_ffi(utf8(path).c_str(), limit);
+            QVERIFY(codes.texts && codes.reason);
+            QStringList got;
+            for (int i = 0; i < codes.count; ++i)
+                got.append(QString::fromUtf8(codes.texts[i]));
+            QCOMPARE(codes.texts[codes.count], nullptr);
+            QCOMPARE(codes.reason[0] == '\0', codes.status == QR_READ_FOUND);
+            const int status = codes.status;
+            // The next read takes the buffers back: what the codes were is in got.
+            const StatusAnswer one = readStatus(path, limit);
+            QCOMPARE(status, one.status);
+            QCOMPARE(got.value(0).toStdString(), one.text);
+            // In the order found: which of two cards comes first is zxing-cpp's business.
+            got.sort(), texts.sort();
+            QCOMPARE(got, texts);
+        }
+    }
+
 #if !defined(_WIN32)
     void tellsFileWithoutPermission()
     {

@@ -1,5 +1,6 @@
 // The memory one read takes at most, in each mode, on pictures just under the
-// 120 megapixel cap whose files are small: decompression bombs. Each read runs
+// 120 megapixel cap whose files are small (decompression bombs), and on a
+// JPEG beyond it. Each read runs
 // in a process of its own (qr_read_once), whose peak resident size is the
 // read's.
 #include "ReadPipe.h"
@@ -128,6 +129,25 @@ private Q_SLOTS:
                 << path << QByteArray("0") << QByteArray("BOMB 120 MP") << 300.0;
         }
         QTest::newRow("texture, maximize accuracy") << noise << QByteArray("0") << QByteArray() << 300.0;
+        // A card on a stitched frame or a high-resolution back: more pixels
+        // than any decoder holding a whole picture takes, and read all the
+        // same, at a scale that fits (the sensor noise makes the file a
+        // photo's size, not a bomb's).
+        const QString large = _dir.filePath(u"150mp.jpg"_qs);
+        static const std::vector<std::vector<bool>> card = qrModules("CARD 150 MP");
+        const bool written = writeGrayJpeg(large.toStdString(), 15000, 10000, 80, [&](int y, uint8_t* row) {
+            uint32_t seed = uint32_t(y) * 2654435761u;
+            for (int x = 0; x < 15000; ++x)
+                row[x] = uint8_t(194 + int(((seed = seed * 1664525u + 1013904223u) >> 24) % 13));
+            const int module = 40, size = int(card.size()), my = (y - 4000) / module;
+            if (y < 4000 || my >= size) return;
+            for (int mx = 0; mx < size; ++mx)
+                if (card[size_t(my)][size_t(mx)]) std::memset(row + 6000 + mx * module, 20, module);
+        });
+        if (!written) qFatal("cannot write the 150 MP photo");
+        QTest::newRow("150 MP jpeg, default mode") << large << QByteArray("1500") << QByteArray("CARD 150 MP") << 64.0;
+        QTest::newRow("150 MP jpeg, maximize accuracy")
+            << large << QByteArray("0") << QByteArray("CARD 150 MP") << 300.0;
     }
 
     void staysWithinBudget()

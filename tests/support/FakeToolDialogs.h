@@ -7,32 +7,51 @@
 class FakeToolDialogs : public ToolDialogs
 {
 public:
-    ListChoice list;
+    RosterChoice roster;
+    // The codes the last roster dialog was given.
+    QStringList codes;
     QString savePath;
     CardSheetRequest cardSheet;
+    PspaChoice pspa;
+    // The roster's columns the last PSPA dialog offered.
+    QStringList exportColumns;
+    // The roster the last card sheet dialog offered.
+    ListChoice rosterOffered;
     std::optional<ShootOptions> shootOptions;
     // The bodies the last options dialog offered.
     QStringList bodies;
     int opened = 0;
-    // What the last save dialog offered.
+    // What the last save dialog offered, and where.
     QString suggestedName;
+    QString folderSeen;
     QString extension;
 
-    void chooseList(const QString&, const QString&, std::function<void(const ListChoice&)> done) override
+    void chooseRoster(const QString&, const QStringList& read, std::function<void(const RosterChoice&)> done) override
     {
         ++opened;
-        done(list);
+        codes = read;
+        done(roster);
     }
-    void chooseSaveFile(const QString&, const QString& suggested, const QString& kind,
+    void chooseSaveFile(const QString& folder, const QString& suggested, const QString& kind,
         std::function<void(const QString&)> done) override
     {
         ++opened;
+        folderSeen = folder;
         suggestedName = suggested;
         extension = kind;
         done(savePath);
     }
-    void chooseCardSheet(const QString&, std::function<void(const CardSheetRequest&)> done) override
+    void choosePspaExport(
+        const QString&, const QStringList& columns, std::function<void(const PspaChoice&)> done) override
     {
+        ++opened;
+        exportColumns = columns;
+        done(pspa);
+    }
+    void chooseCardSheet(
+        const QString&, const ListChoice& loaded, std::function<void(const CardSheetRequest&)> done) override
+    {
+        rosterOffered = loaded;
         ++opened;
         done(cardSheet);
     }

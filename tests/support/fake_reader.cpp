@@ -10,7 +10,9 @@
 // which answers the same requests with a status, plus
 //   "status:<n>:<reason>"  answers status <n> with <reason>
 // and, like the real library, says FILE_UNREADABLE for an empty answer on a
-// path that is no regular file.
+// path that is no regular file. Built with FAKE_READER_WITH_CODES as well, it
+// exports read_qr_codes_ffi too, which answers the same requests, plus
+//   "codes:<a>|<b>|..."  answers FOUND with the texts a, b, ... as given
 #include "qr_reader_ffi.h"
 
 #include <sys/stat.h>
@@ -70,5 +72,38 @@ extern "C" QR_READER_FFI_EXPORT qr_read_result read_qr_status_ffi(const char* pa
         return { QR_READ_FILE_UNREADABLE, "", reason.c_str() };
     }
     return { QR_READ_NO_CODE, "", "no QR code found" };
+}
+#endif
+
+#ifdef FAKE_READER_WITH_CODES
+#include <vector>
+
+extern "C" QR_READER_FFI_EXPORT qr_read_codes read_qr_codes_ffi(const char* path, const char* limit)
+{
+    thread_local std::vector<std::string> texts;
+    thread_local std::vector<const char*> pointers;
+    const std::string whole = path;
+    const std::string request = whole.substr(whole.find_last_of("/\\") + 1);
+    texts.clear();
+    pointers.clear();
+    int status = QR_READ_FOUND;
+    const char* reason = "";
+    if (request.rfind("codes:", 0) == 0) {
+        for (size_t from = 6;;) {
+            const size_t bar = request.find('|', from);
+            texts.push_back(request.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+    } else {
+        const qr_read_result one = read_qr_status_ffi(path, limit);
+        if (!one.text) return { QR_READ_FOUND, 1, nullptr, nullptr };
+        status = one.status, reason = one.reason;
+        if (status == QR_READ_FOUND) texts.push_back(one.text);
+    }
+    for (const std::string& text : texts)
+        pointers.push_back(text.c_str());
+    pointers.push_back(nullptr);
+    return { status, int(texts.size()), pointers.data(), reason };
 }
 #endif

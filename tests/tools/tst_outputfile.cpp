@@ -83,6 +83,9 @@ void TestOutputFile::targets_data()
         << report << u"file:old"_qs << photo << list << false << u"already there; --force replaces it"_qs;
     QTest::newRow("a file the user let replace") << report << u"file:old"_qs << photo << list << true << QString();
     QTest::newRow("a new file") << report << QString() << photo << list << false << QString();
+    // Said before the work, not once the photos are renamed.
+    QTest::newRow("in a folder that is not there")
+        << u"gone/report.csv"_qs << QString() << photo << list << true << u"its folder is not there"_qs;
     QTest::newRow("not of its kind") << u"report.txt"_qs << QString() << photo << list << true
                                      << u"not a .csv file; choose a name that ends in .csv"_qs;
     // Links, second names and pipes as POSIX systems make them (Windows's

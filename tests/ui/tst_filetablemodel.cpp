@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 // The table model over the loaded files: its cells for every kind of mark,
 // and the signals by which a state update reaches the view cheaply.
 class TestFileTableModel : public QObject
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void cells();
     void marksChangeDataButLoadingResets();
     void aRunsCopyOfTheListChangesNoMoreThanItsRows();
+    void aStopWordsTheRowsItNeverCameTo();
     void passesTheModelTester();
     void cardsPreviewsAndSources();
     void aShotShowsItsPictures();
@@ -39,6 +42,18 @@ UIFile file(const QString& path, const QString& newPath = {}, bool processed = f
     return record;
 }
 
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QVariant cell(const FileTableModel& model, int column, int role)
 {
     return model.data(model.index(0, column), role);
@@ -57,33 +72,57 @@ void TestFileTableModel::cells_data()
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QRgb>("newNameColor");
     QTest::addColumn<QString>("toolTip");
+    // Drawn after the new name or "unchanged": the reason, or that no run has come to the file.
+    QTest::addColumn<QString>("reason");
 
     const QString old = u"/photos/IMG_0001.JPG"_qs;
     const int check = int(Icons::Kind::CheckCircle);
     QTest::newRow("just loaded") << file(old) << check << UIColors::gray3 << u"IMG_0001.JPG"_qs << u"unchanged"_qs
-                                 << UIColors::disabled << QString();
+                                 << UIColors::disabled << QString() << u"Not read yet"_qs;
     QTest::newRow("dry run gave a name") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, true) << check
                                          << UIColors::gray3 << u"IMG_0001.JPG"_qs << u"A IMG_0001.JPG"_qs
-                                         << UIColors::text << QString();
+                                         << UIColors::text << QString() << QString();
     QTest::newRow("dry run gave none") << file(old, {}, true, true) << check << UIColors::gray3 << u"IMG_0001.JPG"_qs
-                                       << u"unchanged"_qs << UIColors::disabled << QString();
+                                       << u"unchanged"_qs << UIColors::disabled << QString() << QString();
     QTest::newRow("renamed on disk") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, false) << check
                                      << UIColors::green2 << u"IMG_0001.JPG"_qs << u"A IMG_0001.JPG"_qs << UIColors::text
-                                     << QString();
-    QTest::newRow("real run gave no name") << file(old, {}, true, false) << check << UIColors::green2
-                                           << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << QString();
+                                     << QString() << QString();
+    QTest::newRow("real run gave no name")
+        << file(old, {}, true, false) << check << UIColors::green2 << u"IMG_0001.JPG"_qs << u"unchanged"_qs
+        << UIColors::disabled << QString() << QString();
     QTest::newRow("rename failed") << file(
         old, {}, true, false, { Reason::Kind::RenameFailed, u"Permission denied"_qs })
                                    << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
-                                   << u"unchanged"_qs << UIColors::disabled << u"Rename failed: Permission denied"_qs;
+                                   << u"unchanged"_qs << UIColors::disabled << u"Rename failed: Permission denied"_qs
+                                   << u"Rename failed: Permission denied"_qs;
     QTest::newRow("not renamed back") << file(old, u"/photos/A IMG_0001.JPG"_qs, true, false,
         { Reason::Kind::NotRenamedBack, u"Another file already has this name."_qs })
                                       << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
                                       << u"A IMG_0001.JPG"_qs << UIColors::text
+                                      << u"Not renamed back: Another file already has this name."_qs
                                       << u"Not renamed back: Another file already has this name."_qs;
+    // A card the run could not read, a photo of two cards: held back, and
+    // marked for a look; the photos they hold back are only left.
+    QTest::newRow("looks like a card") << file(
+        old, {}, false, true, { Reason::Kind::LooksLikeCard, u"a light square"_qs })
+                                       << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
+                                       << u"unchanged"_qs << UIColors::disabled
+                                       << u"Looks like a card, but its code could not be read"_qs
+                                       << u"Looks like a card, but its code could not be read"_qs;
+    QTest::newRow("two codes") << file(
+        old, {}, false, true, { Reason::Kind::SeveralCodes, {}, { u"Anna"_qs, u"Ben"_qs } })
+                               << int(Icons::Kind::ErrorCircle) << UIColors::text << u"IMG_0001.JPG"_qs
+                               << u"unchanged"_qs << UIColors::disabled << u"2 codes: Anna, Ben"_qs
+                               << u"2 codes: Anna, Ben"_qs;
+    QTest::newRow("held back by a card")
+        << file(old, {}, false, true, { Reason::Kind::AfterLooksLikeCard, u"IMG_0000.JPG"_qs }) << check
+        << UIColors::gray3 << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled
+        << u"Left unchanged after a card whose code could not be read: IMG_0000.JPG"_qs
+        << u"Left unchanged after a card whose code could not be read: IMG_0000.JPG"_qs;
     QTest::newRow("left before the first code")
         << file(old, {}, true, false, { Reason::Kind::BeforeFirstCode, {} }) << check << UIColors::green2
-        << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << u"Before the first code"_qs;
+        << u"IMG_0001.JPG"_qs << u"unchanged"_qs << UIColors::disabled << u"Before the first code"_qs
+        << u"Before the first code"_qs;
 }
 
 void TestFileTableModel::cells()
@@ -95,6 +134,7 @@ void TestFileTableModel::cells()
     QFETCH(QString, newName);
     QFETCH(QRgb, newNameColor);
     QFETCH(QString, toolTip);
+    QFETCH(QString, reason);
 
     const QList<UIFile> files { record };
     FileTableModel model(files);
@@ -110,8 +150,7 @@ void TestFileTableModel::cells()
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::DisplayRole).toString(), newName);
     QCOMPARE(cell(model, FileTableModel::NewNameColumn, Qt::ForegroundRole).value<QColor>().rgba(), newNameColor);
 
-    // The reason is drawn after "unchanged" too.
-    QCOMPARE(cell(model, FileTableModel::NewNameColumn, FileTableModel::ReasonRole).toString(), toolTip);
+    QCOMPARE(cell(model, FileTableModel::NewNameColumn, FileTableModel::ReasonRole).toString(), reason);
     // Picked as a whole row to look at, never edited.
     QCOMPARE(model.flags(model.index(0, 1)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
@@ -146,6 +185,32 @@ void TestFileTableModel::marksChangeDataButLoadingResets()
     QCOMPARE(model.rowCount(), 0);
 
     // Nothing to announce for an empty list that stays empty.
+    model.refresh();
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestFileTableModel::aStopWordsTheRowsItNeverCameTo()
+{
+    QList<UIFile> files { file(u"/p/a1.jpg"_qs, u"/p/X a1.jpg"_qs, true), file(u"/p/a2.jpg"_qs),
+        file(u"/p/a3.jpg"_qs, {}, false, false, { Reason::Kind::AfterUnreadable, u"a0.jpg"_qs }) };
+    RunFacts run;
+    run.phase = RunFacts::Phase::Running;
+    FileTableModel model(files, run);
+    const auto reason = [&](int row) { return model.data(model.index(row, 2), FileTableModel::ReasonRole).toString(); };
+    QCOMPARE(reason(0), QString());
+    QCOMPARE(reason(1), u"Not read yet"_qs);
+    QCOMPARE(model.data(model.index(1, 1), Qt::ToolTipRole).toString(), u"a2.jpg\nNot read yet"_qs);
+
+    // The Stop reaches every row at the next update; a row with a reason keeps it.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    run.phase = RunFacts::Phase::Stopped;
+    model.refresh();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first()[0].toModelIndex().row(), 0);
+    QCOMPARE(changed.first()[1].toModelIndex().row(), 2);
+    QCOMPARE(reason(1), u"Not handled: the run was stopped"_qs);
+    QCOMPARE(reason(2), u"Left unchanged after an unreadable file: a0.jpg"_qs);
+    QCOMPARE(model.data(model.index(1, 2)).toString(), u"unchanged"_qs);
     model.refresh();
     QCOMPARE(changed.size(), 1);
 }
@@ -245,10 +310,13 @@ void TestFileTableModel::groupsAndTheRowInHand()
     QList<QVariant> bands;
     for (int row = 0; row < 6; ++row)
         bands.append(model.data(model.index(row, 1), Qt::BackgroundRole));
-    // Every second group lies on gray1; the row in hand stands out in gray4.
-    const QVariant plain;
-    const QVariant dark = UIColors::color(UIColors::gray1);
-    QCOMPARE(bands, (QList<QVariant> { plain, plain, dark, dark, plain, UIColors::color(UIColors::gray4) }));
+    // The groups lie on gray1 and gray4 by turns; the row in hand stands out in gray3.
+    const QVariant even = UIColors::color(UIColors::gray1);
+    const QVariant odd = UIColors::color(UIColors::gray4);
+    QCOMPARE(bands, (QList<QVariant> { even, even, odd, odd, even, UIColors::color(UIColors::gray3) }));
+    // Bands that tell apart at a glance: a contrast of at least 1.3 to 1.
+    QVERIFY2(contrast(even.value<QColor>(), odd.value<QColor>()) >= 1.3,
+        qPrintable(QString::number(contrast(even.value<QColor>(), odd.value<QColor>()))));
     QVERIFY(model.data(model.index(5, 0), FileTableModel::InHandRole).toBool());
     QVERIFY(!model.data(model.index(4, 0), FileTableModel::InHandRole).toBool());
 }

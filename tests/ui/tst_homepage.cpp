@@ -8,6 +8,7 @@
 #include "app/FilesArea.h"
 #include "app/FormatBar.h"
 #include "app/FormatGenerators.h"
+#include "app/FormatHintBar.h"
 #include "app/MyHomePage.h"
 #include "app/QtFileDialogs.h"
 #include "app/TopBar.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void formatButtonsWorkAtAllTimes_data();
     void formatButtonsWorkAtAllTimes();
     void formatFieldIsBoundBothWays();
+    void formatIsCheckedAsTyped();
     void dragColours_data();
     void dragColours();
     void dropWhileRunningLoadsNothing();
@@ -143,8 +145,8 @@ void TestHomePage::cleanup()
 
 void TestHomePage::sectionsStackTopToBottom()
 {
-    const QList<QWidget*> sections { _page->topBar(), _page->formatBar(), _page->formatGenerators(), _page->filesArea(),
-        _page->bottomBar() };
+    const QList<QWidget*> sections { _page->topBar(), _page->formatBar(), _page->formatHintBar(),
+        _page->formatGenerators(), _page->filesArea(), _page->bottomBar() };
     int top = 0;
     for (QWidget* section : sections) {
         QCOMPARE(section->y(), top);
@@ -161,6 +163,7 @@ void TestHomePage::sectionsStackTopToBottom()
 
     QCOMPARE(_page->topBar()->color(), UIColors::gray2);
     QCOMPARE(_page->formatBar()->color(), UIColors::gray4);
+    QCOMPARE(_page->formatHintBar()->color(), UIColors::gray4);
     QCOMPARE(_page->formatGenerators()->color(), UIColors::gray4);
     QCOMPARE(_page->bottomBar()->color(), UIColors::gray1);
     QVERIFY(_page->minimumWidth() > 0 && _page->minimumHeight() > 0);
@@ -402,8 +405,9 @@ void TestHomePage::formatButtonsWorkAtAllTimes()
     state().formatController.setText(QString());
 
     const QList<FlatButton*>& buttons = _page->formatGenerators()->buttons();
-    QCOMPARE(buttons.size(), 3);
-    const QStringList labels { u"QR Data"_qs, u"File Name"_qs, u"File Number"_qs };
+    // Without a roster, a button for each token that needs no argument.
+    QCOMPARE(buttons.size(), 4);
+    const QStringList labels { u"QR Data"_qs, u"File Name"_qs, u"File Number"_qs, u"Counter"_qs };
     for (int i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), labels[i]);
         QCOMPARE(buttons[i]->foreground(), UIColors::text);
@@ -441,6 +445,37 @@ void TestHomePage::formatFieldIsBoundBothWays()
 
     state().formatController.setText(u"{qr}"_qs);
     QCOMPARE(field->text(), u"{qr}"_qs);
+}
+
+void TestHomePage::formatIsCheckedAsTyped()
+{
+    FormatHintBar* hints = _page->formatHintBar();
+    QLineEdit* field = _page->formatBar()->field();
+    QVERIFY(!hints->hintLabel()->isVisible());
+    QCOMPARE(
+        hints->exampleLabel()->text(), u"For a card reading “Anna Berg”: IMG_0042.JPG → Anna Berg IMG_0042.JPG"_qs);
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u"{qr} {file-nme"_qs);
+    QVERIFY(!hints->hintLabel()->isVisible());
+    QTest::keyClicks(field, u"}"_qs);
+    QVERIFY(hints->hintLabel()->isVisible());
+    QVERIFY2(hints->hintLabel()->text().contains(u"{file-nme} is no token"_qs)
+            && hints->hintLabel()->text().endsWith(u"Did you mean {file-name}?"_qs),
+        qPrintable(hints->hintLabel()->text()));
+    QVERIFY(hints->exampleLabel()->text().endsWith(u"→ Anna Berg {file-nme}.JPG"_qs));
+
+    // Once files are loaded, the example is the first of them.
+    load({ record(u"/p/DSC_0007.NEF"_qs), record(u"/p/DSC_0008.NEF"_qs) });
+    field->selectAll();
+    QTest::keyClicks(field, u"{qr}/{file-number}"_qs);
+    QVERIFY(!hints->hintLabel()->isVisible());
+    QCOMPARE(hints->exampleLabel()->text(), u"For a card reading “Anna Berg”: DSC_0007.NEF → Anna Berg/0007.NEF"_qs);
+    // A format that renames nothing has no example, only its warning.
+    state().formatController.setText(u"{file-name}"_qs);
+    QVERIFY(hints->hintLabel()->isVisible());
+    QVERIFY(!hints->exampleLabel()->isVisible());
 }
 
 void TestHomePage::dragColours_data()
@@ -603,16 +638,22 @@ void TestHomePage::iconButtonsHaveAccessibleNames()
         shown.insert(button->action());
         const QString token = button->action()->data().toString();
         if (token.isEmpty()) continue;
-        QVERIFY(std::any_of(FormatTokens::all().cbegin(), FormatTokens::all().cend(),
-            [&](const FormatTokens::Token& row) { return row.text == token; }));
+        // The whole text one token of the table.
+        const QList<FormatTokens::Occurrence> found = FormatTokens::occurrences(token);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().size, token.size());
         ++tokenButtons;
     }
-    QCOMPARE(tokenButtons, FormatTokens::all().size());
+    // No roster is loaded: the tokens that need no argument.
+    QCOMPARE(tokenButtons, std::count_if(FormatTokens::all().cbegin(), FormatTokens::all().cend(), [](const auto& row) {
+        return !row.takes || row.takes({});
+    }));
     QCOMPARE(shown.size(), buttons.size());
     for (FlatButton* button : buttons) {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->text()));
         QCOMPARE(button->accessibleName(), button->accessibleName().trimmed());
-        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        // Tab reaches a button only while a press would do something.
+        QCOMPARE(button->focusPolicy(), button->action()->isEnabled() ? Qt::TabFocus : Qt::NoFocus);
         // Assistive technology reads a painted button as a button, a toggle as a check box.
         const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
         QVERIFY(accessible);

@@ -3,6 +3,7 @@
 #include "HeifFiles.h"
 #include "TestImages.h"
 
+#include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/EmbeddedJpeg.h"
 #include "app/FileTable.h"
@@ -12,19 +13,23 @@
 #include "app/FormatBar.h"
 #include "app/FormatHintBar.h"
 #include "app/MyHomePage.h"
+#include "app/NameElision.h"
 #include "app/PhotoCanvas.h"
 #include "app/PhotoDecoder.h"
 #include "app/PhotoViewer.h"
 #include "app/TopBar.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -74,6 +79,11 @@ private Q_SLOTS:
     void dividerDrags();
     void firstWindowFitsItsScreen_data();
     void firstWindowFitsItsScreen();
+    void topBarButtonsNeverClip_data();
+    void topBarButtonsNeverClip();
+    void namesKeepTheirExtension_data();
+    void namesKeepTheirExtension();
+    void summaryStaysOnOneLine();
 
 private:
     MyHomePageState& state() { return _page->state(); }
@@ -272,7 +282,10 @@ void TestLooking::viewerOpensMovesAndCloses()
     QTRY_VERIFY(!viewer->canvas()->image().isNull());
     const QSize area = viewer->canvas()->size() * viewer->devicePixelRatioF();
     QVERIFY(viewer->canvas()->image().width() <= qMax(area.width(), 1200));
-    QCOMPARE(double(viewer->canvas()->image().width()) / viewer->canvas()->image().height(), 1.5);
+    // Its shape kept, to the pixel the fitting rounds.
+    const QSize shown = viewer->canvas()->image().size();
+    QVERIFY2(qAbs(shown.width() - shown.height() * 1.5) <= 1,
+        qPrintable(u"%1x%2"_qs.arg(shown.width()).arg(shown.height())));
 
     // The arrows move through the list, stopping at its ends.
     QTest::keyClick(viewer, Qt::Key_Right);
@@ -372,15 +385,19 @@ void TestLooking::embeddedJpegIsTheLargestWholeOne()
 
 void TestLooking::formatHintFollowsTheFormat()
 {
+    // Under the format field: the warning while there is one, the example
+    // while the format names a file.
     FormatHintBar* hint = _page->formatHintBar();
-    QVERIFY(hint->isHidden());
-    state().formatController.setText(u"{file-name} copy"_qs);
-    QVERIFY(!hint->isHidden());
-    QVERIFY(hint->hintLabel()->text().contains(u"{qr}"_qs));
-    // It sits right under the format field.
     QCOMPARE(hint->y(), _page->formatBar()->geometry().bottom() + 1);
+    QVERIFY(hint->hintLabel()->isHidden());
+    QVERIFY(!hint->exampleLabel()->isHidden());
+    state().formatController.setText(u"{file-name} copy"_qs);
+    QVERIFY(!hint->hintLabel()->isHidden());
+    QVERIFY(hint->exampleLabel()->isHidden());
+    QVERIFY(hint->hintLabel()->text().contains(u"{qr}"_qs));
     state().formatController.setText(u"{qr} {file-name}"_qs);
-    QVERIFY(hint->isHidden());
+    QVERIFY(hint->hintLabel()->isHidden());
+    QVERIFY(!hint->exampleLabel()->isHidden());
 }
 
 void TestLooking::dividerDrags()
@@ -404,7 +421,9 @@ void TestLooking::firstWindowFitsItsScreen_data()
 {
     QTest::addColumn<QSize>("available");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("roomy") << QSize(1920, 1040) << MyHomePage::preferredSize;
+    // Two thirds of the screen, up to 1600x1000.
+    QTest::newRow("1920x1080") << QSize(1920, 1040) << QSize(1280, 693);
+    QTest::newRow("4K") << QSize(3840, 2100) << MyHomePage::largestFirstSize;
     // 1400x1000 pixels at a scale of 2.
     QTest::newRow("scale 2 on 1400x1000") << QSize(700, 460) << QSize(630, 414);
     QTest::newRow("small") << QSize(600, 400) << QSize(540, 360);
@@ -420,6 +439,101 @@ void TestLooking::firstWindowFitsItsScreen()
     // The Run button is on screen.
     QTRY_VERIFY(_page->bottomBar()->geometry().bottom() < _page->height());
     QVERIFY(_page->bottomBar()->runButton()->isVisible());
+}
+
+void TestLooking::topBarButtonsNeverClip_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("words");
+    QTest::newRow("roomy") << 1280 << true;
+    QTest::newRow("the least width") << MyHomePage::preferredMinimumSize.width() << false;
+    QTest::newRow("narrower yet") << 420 << false;
+}
+
+void TestLooking::topBarButtonsNeverClip()
+{
+    QFETCH(int, width);
+    QFETCH(bool, words);
+    _page->setMinimumSize(0, 0);
+    _page->resize(width, 600);
+    TopBar* bar = _page->topBar();
+    QTRY_COMPARE(bar->width(), width);
+    QStringList inMenu;
+    for (BarButton* button : bar->buttons()) {
+        QCOMPARE(button->isCompact(), !words);
+        if (!button->isVisible()) {
+            inMenu.append(button->action()->text());
+            continue;
+        }
+        // Whole: as wide as it asks, inside the bar.
+        QCOMPARE(button->width(), button->sizeHint().width());
+        QVERIFY2(button->geometry().right() < bar->width(), qPrintable(button->action()->text()));
+        // A glyph alone says the rest in its tooltip.
+        if (!words) QVERIFY(button->toolTip().startsWith(button->action()->text() + u':'));
+    }
+    // What has no room is one press away.
+    QCOMPARE(bar->moreButton()->isVisible(), !inMenu.isEmpty());
+    if (!inMenu.isEmpty()) {
+        QVERIFY(bar->moreButton()->geometry().right() < bar->width());
+        bar->moreButton()->click();
+        QMenu* menu = bar->findChild<QMenu*>();
+        QVERIFY(menu);
+        QStringList offered;
+        for (const QAction* action : menu->actions())
+            offered.append(action->text());
+        QCOMPARE(offered, inMenu);
+        menu->close();
+    }
+    QCOMPARE(words, inMenu.isEmpty() && !bar->buttons().first()->isCompact());
+}
+
+void TestLooking::namesKeepTheirExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("a photo") << u"Priya Nathaniel-Okafor IMG_0041.JPG"_qs << u".JPG"_qs;
+    QTest::newRow("a shot of two pictures") << u"Priya Nathaniel-Okafor IMG_0041.JPG + CR3"_qs << u".JPG + CR3"_qs;
+    QTest::newRow("in a folder the format made") << u"Priya Nathaniel-Okafor/IMG_0041.NEF"_qs << u".NEF"_qs;
+    QTest::newRow("no extension") << u"Priya Nathaniel-Okafor scan"_qs << QString();
+}
+
+void TestLooking::namesKeepTheirExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kept);
+    QCOMPARE(NameElision::keptEnd(name), kept);
+    const QFontMetrics metrics(_page->font());
+    const int width = metrics.horizontalAdvance(name) / 2;
+    const QString shown = NameElision::elided(metrics, name, width);
+    QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+    // Cut at the end of the name, before its extension, never in the middle.
+    QVERIFY2(shown.startsWith(name.left(4)) && shown.endsWith(kept.isEmpty() ? u"\u2026"_qs : u"\u2026"_qs + kept),
+        qPrintable(shown));
+    QCOMPARE(NameElision::elided(metrics, name, metrics.horizontalAdvance(name)), name);
+}
+
+void TestLooking::summaryStaysOnOneLine()
+{
+    QStringList names;
+    for (int i = 1; i <= 6; ++i)
+        names.append(QStringLiteral("IMG_%1.JPG").arg(i));
+    QVERIFY(loadFolder(names));
+    _reader.answers = { { u"IMG_1.JPG"_qs, u"A"_qs } };
+    _reader.unreadable = { { u"IMG_4.JPG"_qs, u"Bad data"_qs } };
+    QVERIFY(runToTheEnd());
+    _page->setMinimumSize(0, 0);
+    _page->resize(MyHomePage::preferredMinimumSize.width() - 100, 500);
+    SummaryLabel* summary = _page->bottomBar()->summaryLabel();
+    QTRY_VERIFY(summary->width() < summary->fontMetrics().horizontalAdvance(state().summary().plainText()));
+    // One line, the failures link whole at its end; the whole line in the tooltip.
+    QVERIFY(!summary->wordWrap());
+    QTextDocument shown;
+    shown.setHtml(summary->text());
+    QVERIFY(summary->fontMetrics().horizontalAdvance(shown.toPlainText()) <= summary->contentsRect().width());
+    QVERIFY2(summary->text().endsWith(u">1 failed</a>"_qs), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains(u"\u2026"_qs), qPrintable(summary->text()));
+    QCOMPARE(summary->toolTip(), state().summary().parts.join(u'\n'));
+    QCOMPARE(summary->focusPolicy(), Qt::StrongFocus);
 }
 
 QTEST_MAIN(TestLooking)

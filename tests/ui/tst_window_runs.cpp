@@ -21,7 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void windowDuringARun();
     void windowWhileUndoIsOnItsWay();
     void tableKeepsItsPlaceThroughRunsAndUndo();
+    void quitDuringARunAsksFirst();
+    void maximizeAccuracyIsOfferedForCodesNotRead();
     void theWindowReadsThroughItsOwnReader();
 
 private:
@@ -326,6 +330,10 @@ void TestWindowRuns::undoClearsTheTable()
         QVERIFY(isIcon(cell(row, 0, Qt::DecorationRole), Icons::Kind::CheckCircle, UIColors::gray3));
     }
     QCOMPARE(_page->bottomBar()->progressLabel()->text(), QString());
+    // Undo ends with its own line; each row is ready for the next run.
+    QTRY_COMPARE(state().summary().plainText(), u"4 renamed back"_qs);
+    QCOMPARE(_page->bottomBar()->summaryLabel()->toolTip(), u"4 renamed back"_qs);
+    QCOMPARE(cell(0, 2, FileTableModel::ReasonRole).toString(), u"Not read yet"_qs);
     QVERIFY(!_page->topBar()->undoButton()->isAvailable());
     QCOMPARE(namesIn(_dir->path()),
         (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
@@ -395,6 +403,9 @@ void TestWindowRuns::windowDuringARun()
     QTest::qWait(0);
     QCOMPARE(bottom->progressLabel()->text(), u"25%"_qs);
     QCOMPARE(cell(1, 2).toString(), u"unchanged"_qs);
+    // The rows the run never came to say so.
+    QCOMPARE(cell(1, 2, FileTableModel::ReasonRole).toString(), u"Not handled: the run was stopped"_qs);
+    QCOMPARE(cell(0, 2, FileTableModel::ReasonRole).toString(), QString());
 }
 
 // While Undo's renames are on their way every button but Stop waits, drawn
@@ -484,6 +495,80 @@ void TestWindowRuns::theWindowReadsThroughItsOwnReader()
     state().dryRun = true;
     QVERIFY(runToTheEnd());
     QCOMPARE(state().files[1].newName(), u"Ann 1.jpg IMG_0002.jpg"_qs);
+}
+
+void TestWindowRuns::quitDuringARunAsksFirst()
+{
+    QVERIFY(loadFolder());
+    _reader.manual = true;
+    press(_page->bottomBar()->runButton());
+    QTRY_COMPARE(_reader.pending().size(), 1);
+    _reader.answer(_reader.pending().first());
+    QTRY_COMPARE(state().files[0].newPath(), path(u"Smith IMG_0101.JPG"_qs));
+
+    const auto question = [&] { return _page->findChild<QMessageBox*>(); };
+    QVERIFY(!_page->close());
+    QTRY_VERIFY(question() && question()->isVisible());
+    QCOMPARE(
+        question()->text(), u"Stop the run and quit? The 1 rename done so far can be undone at the next start."_qs);
+    QStringList answers;
+    for (const QAbstractButton* button : question()->buttons())
+        answers.append(button->text());
+    answers.sort();
+    QCOMPARE(answers, (QStringList { u"Keep running"_qs, u"Stop and quit"_qs }));
+    QCOMPARE(question()->defaultButton()->text(), u"Keep running"_qs);
+
+    // Keep running: nothing changes.
+    press(question()->defaultButton());
+    QTRY_VERIFY(!question());
+    QVERIFY(_page->isVisible());
+    QVERIFY(state().running);
+
+    // Stop and quit: the run stops, and the window goes once its renames are in.
+    QVERIFY(!_page->close());
+    QTRY_VERIFY(question() && question()->isVisible());
+    QAbstractButton* stop = nullptr;
+    for (QAbstractButton* button : question()->buttons()) {
+        if (button->text() == u"Stop and quit") stop = button;
+    }
+    QVERIFY(stop);
+    press(stop);
+    QVERIFY(!state().running);
+    QTRY_VERIFY(!_page->isVisible());
+    QCOMPARE(namesIn(_dir->path()).first(), u"IMG_0102.JPG"_qs);
+    QVERIFY(namesIn(_dir->path()).contains(u"Smith IMG_0101.JPG"_qs));
+    for (qsizetype i : _reader.pending())
+        _reader.answer(i);
+}
+
+void TestWindowRuns::maximizeAccuracyIsOfferedForCodesNotRead()
+{
+    QVERIFY(loadFolder());
+    // The second card is too small for the default size; at full size it reads.
+    _reader.failed = { { u"IMG_0103.JPG"_qs, ReadResult::failure(ReadStatus::CodeUnreadable, u"too small"_qs) } };
+    BottomBar* bottom = _page->bottomBar();
+    QVERIFY(!bottom->suggestion()->isVisible());
+    QVERIFY(runToTheEnd());
+    QTRY_VERIFY(bottom->suggestion()->isVisible());
+    QCOMPARE(bottom->suggestionLabel()->text(),
+        u"1 photo shows a QR code that could not be read; Maximize Accuracy reads every photo at full size and may "
+        u"read it."_qs);
+    QVERIFY(bottom->retryButton()->isAvailable());
+    QVERIFY(bottom->retryButton()->toolTip().startsWith(u"Read the photos again at full size"_qs));
+
+    // One press: a dry run with Maximize Accuracy over what is not done.
+    _reader.failed.clear();
+    const qsizetype before = _reader.requests.size();
+    press(bottom->retryButton());
+    QTRY_VERIFY(!state().busy() && state().lastRun.phase == RunFacts::Phase::Completed);
+    QVERIFY(state().maximizeAccuracy && state().dryRun);
+    const QList<FakeQrReader::Request> again = _reader.requests.mid(before);
+    QVERIFY(!again.isEmpty());
+    QVERIFY(std::all_of(again.cbegin(), again.cend(), [](const auto& request) { return request.limit == 0; }));
+    QCOMPARE(cell(2, 2).toString(), u"Table 4 IMG_0103.JPG"_qs);
+    QVERIFY(!bottom->suggestion()->isVisible());
+    // Nothing renamed by it: the photo keeps its name until a real run.
+    QVERIFY(namesIn(_dir->path()).contains(u"IMG_0103.JPG"_qs));
 }
 
 QTEST_MAIN(TestWindowRuns)

@@ -1,6 +1,8 @@
+#include "app/BarButton.h"
 #include "app/BottomBar.h"
 #include "app/FlatButton.h"
 #include "app/MyHomePage.h"
+#include "app/TopBar.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -34,6 +36,22 @@ void TestWindowScale::firstWindowFits()
     QWidget* run = page.bottomBar()->runButton();
     const QRect onScreen(run->mapToGlobal(QPoint(0, 0)), run->size());
     QVERIFY(available.contains(onScreen));
+    // Every button of the top bar whole, or one press away in its menu.
+    const TopBar* bar = page.topBar();
+    bool hidden = false;
+    for (const BarButton* button : bar->buttons()) {
+        hidden = hidden || !button->isVisible();
+        if (!button->isVisible()) continue;
+        QCOMPARE(button->width(), button->sizeHint().width());
+        QVERIFY(button->geometry().right() < bar->width());
+    }
+    QCOMPARE(bar->moreButton()->isVisible(), hidden);
+    // Shown as glyphs alone, the buttons are told apart by their glyphs.
+    QList<Icons::Kind> glyphs;
+    for (const BarButton* button : bar->buttons()) {
+        QVERIFY2(button->glyph() && !glyphs.contains(*button->glyph()), qPrintable(button->text()));
+        glyphs.append(*button->glyph());
+    }
 }
 
 int main(int argc, char* argv[])

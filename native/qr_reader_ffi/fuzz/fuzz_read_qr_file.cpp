@@ -1,6 +1,6 @@
 // libFuzzer harness for the path a real file takes: every input is written to
 // a file and read through the C entry point read_qr_status_ffi, in both
-// modes. That path reads the file as the decoders ask for it, and camera RAW
+// modes, and through read_qr_codes_ffi. That path reads the file as the decoders ask for it, and camera RAW
 // files go to LibRaw's own file reader, which the in-memory harness never
 // reaches.
 #include "ReadInvariants.h"
@@ -45,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qr_read_result answer = read_qr_status_ffi(scratchPath().c_str(), limit);
         checkAnswer(answer.status, answer.text, answer.reason);
     }
+    // Every code, in the default mode: the answer the application asks for.
+    checkCodes(read_qr_codes_ffi(scratchPath().c_str(), "1500"));
     return 0;
 }

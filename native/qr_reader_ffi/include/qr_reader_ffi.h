@@ -2,13 +2,14 @@
  * qr_reader_ffi: finds a QR code in an image file and returns its text, and,
  * through read_qr_status_ffi, how the read ended.
  *
- * Ownership: all arguments stay the caller's. Every string returned (the
- * result of read_qr_ffi, the text and reason of a qr_read_result) belongs to
- * the library; it lives in a buffer of the calling thread and stays valid
- * until that same thread calls read_qr_ffi or read_qr_status_ffi again.
- * Never free or write it; copy what must outlive the next call.
+ * Ownership: all arguments stay the caller's. Every string and array
+ * returned (the result of read_qr_ffi, the text and reason of a
+ * qr_read_result, the texts and reason of a qr_read_codes) belongs to the
+ * library; it lives in a buffer of the calling thread and stays valid until
+ * that same thread calls read_qr_ffi, read_qr_status_ffi or read_qr_codes_ffi
+ * again. Never free or write it; copy what must outlive the next call.
  *
- * Both functions are safe to call from several threads at once; no call
+ * All three functions are safe to call from several threads at once; no call
  * touches another thread's buffers.
  */
 #ifndef QR_READER_FFI_H
@@ -58,8 +59,13 @@ extern "C" {
  * The decoder is chosen by the file's content, never by its name: JPEG, PNG,
  * BMP, GIF (first frame), TGA, TIFF, WebP, HEIF (HEIC, HIF) and AVIF (their
  * primary picture, turned as the file says), Canon CR3 (its JPEGs) and the
- * camera RAW formats that LibRaw reads. Pictures above 120 megapixels or
- * 65535 pixels a side are refused.
+ * camera RAW formats that LibRaw reads. Pictures of more than 65535 pixels a
+ * side are refused. A JPEG (baseline) or PNG picture of any size within that
+ * is read, reduced as its rows arrive to at most 16 megapixels in the default
+ * mode and 120 in Maximize Accuracy, so that it fits in memory; pictures of
+ * the other formats, whose decoders hold the whole picture, and JPEGs whose
+ * file is far too small for their pixels (a decompression bomb), are refused
+ * above 120 megapixels.
  *
  * Files larger than any picture of a format within those caps can be are
  * refused unread (a JPEG over 512 MB, for example). One read takes at most
@@ -95,7 +101,15 @@ enum qr_read_status {
      * could be decoded was searched and held no code. */
     QR_READ_IMAGE_DAMAGED = 5,
     /* More pixels, a larger file or more memory than the reader takes. */
-    QR_READ_TOO_LARGE = 6
+    QR_READ_TOO_LARGE = 6,
+    /* No QR code could be read, and none was seen as such, but the picture
+     * looks like a photo of a card: a light, plain square around a patch
+     * about half as dark (a code too blurred, too small or too washed out
+     * for its patterns to show), or two finder patterns with the timing
+     * pattern between them (a code half out of the frame or covered). The
+     * default mode has looked at that part of the photo at full resolution
+     * too. A library older than this status answers QR_READ_NO_CODE there. */
+    QR_READ_LOOKS_LIKE_CARD = 7
 };
 
 /* status: a qr_read_status value, as an int so the layout never depends on
@@ -122,6 +136,29 @@ typedef struct qr_read_result
  * QR_READ_TOO_LARGE; any other failure inside it: QR_READ_IMAGE_DAMAGED.
  */
 QR_READER_FFI_EXPORT qr_read_result read_qr_status_ffi(const char* path, const char* limit);
+
+/* status: as in qr_read_result.
+ * count:  how many texts: 0 unless status is QR_READ_FOUND, then 1 or more.
+ * texts:  count + 1 pointers, the last NULL: the texts of every QR code
+ *         found in the picture, each NUL-terminated UTF-8 and different from
+ *         the others (a code shown twice is one text), in the order found.
+ *         texts[0] is the text read_qr_ffi and read_qr_status_ffi return.
+ *         Never NULL.
+ * reason: as in qr_read_result. Never NULL. */
+typedef struct qr_read_codes
+{
+    int status;
+    int count;
+    const char* const* texts;
+    const char* reason;
+} qr_read_codes;
+
+/*
+ * The same read as read_qr_status_ffi, with every code the picture shows.
+ * Its status and first text are those of read_qr_status_ffi(path, limit).
+ * A picture shows at most 9 codes to this function.
+ */
+QR_READER_FFI_EXPORT qr_read_codes read_qr_codes_ffi(const char* path, const char* limit);
 
 #ifdef __cplusplus
 }

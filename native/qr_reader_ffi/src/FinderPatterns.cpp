@@ -167,7 +167,7 @@ void addCrossing(std::vector<FinderPattern>& patterns, size_t& open, const Finde
     patterns.push_back(found);
 }
 
-std::vector<FinderPattern> findPatterns(const GrayImage& image)
+std::vector<FinderPattern> scanPatterns(const GrayImage& image)
 {
     DarkMap map(image);
     std::vector<FinderPattern> patterns;
@@ -270,11 +270,59 @@ double timingAgreement(const GrayImage& image, const Sighting& s, int size)
         agree += (samples[k] < mean) == expected[k];
     return double(agree) / double(samples.size());
 }
+// The share of the timing modules along the side from finder `from` to
+// finder `to` that alternate as they should, the timing row lying on the
+// `side` (+1 or -1) of the line between their centres, for a symbol of
+// `size` modules a side. Also false where the samples show no contrast.
+double sideAgreement(const GrayImage& image, const FinderPattern& from, const FinderPattern& to, int side, int size)
+{
+    const double pitch = size - 7;
+    const double ux = (to.x - from.x) / pitch, uy = (to.y - from.y) / pitch;
+    // A module across, on the chosen side: the timing row is 3 modules off
+    // the line through the centres.
+    const double vx = -uy * side, vy = ux * side;
+    std::vector<double> samples;
+    std::vector<bool> expected;
+    for (int t = 8; t <= size - 9; ++t) {
+        samples.push_back(bilinear(image, from.x + (t - 3) * ux + 3 * vx, from.y + (t - 3) * uy + 3 * vy));
+        expected.push_back(t % 2 == 0);
+    }
+    if (samples.size() < 5) return 0;
+    double dark = 0, light = 0;
+    int darkCount = 0;
+    for (size_t k = 0; k < samples.size(); ++k)
+        expected[k] ? (dark += samples[k], ++darkCount) : light += samples[k];
+    dark /= darkCount, light /= double(samples.size() - size_t(darkCount));
+    // Noise alternates by chance; a printed timing row differs plainly.
+    constexpr double kMinContrast = 30;
+    if (light - dark < kMinContrast) return 0;
+    const double mean = (dark + light) / 2;
+    int agree = 0;
+    for (size_t k = 0; k < samples.size(); ++k)
+        agree += (samples[k] < mean) == expected[k];
+    return double(agree) / double(samples.size());
+}
+
+// Pairs of patterns closer than the largest symbol worth a pair, of one size.
+std::optional<FinderPair> asPair(const FinderPattern& a, const FinderPattern& b)
+{
+    if (std::max(a.module, b.module) > 1.3 * std::min(a.module, b.module)) return std::nullopt;
+    const double module = (a.module + b.module) / 2;
+    const double modules = distance(a, b) / module;
+    // Finder centres are 14 modules apart in a version 1 symbol; cards hold
+    // short texts, version 10 at most here (50 modules).
+    if (modules < 12.5 || modules > 52) return std::nullopt;
+    return FinderPair { a, b };
+}
 } // namespace
 
-std::vector<Sighting> findSightings(const GrayImage& image, size_t most)
+std::vector<FinderPattern> findFinderPatterns(const GrayImage& image)
 {
-    std::vector<FinderPattern> patterns = findPatterns(image);
+    return scanPatterns(image);
+}
+
+std::vector<Sighting> findSightings(std::vector<FinderPattern> patterns, size_t most)
+{
     // A busy texture can give many: the most crossed ones are the likeliest.
     constexpr size_t kMostPatterns = 40;
     std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
@@ -328,6 +376,76 @@ bool hasTimingPatterns(const GrayImage& image, const Sighting& s)
         if (size >= 21 && size <= 177) best = std::max(best, timingAgreement(image, s, size));
     constexpr double kMinAgreement = 0.8;
     return best >= kMinAgreement;
+}
+
+std::vector<FinderPair> findFinderPairs(const GrayImage& image, std::vector<FinderPattern> patterns, size_t most)
+{
+    constexpr size_t kMostPatterns = 30;
+    std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
+    if (patterns.size() > kMostPatterns) patterns.resize(kMostPatterns);
+    std::vector<FinderPair> pairs;
+    for (size_t i = 0; i < patterns.size() && pairs.size() < most; ++i) {
+        for (size_t j = i + 1; j < patterns.size() && pairs.size() < most; ++j) {
+            const std::optional<FinderPair> pair = asPair(patterns[i], patterns[j]);
+            if (!pair) continue;
+            const double modules
+                = distance(pair->first, pair->second) / ((pair->first.module + pair->second.module) / 2) + 7;
+            const int estimate = int(std::lround((modules - 17) / 4)) * 4 + 17;
+            double best = 0;
+            for (int size = estimate - 4; size <= estimate + 4; size += 4)
+                for (const int side : { 1, -1 })
+                    if (size >= 21) best = std::max(best, sideAgreement(image, pair->first, pair->second, side, size));
+            // Stricter than for three patterns: two are found in textures
+            // more often.
+            constexpr double kMinAgreement = 0.85;
+            if (best >= kMinAgreement) pairs.push_back(*pair);
+        }
+    }
+    return pairs;
+}
+
+} // namespace qrreader
+
+namespace qrreader {
+
+std::vector<FinderPattern> findFindersOnPaper(const GrayImage& image, std::vector<FinderPattern> patterns, size_t most)
+{
+    std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.hits > b.hits; });
+    std::vector<FinderPattern> found;
+    constexpr double kPi = 3.14159265358979;
+    for (const FinderPattern& p : patterns) {
+        if (found.size() >= most) break;
+        // Well enough resolved to tell its rings, and crossed by most rows of its centre.
+        if (p.module < 1.5 || p.hits < std::max(4.0, 1.8 * p.module)) continue;
+        const double dark = bilinear(image, p.x, p.y);
+        std::array<double, 8> ring {};
+        for (size_t k = 0; k < ring.size(); ++k)
+            ring[k] = bilinear(
+                image, p.x + 2 * p.module * std::cos(k * kPi / 4), p.y + 2 * p.module * std::sin(k * kPi / 4));
+        std::sort(ring.begin(), ring.end());
+        const double light = ring[4];
+        if (light - dark < 60) continue;
+        // Outside the separator: the quiet zone on the symbol's two outer
+        // sides (half the circle), the data on the others.
+        constexpr int kSamples = 32;
+        std::array<bool, kSamples> paper {};
+        int papers = 0;
+        for (int k = 0; k < kSamples; ++k) {
+            const double a = k * 2 * kPi / kSamples;
+            const double v = bilinear(image, p.x + 5.5 * p.module * std::cos(a), p.y + 5.5 * p.module * std::sin(a));
+            paper[size_t(k)] = v >= dark + 0.8 * (light - dark);
+            papers += paper[size_t(k)];
+        }
+        int longest = 0;
+        for (int start = 0; start < kSamples; ++start) {
+            int run = 0;
+            while (run < kSamples && paper[size_t((start + run) % kSamples)])
+                ++run;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 10 && kSamples - papers >= 6) found.push_back(p);
+    }
+    return found;
 }
 
 } // namespace qrreader

@@ -32,8 +32,12 @@ struct Sighting
     double module() const { return (corner.module + right.module + down.module) / 3; }
 };
 
-// The most telling sightings in the picture, best first, at most `most`.
-std::vector<Sighting> findSightings(const GrayImage& image, size_t most);
+// Every finder pattern of the picture, in the order found.
+std::vector<FinderPattern> findFinderPatterns(const GrayImage& image);
+
+// The most telling sightings among the picture's finder patterns, best
+// first, at most `most`.
+std::vector<Sighting> findSightings(std::vector<FinderPattern> patterns, size_t most);
 
 // The box around the symbol of a sighting and `margin` modules around it
 // (the quiet zone is 4), in the pixels of a picture `scale` times larger.
@@ -42,5 +46,20 @@ Window symbolBox(const Sighting& sighting, double margin, double scale = 1);
 // True when the timing patterns between the finder patterns alternate as a
 // QR code's do: the check that tells a code from three look-alikes.
 bool hasTimingPatterns(const GrayImage& image, const Sighting& sighting);
+
+// Among the picture's finder patterns, two of one size, along one side of a QR symbol, with the
+// timing pattern between them: what is left of a symbol whose third corner is
+// out of the frame, covered or washed out. At most `most`, best first.
+struct FinderPair
+{
+    FinderPattern first;
+    FinderPattern second;
+};
+std::vector<FinderPair> findFinderPairs(const GrayImage& image, std::vector<FinderPattern> patterns, size_t most);
+
+// Finder patterns that stand at the corner of a printed code: around half of
+// them, at the distance of the quiet zone, the light of the paper, and data
+// on the rest. At most `most`, the most crossed first.
+std::vector<FinderPattern> findFindersOnPaper(const GrayImage& image, std::vector<FinderPattern> patterns, size_t most);
 
 } // namespace qrreader

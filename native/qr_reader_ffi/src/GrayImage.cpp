@@ -10,6 +10,19 @@ bool acceptableSize(int64_t width, int64_t height)
         && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPixels;
 }
 
+bool acceptableSideSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+int factorWithin(int64_t width, int64_t height, uint64_t pixels)
+{
+    int factor = 1;
+    while (uint64_t(width / factor) * uint64_t(height / factor) > pixels)
+        ++factor;
+    return factor;
+}
+
 GrayImage makeGrayImage(int width, int height, uint8_t fill)
 {
     GrayImage image;

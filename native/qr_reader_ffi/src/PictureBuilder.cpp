@@ -22,8 +22,17 @@ PictureBuilder::PictureBuilder(int width, int height, const DecodeRequest& reque
     _window.top = std::clamp(_window.top, 0, height);
     _window.width = std::clamp(_window.width, 0, width - _window.left);
     _window.height = std::clamp(_window.height, 0, height - _window.top);
-    if (!request.window && request.limit > 0) {
-        const int factor = std::min(longSide(width, height) / request.limit, kMaxFactor);
+    if (!request.window) {
+        // As shrinkToLimit() reduces it, and further where the picture would
+        // not fit in the memory of a read (Maximize Accuracy on a picture
+        // beyond kMaxPixels).
+        const int toLimit = request.limit > 0 ? longSide(width, height) / request.limit : 1;
+        int factor = std::max(toLimit, factorWithin(width, height, maxSearchPixels(request.limit)));
+        // A reduced picture is summed in 4 bytes a pixel before it is one:
+        // 40 megapixels of sums are within Maximize Accuracy's budget.
+        constexpr uint64_t kMostSummedPixels = 40'000'000;
+        if (factor >= 2) factor = std::max(factor, factorWithin(width, height, kMostSummedPixels));
+        factor = std::min(factor, kMaxFactor);
         if (factor >= 2) _factor = factor;
     }
     if (_factor == 1) {

@@ -15,9 +15,10 @@ namespace qrreader {
 class PictureBuilder
 {
 public:
-    // A width x height picture (within the caps of GrayImage.h), reduced as
-    // shrinkToLimit() would reduce it for request.limit, or cut to
-    // request.window. Pixels never added keep `fill`.
+    // A width x height picture (sides within kMaxSide), reduced as
+    // shrinkToLimit() would reduce it for request.limit and, further, to the
+    // pixels the search takes (maxSearchPixels), or cut to request.window.
+    // Pixels never added keep `fill`.
     PictureBuilder(int width, int height, const DecodeRequest& request, uint8_t fill = 128);
 
     // Where row y can be written in place, when the picture keeps every row

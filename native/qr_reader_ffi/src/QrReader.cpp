@@ -1,8 +1,10 @@
 #include "QrReader.h"
 
 #include "ByteSource.h"
+#include "CardLikeness.h"
 #include "FinderPatterns.h"
 #include "ImageDecoder.h"
+#include "ImageFilters.h"
 #include "QrSearch.h"
 
 #include <algorithm>
@@ -92,17 +94,15 @@ FirstLook decode(ByteSource& source, const DecodeRequest& request)
     return best;
 }
 
-// A picture with more pixels than this for each byte of its file is mostly
-// empty or repeated: a decompression bomb, or near enough. Maximize Accuracy
-// searches it reduced to at most kMaxBombSearchPixels, so that its passes at
-// full resolution, which take seconds on such a picture, never run on it.
-constexpr uint64_t kMaxPixelsPerFileByte = 20;
+// A picture with more than kMinPixelsPerByteOfPhoto pixels for each byte of
+// its file is mostly empty or repeated. Maximize Accuracy searches it reduced to at most kMaxBombSearchPixels, so that
+// its passes at full resolution, which take seconds on such a picture, never run on it.
 constexpr uint64_t kMaxBombSearchPixels = 16'000'000;
 
 GrayImage defuse(GrayImage picture, uint64_t fileBytes)
 {
     const uint64_t pixels = uint64_t(picture.width) * uint64_t(picture.height);
-    if (pixels <= kMaxBombSearchPixels || pixels <= fileBytes * kMaxPixelsPerFileByte) return picture;
+    if (pixels <= kMaxBombSearchPixels || pixels <= fileBytes * kMinPixelsPerByteOfPhoto) return picture;
     int factor = 2;
     while (pixels / (uint64_t(factor) * uint64_t(factor)) > kMaxBombSearchPixels)
         ++factor;
@@ -145,46 +145,145 @@ std::vector<Window> closerLookBoxes(const SearchResult& first, double scale)
     return boxes;
 }
 
-// The second look of the default mode where the first saw a code it could
-// not decode: the part of the photo around the sightings, decoded at full
-// resolution and searched as Maximize Accuracy searches. `scale` takes the
-// first look's pixels to the photo's.
-SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchResult first, double scale)
+GrayImage sharpened(GrayImage image)
 {
-    // A picture no larger than the photo has nothing more to show.
-    const std::vector<Window> boxes = scale >= 1.5 ? closerLookBoxes(first, scale) : std::vector<Window>();
+    sharpenInPlace(image, 1);
+    return image;
+}
+
+// The first code found in these parts of the photo, each decoded at full
+// resolution and searched as Maximize Accuracy searches; nothing when none.
+// `withPatterns`: when none is found, the finder patterns on paper that the
+// last window shows, as patterns.
+SearchResult readInWindows(
+    ByteSource& source, const ImageDecoder& decoder, const std::vector<Window>& boxes, bool withPatterns = false)
+{
+    SearchResult last;
     for (const Window& box : boxes) {
         const std::optional<HeldBytes> head = readHead(source);
         if (!head) break;
         Decoded window = decoder.decode(source, head->bytes(), { 0, box });
         if (!window.image) continue;
-        SearchResult found = searchQrThorough(std::move(*window.image));
-        if (found.found()) return found;
+        GrayImage overview = withPatterns ? *window.image : GrayImage();
+        last = searchQrThorough(std::move(*window.image));
+        if (last.found()) return last;
+        if (withPatterns) last.patterns = findFindersOnPaper(overview, findFinderPatterns(sharpened(overview)), 2);
     }
+    return last.found() || withPatterns ? last : SearchResult();
+}
+
+// The second look of the default mode where the first saw a code it could
+// not decode: the part of the photo around the sightings. `scale` takes the
+// first look's pixels to the photo's.
+SearchResult lookCloser(ByteSource& source, const ImageDecoder& decoder, SearchResult first, double scale)
+{
+    // A picture no larger than the photo has nothing more to show.
+    if (scale < 1.5) return first;
+    SearchResult found = readInWindows(source, decoder, closerLookBoxes(first, scale));
     // Still not decoded: the first look's sightings tell that a code is there.
-    return first;
+    return found.found() ? found : first;
+}
+
+// A card-like place of the first look's picture, in the photo's pixels, with
+// a margin for what the overview's blocks cut off.
+Window inPhoto(const CardSighting& card, double scale)
+{
+    const Window& box = card.box;
+    const int pad = std::max(box.width, box.height) / 3;
+    const int left = std::max(0, box.left - pad), top = std::max(0, box.top - pad);
+    return { int(left * scale), int(top * scale), int((box.right() + pad - left) * scale),
+        int((box.bottom() + pad - top) * scale) };
+}
+
+// Card-like places seen where no code was: at full resolution a card shot
+// from too far away may still be read, or show its patterns.
+SearchResult lookCloserAtCards(
+    ByteSource& source, const ImageDecoder& decoder, std::vector<CardSighting>& cards, double scale)
+{
+    if (scale < 1.5) return {};
+    // Places that may be nothing cost a decode each: the two likeliest only.
+    constexpr size_t kMostUnsure = 2;
+    size_t unsure = 0;
+    std::vector<Window> boxes;
+    for (CardSighting& card : cards) {
+        // A code this large in the first look's picture has modules of 4
+        // pixels or more there: what hides it is blur, glare or a hand, not
+        // its size, and full resolution does not help it.
+        constexpr int kLargestCloserLookSide = 120;
+        if (card.sure && std::max(card.box.width, card.box.height) > kLargestCloserLookSide) continue;
+        const Window box = inPhoto(card, scale);
+        if (area(box) > kMaxCloserLookPixels || (!card.sure && ++unsure > kMostUnsure)) continue;
+        boxes.push_back(box);
+        if (card.sure) continue;
+        // One at a time: a place that proves to be a card is one.
+        SearchResult found = readInWindows(source, decoder, { box }, true);
+        if (found.found()) return found;
+        // Blocky JPEG noise around a speck of light can pass for a code seen,
+        // or for one corner: two corners on paper, or nothing.
+        card.sure = found.patterns.size() >= 2;
+        boxes.pop_back();
+    }
+    return readInWindows(source, decoder, boxes);
+}
+
+// The overview a card is looked for on: the picture at about the default
+// mode's size.
+GrayImage overviewOf(const GrayImage& picture)
+{
+    const int factor = longSide(picture.width, picture.height) / kDefaultLimit;
+    return factor >= 2 ? shrinkBy(picture, factor) : picture;
+}
+
+std::string cardReason(CardSighting::Evidence evidence)
+{
+    const std::string start = "no QR code could be read, but ";
+    switch (evidence) {
+    case CardSighting::Evidence::Card:
+        return start + "the picture shows a card: a light, plain square around a dark patch";
+    case CardSighting::Evidence::TwoCorners:
+        return start + "two corners of one are in the picture";
+    case CardSighting::Evidence::OneCorner:
+        return start + "a corner of one is in the picture, on a card's paper";
+    case CardSighting::Evidence::FarCard:
+        return start + "a card far away shows two corners of one";
+    }
+    return start + "the picture looks like a card";
 }
 
 ReadOutcome read(ByteSource& source, int limit, const ReadOptions& options)
 {
     FirstLook look = decode(source, { limit, std::nullopt });
     Decoded& decoded = look.decoded;
-    if (!decoded.image) return { decoded.problem->status, {}, decoded.problem->reason };
+    if (!decoded.image) return { decoded.problem->status, {}, decoded.problem->reason, {} };
     SearchResult found;
+    std::vector<CardSighting> cards;
     if (limit > 0) {
         GrayImage picture = shrinkToLimit(std::move(*decoded.image), limit);
         const double scale = picture.width > 0 ? double(decoded.fullWidth) / picture.width : 1;
-        found = searchQrFast(std::move(picture));
+        found = searchQrFast(picture);
         if (found.seen() && options.closerLook) found = lookCloser(source, *look.decoder, std::move(found), scale);
+        if (!found.found() && !found.seen()) {
+            cards = findCardLike(picture, found.patterns);
+            if (!cards.empty() && options.closerLook) found = lookCloserAtCards(source, *look.decoder, cards, scale);
+        }
     } else {
-        found = searchQrThorough(defuse(std::move(*decoded.image), source.size()));
+        GrayImage picture = defuse(std::move(*decoded.image), source.size());
+        const GrayImage overview = overviewOf(picture);
+        found = searchQrThorough(std::move(picture));
+        if (!found.found() && !found.seen()) cards = findCardLike(overview, findFinderPatterns(sharpened(overview)));
     }
-    if (found.found()) return { ReadStatus::Found, found.text, {} };
+    // Places that only a closer look could tell, and it did not (or, at full
+    // resolution, the search itself did not): no card.
+    if (!isCardLike(cards)) cards.clear();
+    if (found.found()) return { ReadStatus::Found, found.text, {}, std::move(found.others) };
     if (found.seen())
         return { ReadStatus::CodeUnreadable, {},
-            "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded" };
-    if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason };
-    return { ReadStatus::NoCode, {}, "no QR code found in the picture" };
+            "a QR code is in the picture (its finder and timing patterns are), but it could not be decoded", {} };
+    if (const auto card = std::find_if(cards.begin(), cards.end(), [](const CardSighting& c) { return c.sure; });
+        card != cards.end())
+        return { ReadStatus::LooksLikeCard, {}, cardReason(card->evidence), {} };
+    if (decoded.problem) return { decoded.problem->status, {}, decoded.problem->reason, {} };
+    return { ReadStatus::NoCode, {}, "no QR code found in the picture", {} };
 }
 } // namespace
 
@@ -230,7 +329,7 @@ ReadOutcome readQrStatusFromFile(const std::string& pathUtf8, int limit, const R
 {
     Problem problem;
     const std::unique_ptr<FileSource> file = FileSource::open(pathUtf8, problem);
-    if (!file) return { problem.status, {}, problem.reason };
+    if (!file) return { problem.status, {}, problem.reason, {} };
     return read(*file, limit, options);
 }
 

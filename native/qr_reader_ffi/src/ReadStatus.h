@@ -5,6 +5,7 @@
 #include "qr_reader_ffi.h"
 
 #include <string>
+#include <vector>
 
 namespace qrreader {
 
@@ -17,6 +18,7 @@ enum class ReadStatus : int {
     UnsupportedImage = QR_READ_UNSUPPORTED_IMAGE,
     ImageDamaged = QR_READ_IMAGE_DAMAGED,
     TooLarge = QR_READ_TOO_LARGE,
+    LooksLikeCard = QR_READ_LOOKS_LIKE_CARD,
 };
 
 // Why a picture could not be had, or why the one had is incomplete.
@@ -31,6 +33,9 @@ struct ReadOutcome
     ReadStatus status = ReadStatus::NoCode;
     std::string text; // the code's text when Found, else empty
     std::string reason; // why, when not Found; empty when Found
+    // When Found and the picture holds more codes: the other texts, each
+    // differing from text and from one another, in the order found.
+    std::vector<std::string> others;
 };
 
 } // namespace qrreader

@@ -6,6 +6,9 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <string>
+#include <vector>
+
 namespace qrreader::zx {
 
 #if __has_include(<ZXing/ReaderOptions.h>)
@@ -40,6 +43,16 @@ inline std::string readQrText(const ZXing::ImageView& image, const ReaderOptions
 {
     const Barcode barcode = ZXing::ReadBarcode(image, options);
     return barcode.isValid() ? barcode.text() : std::string();
+}
+
+// The texts of every QR code found, up to `most`, in the order found.
+inline std::vector<std::string> readQrTexts(const ZXing::ImageView& image, ReaderOptions options, int most)
+{
+    options.setMaxNumberOfSymbols(static_cast<uint8_t>(most));
+    std::vector<std::string> texts;
+    for (const Barcode& barcode : ZXing::ReadBarcodes(image, options))
+        if (barcode.isValid()) texts.push_back(barcode.text());
+    return texts;
 }
 
 } // namespace qrreader::zx

@@ -6,10 +6,11 @@
 namespace testimages {
 
 namespace {
+// Big-endian; a field wider than the value (16 zero bytes) is padded.
 void put(Bytes& b, uint64_t value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
-        b.push_back(uint8_t(value >> (8 * i)));
+        b.push_back(i < 8 ? uint8_t(value >> (8 * i)) : uint8_t(0));
 }
 
 void putType(Bytes& b, std::string_view type)

@@ -6,6 +6,11 @@
 #include <png.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -114,29 +119,58 @@ std::vector<std::vector<bool>> qrModules(const std::string& text)
     return modules;
 }
 
-RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
+namespace {
+void paintDisc(RgbImage& image, double cx, double cy, double radius, const uint8_t* rgb)
 {
-    RgbImage image = sceneWithoutQr(width, height, seed);
+    for (int y = std::max(0, int(cy - radius)); y < std::min(image.height, int(cy + radius) + 1); ++y)
+        for (int x = std::max(0, int(cx - radius)); x < std::min(image.width, int(cx + radius) + 1); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                std::copy_n(rgb, 3, &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3]);
+}
+} // namespace
+
+void addQrCard(RgbImage& image, const std::string& text, const QrPlacement& placement)
+{
+    const int width = image.width, height = image.height;
     const std::vector<std::vector<bool>> modules = qrModules(text);
     const int size = int(modules.size());
-    const int quiet = 4;
+    const int quiet = 4 + placement.margin;
     const int cardModules = size + 2 * quiet;
     const int side = cardModules * placement.moduleSize;
     if (side > width || side > height) throw std::invalid_argument("QR card larger than the scene");
-    const int left = int(placement.left * (width - side));
+    const int cut = int(placement.outOfFrame * side);
+    const int left = cut > 0 ? width - side + cut : int(placement.left * (width - side));
     const int top = int(placement.top * (height - side));
     const uint8_t ink = placement.inverted ? 235 : 25, paper = placement.inverted ? 30 : 240;
     for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+        for (int x = 0; x < side - cut; ++x) {
             const int mx = x / placement.moduleSize - quiet, my = y / placement.moduleSize - quiet;
             const bool inside = mx >= 0 && my >= 0 && mx < size && my < size;
             const bool flipped = placement.damaged && mx >= 9 && my >= 9 && mx < size - 9 && my < size - 9;
-            const bool dark = inside && modules[size_t(my)][size_t(mx)] != flipped;
+            const bool dark = inside && (placement.solid || modules[size_t(my)][size_t(mx)] != flipped);
             uint8_t* p = &image.rgb[(size_t(top + y) * width + left + x) * 3];
             p[0] = p[1] = p[2] = dark ? ink : paper;
             p[2] = uint8_t(std::min(255, p[2] + 10)); // a slightly blue-white card
         }
     }
+    const double module = placement.moduleSize, code = size * module;
+    if (placement.glare) {
+        const uint8_t white[] = { 255, 255, 252 };
+        paintDisc(image, left + (quiet + 3.5) * module, top + (quiet + 3.5) * module, code * 0.4, white);
+    }
+    if (placement.thumb) {
+        // Skin, a little uneven, from the middle of the code down out of the frame.
+        const uint8_t skin[] = { 205, 150, 120 };
+        const double cx = left + (quiet * module + code / 2), cy = top + (quiet * module + code / 2);
+        for (double y = cy; y < height + code * 0.3; y += code * 0.1)
+            paintDisc(image, cx + (y - cy) * 0.15, y, code * 0.3, skin);
+    }
+}
+
+RgbImage sceneWithQr(const std::string& text, int width, int height, const QrPlacement& placement, uint32_t seed)
+{
+    RgbImage image = sceneWithoutQr(width, height, seed);
+    addQrCard(image, text, placement);
     if (placement.blurRadius > 0) blur(image, placement.blurRadius);
     return image;
 }
@@ -421,6 +455,34 @@ bool writeGrayPng(const std::string& path, int width, int height, const RowPaint
     }
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && ok;
+}
+
+bool writeGrayJpeg(const std::string& path, int width, int height, int quality, const RowPainter& paint)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    // libjpeg's own error handler ends the test program: no corrupt input here.
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr errors {};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        paint(int(cinfo.next_scanline), row.data());
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
 }
 
 bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint)

@@ -27,12 +27,27 @@ struct QrPlacement
     // patterns and the format information flipped: zxing-cpp finds the
     // symbol but cannot correct it. Needs a code of version 3 or more.
     bool damaged = false;
+    // As a card comes out of a bad shot: a washed-out disc of glare over a
+    // third of the code and its top-left finder pattern; this share of the
+    // card beyond the right edge of the frame; a thumb, a band of skin from
+    // the bottom edge of the frame over the middle of the code.
+    bool glare = false;
+    // Paper beyond the quiet zone, in modules, as a printed card has.
+    int margin = 0;
+    // Not a code: a square of solid ink where the code would be.
+    bool solid = false;
+    double outOfFrame = 0;
+    bool thumb = false;
 };
 
 // A scene of gradients, blotches and noise (seeded, so every run is alike)
 // with a white card carrying the QR code of `text`.
 RgbImage sceneWithQr(
     const std::string& text, int width, int height, const QrPlacement& placement = {}, uint32_t seed = 1);
+
+// The card of `text` painted onto a scene as sceneWithQr paints it, but for
+// the blur, which sceneWithQr gives the whole picture.
+void addQrCard(RgbImage& image, const std::string& text, const QrPlacement& placement);
 
 // The same scene without any code.
 RgbImage sceneWithoutQr(int width, int height, uint32_t seed = 1);
@@ -77,6 +92,8 @@ Bytes toJpegWithPreview(const RgbImage& photo, const RgbImage& preview, int64_t 
 using RowPainter = std::function<void(int y, uint8_t* row)>;
 bool writeGrayPng(const std::string& path, int width, int height, const RowPainter& paint);
 bool writeGrayTiffOneStrip(const std::string& path, int width, int height, const RowPainter& paint);
+// A baseline grayscale JPEG at `quality`, written a row at a time.
+bool writeGrayJpeg(const std::string& path, int width, int height, int quality, const RowPainter& paint);
 
 // The modules of the QR code of `text` as zxing-cpp writes it, no quiet zone:
 // true for dark, row by row.

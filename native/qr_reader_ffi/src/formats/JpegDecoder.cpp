@@ -39,7 +39,6 @@ bool canDecode(Bytes head)
 constexpr uint64_t kMaxCoefficientBytesPhoto = 160 * kMiB;
 constexpr uint64_t kMaxCoefficientBytesBluffReduced = 40 * kMiB;
 constexpr uint64_t kMaxCoefficientBytesBluffFull = 96 * kMiB;
-constexpr uint64_t kMinPixelsPerByteOfBluff = 20;
 
 // Files built to make the decoder loop over thousands of scans are refused.
 constexpr int kMaxScans = 500;
@@ -163,13 +162,20 @@ void limitScans(j_common_ptr cinfo)
 }
 
 // The smallest of libjpeg's scaling factors (1/8 ... 8/8) whose long side
-// stays at or above `limit`; full size when limit <= 0.
+// stays at or above `limit`; full size when limit <= 0. Either way no larger
+// than the pixels the search takes (maxSearchPixels), as long as 1/8 is.
 int pickEighths(int width, int height, int limit)
 {
-    if (limit <= 0) return 8;
-    for (int eighths = 1; eighths < 8; ++eighths)
-        if (longSide((width * eighths + 7) / 8, (height * eighths + 7) / 8) >= limit) return eighths;
-    return 8;
+    const auto pixels
+        = [&](int eighths) { return uint64_t((width * eighths + 7) / 8) * uint64_t((height * eighths + 7) / 8); };
+    int eighths = 8;
+    if (limit > 0) {
+        for (eighths = 1; eighths < 8; ++eighths)
+            if (longSide((width * eighths + 7) / 8, (height * eighths + 7) / 8) >= limit) break;
+    }
+    while (eighths > 1 && pixels(eighths) > maxSearchPixels(limit))
+        --eighths;
+    return eighths;
 }
 
 uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo)
@@ -232,9 +238,16 @@ private:
     Decoded decodeRows()
     {
         const int width = int(_cinfo.image_width), height = int(_cinfo.image_height);
-        if (!acceptableSize(width, height)) return tooManyPixels("JPEG", width, height);
         const bool reduced = _request.limit > 0 && !_request.window;
-        const bool bluff = _bytes.size() * kMinPixelsPerByteOfBluff < uint64_t(width) * uint64_t(height);
+        const bool bluff = _bytes.size() * kMinPixelsPerByteOfPhoto < uint64_t(width) * uint64_t(height);
+        // A baseline JPEG is decoded a band of rows at a time, at a scale and
+        // then reduced as its rows come, to no more than the search takes:
+        // what it needs is that picture and a band of rows, whatever its own
+        // size. A file far too small for its pixels (a bomb) keeps the cap of
+        // the decoders that hold a whole picture: decoding all its rows takes
+        // seconds.
+        if (!(bluff ? acceptableSize(width, height) : acceptableSideSize(width, height)))
+            return tooManyPixels("JPEG", width, height);
         const uint64_t maxCoefficients = !bluff ? kMaxCoefficientBytesPhoto
             : reduced                           ? kMaxCoefficientBytesBluffReduced
                                                 : kMaxCoefficientBytesBluffFull;

@@ -63,7 +63,12 @@ public:
         png_read_info(_png, _info);
         _width = png_get_image_width(_png, _info);
         _height = png_get_image_height(_png, _info);
-        if (!acceptableSize(_width, _height)) return tooManyPixels("PNG", _width, _height);
+        // Rows arrive one at a time and are reduced as they come: any size is
+        // read, but for a file far too small for its pixels (a bomb, whose
+        // rows take seconds to inflate), which keeps the whole-picture cap.
+        const bool bluff = _input.bytes->size() * kMinPixelsPerByteOfPhoto < uint64_t(_width) * _height;
+        if (!(bluff ? acceptableSize(_width, _height) : acceptableSideSize(_width, _height)))
+            return tooManyPixels("PNG", _width, _height);
         // Palette, low-bit gray and transparency become 8-bit gray or RGB,
         // with alpha where there is any.
         png_set_expand(_png);
