@@ -43,6 +43,7 @@ private Q_SLOTS:
     void fileThatHasItsNewNameKeepsIt();
     void movesOnlyTheFileItLoaded_data();
     void movesOnlyTheFileItLoaded();
+    void aPhotoEditedSinceLoadingIsRenamed();
 
     void undoAfterDryRun();
     void undoAfterRealRun();
@@ -392,6 +393,29 @@ void TestRenameDisk::movesOnlyTheFileItLoaded()
     } else {
         QVERIFY(first.newPath().isEmpty());
     }
+}
+
+// A photo touched or edited in place between loading and Run is still the
+// photo loaded: the run renames it, and Undo brings it back.
+void TestRenameDisk::aPhotoEditedSinceLoadingIsRenamed()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QFile edited(f.path(u"IMG_2.jpg"_qs));
+    QVERIFY(edited.open(QIODevice::Append));
+    edited.write(" and its keywords");
+    edited.close();
+    QFile touched(f.path(u"IMG_3.jpg"_qs));
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    touched.close();
+
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, u"X IMG_3.jpg"_qs }));
+    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_2.jpg"_qs)), u"IMG_2.jpg and its keywords"_qs);
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
 }
 
 void TestRenameDisk::undoAfterDryRun()
