@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "rename/JournalFile.h"
 #include "rename/RunHistory.h"
+#include "rename/RunJournal.h"
 #include "words/HistoryText.h"
 
 #include <QDate>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void photosEditedSinceTheRunComeBack();
     void theStartScreenOffersTheLastRun();
     void historyTakesARunBack();
+    void theLastTwentyRunsAreKept();
     void fullDataFolderIsSaid();
     void readOnlyDataFolderIsSaid();
     void aSecondRunNamesNoPhotoAfterAnotherPerson_data();
@@ -479,6 +481,24 @@ void TestHistory::historyTakesARunBack()
     QTRY_COMPARE(f.onDisk(), photos);
     QTRY_VERIFY(!f.state->busy());
     QVERIFY(!f.hasRunToTakeBack());
+}
+
+// Each real run is kept on its own, numbered in turn; the oldest goes once
+// twenty newer ones are kept.
+void TestHistory::theLastTwentyRunsAreKept()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    for (int run = 1; run <= RunHistory::kept + 1; ++run) {
+        RunJournal journal(f.journal(), f.state->files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+        QString why;
+        QVERIFY2(journal.willMove(0, f.path(u"X.jpg"_qs), u"X"_qs, &why), qPrintable(why));
+        QCOMPARE(journal.path(), RunHistory::pathOf(f.journal(), QString::number(run)));
+    }
+    const QStringList ids = RunHistory::ids(f.journal());
+    QCOMPARE(ids.size(), RunHistory::kept);
+    QCOMPARE(ids.first(), QString::number(RunHistory::kept + 1));
+    QCOMPARE(ids.last(), u"2"_qs);
 }
 
 // A full data folder is said for what it is, and nothing is renamed.
