@@ -125,7 +125,9 @@ void markRenamedFiles(QList<UIFile>& files, const QString& folder)
     }
     if (byPath.isEmpty()) return;
     for (UIFile& file : files) {
-        const auto found = byPath.constFind(PlatformName::sameNameKey(QDir::cleanPath(file.path())));
+        // The journal's paths are whole; velmora-cli loads what the shell names.
+        const QString path = QDir::cleanPath(QFileInfo(file.path()).absoluteFilePath());
+        const auto found = byPath.constFind(PlatformName::sameNameKey(path));
         if (found == byPath.cend() || file.identity.match(found->identity) == FileIdentity::Match::Other) continue;
         file.namedByRun = found->mark;
     }

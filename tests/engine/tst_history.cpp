@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <cerrno>
@@ -548,9 +549,12 @@ void TestHistory::aSecondRunNamesNoPhotoAfterAnotherPerson_data()
     QTest::addColumn<QString>("firstFormat");
     QTest::addColumn<QString>("secondFormat");
     QTest::addColumn<QString>("card");
-    QTest::newRow("{qr}, then {qr}") << u"{qr}"_qs << u"{qr}"_qs << u"Anna"_qs;
-    QTest::newRow("{qr}, then {qr} {file-name}") << u"{qr}"_qs << u"{qr} {file-name}"_qs << u"Anna"_qs;
-    QTest::newRow("a card ? cleaned to _") << u"{qr} {file-name}"_qs << u"{qr} {file-name}"_qs << u"?"_qs;
+    // Loaded by a path from the current folder, as velmora-cli is given it.
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("{qr}, then {qr}") << u"{qr}"_qs << u"{qr}"_qs << u"Anna"_qs << false;
+    QTest::newRow("{qr}, then {qr} {file-name}") << u"{qr}"_qs << u"{qr} {file-name}"_qs << u"Anna"_qs << false;
+    QTest::newRow("a card ? cleaned to _") << u"{qr} {file-name}"_qs << u"{qr} {file-name}"_qs << u"?"_qs << false;
+    QTest::newRow("loaded from the current folder") << u"{qr}"_qs << u"{qr} {file-name}"_qs << u"Anna"_qs << true;
 }
 
 // A second run over the photos a run renamed: they are ordered by their
@@ -562,7 +566,10 @@ void TestHistory::aSecondRunNamesNoPhotoAfterAnotherPerson()
     QFETCH(QString, firstFormat);
     QFETCH(QString, secondFormat);
     QFETCH(QString, card);
+    QFETCH(bool, relative);
     RunFixture f;
+    const QString current = QDir::currentPath();
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(current); });
     const QStringList names { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs, u"IMG_5.jpg"_qs,
         u"IMG_6.jpg"_qs, u"IMG_7.jpg"_qs, u"IMG_8.jpg"_qs };
     QVERIFY(f.load(names));
@@ -575,7 +582,12 @@ void TestHistory::aSecondRunNamesNoPhotoAfterAnotherPerson()
     // Loaded again as Open Folder loads it; the cards read as before, but
     // the second photo of the first card now shows Dora's card.
     QSignalSpy replaced(&f.state->engine(), &Engine::listReplaced);
-    f.state->engine().load({ FolderReader::Request::Kind::Directory, { f.dir.path() } });
+    QString folder = f.dir.path();
+    if (relative) {
+        QVERIFY(QDir::setCurrent(PathTerms::directoryPart(folder)));
+        folder = PathTerms::baseName(folder);
+    }
+    f.state->engine().load({ FolderReader::Request::Kind::Directory, { folder } });
     QVERIFY(replaced.wait());
     QStringList before;
     for (const UIFile& file : std::as_const(f.state->files)) {
