@@ -59,7 +59,9 @@ static bool isStillThere(const FileMove& file, bool takesUnsure, RenameDisk& dis
 static void noteMove(const FileMove& file, bool movesFiles, RenameDisk& disk, RenameOutcome& outcome)
 {
     if (movesFiles && !outcome.used.isEmpty()) outcome.moved = disk.identityWithFingerprintOf(outcome.used);
-    if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << file.from << "failed:" << outcome.error;
+    // One probably edited waits for the user's word: no failure to log.
+    if (!outcome.ok() && outcome.match != FileIdentity::Match::ProbablyEdited)
+        qCWarning(lcRename).noquote() << "Renaming" << file.from << "failed:" << outcome.error;
 }
 
 // The disks each companion of a job moves through: the journal's, under the
