@@ -400,11 +400,19 @@ void TestRenameDisk::movesOnlyTheFileItLoaded()
 void TestRenameDisk::aPhotoEditedSinceLoadingIsRenamed()
 {
     RunFixture f;
-    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+    // Larger than the fingerprint: an edit of its metadata leaves the end of
+    // the picture data as it was.
+    const QByteArray picture(100 * 1024, 'p');
+    for (const QString& name : { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }) {
+        QFile photo(f.path(name));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(picture + name.toUtf8());
+    }
+    QVERIFY(f.reload());
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     QFile edited(f.path(u"IMG_2.jpg"_qs));
-    QVERIFY(edited.open(QIODevice::Append));
-    edited.write(" and its keywords");
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    edited.write("EXIF");
     edited.close();
     QFile touched(f.path(u"IMG_3.jpg"_qs));
     QVERIFY(touched.open(QIODevice::ReadWrite));
@@ -413,7 +421,10 @@ void TestRenameDisk::aPhotoEditedSinceLoadingIsRenamed()
 
     QVERIFY(f.run());
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, u"X IMG_3.jpg"_qs }));
-    QCOMPARE(Fixture::contentOf(f.path(u"X IMG_2.jpg"_qs)), u"IMG_2.jpg and its keywords"_qs);
+    QFile renamed(f.path(u"X IMG_2.jpg"_qs));
+    QVERIFY(renamed.open(QIODevice::ReadOnly));
+    QCOMPARE(renamed.read(4), "EXIF");
+    renamed.close();
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
 }
