@@ -4,7 +4,7 @@
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
 //                            | missed-card | viewer | no-qr | roster | cards | typo | small-card | quit
-//                            | roster-fields
+//                            | roster-fields | history
 // VELMORA_SCENE_JOURNALS, when set, is the folder of the window's run
 // journals, in place of the test folder the scenes keep them in.
 // roster-fields is a real run with the real reader over photos of QR cards
@@ -329,6 +329,8 @@ int main(int argc, char* argv[])
             table->scrollToTop();
             if (scene == u"failed") Q_EMIT bottom->summaryLabel()->linkActivated(QStringLiteral("failed"));
             if (scene == u"roster") page.topBar()->saveReportButton()->click();
+            // The history scene opens History… over the run just made.
+            if (scene == u"history") page.topBar()->historyButton()->click();
             if (scene == u"options") {
                 // A camera and a phone whose clock runs three minutes fast.
                 ShootOptions options;

@@ -209,7 +209,13 @@ void TestJournal::survivesAKill()
     QCOMPARE(child->exitStatus(), quits ? QProcess::NormalExit : QProcess::CrashExit);
     const QMap<QString, QString> killed = folderOf(f.dir.path());
     QVERIFY2(killed != before, "the child died before it renamed anything");
-    QCOMPARE(killed.size(), photos.size() + leftovers);
+    // A kill from outside on a disk whose renames take a placeholder (FAT
+    // through FUSE) may land between the placeholder and the rename.
+    const bool placeholders = !FileIdentity::numbersHoldOn(f.dir.path());
+    if (dieAt.isEmpty() && placeholders)
+        QVERIFY(killed.size() == photos.size() || killed.size() == photos.size() + 1);
+    else
+        QCOMPARE(killed.size(), photos.size() + leftovers);
 
     // The next start, and Show: the list comes back as the run left it.
     QVERIFY(f.reopen());
