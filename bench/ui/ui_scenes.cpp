@@ -330,7 +330,9 @@ int main(int argc, char* argv[])
             if (scene == u"failed") Q_EMIT bottom->summaryLabel()->linkActivated(QStringLiteral("failed"));
             if (scene == u"roster") page.topBar()->saveReportButton()->click();
             // The history scene opens History… over the run just made.
-            if (scene == u"history") page.topBar()->historyButton()->click();
+            // (once the run's last rename is in).
+            if (scene == u"history")
+                QTimer::singleShot(300, &page, [&page] { page.topBar()->historyButton()->click(); });
             if (scene == u"options") {
                 // A camera and a phone whose clock runs three minutes fast.
                 ShootOptions options;

@@ -1,5 +1,6 @@
 #include "HistoryDialog.h"
 
+#include "DarkPalette.h"
 #include "words/HistoryText.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@ HistoryDialog::HistoryDialog(const QList<RunHistory::PastRun>& runs, QWidget* pa
     : QDialog(parent), _runs(runs), _table(new QTableWidget(int(runs.size()), 4, this))
 {
     setWindowTitle(QStringLiteral("History"));
+    DarkPalette::apply(this);
     auto* intro = new QLabel(runs.isEmpty() ? QStringLiteral("No run has renamed photos yet.")
                                             : QStringLiteral("The last runs that renamed photos, newest first. A run "
                                                              "goes back once the runs after it are taken back."),

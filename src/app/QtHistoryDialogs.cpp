@@ -1,5 +1,6 @@
 #include "QtHistoryDialogs.h"
 
+#include "DarkPalette.h"
 #include "HistoryDialog.h"
 
 #include <QMessageBox>
@@ -21,6 +22,7 @@ void QtHistoryDialogs::ask(const QString& question, std::function<void(bool yes)
     auto* box = new QMessageBox(
         QMessageBox::Question, QStringLiteral("Undo"), question, QMessageBox::Yes | QMessageBox::No, _window);
     box->setDefaultButton(QMessageBox::No);
+    DarkPalette::apply(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
         box, &QMessageBox::finished, box, [done = std::move(done)](int result) { done(result == QMessageBox::Yes); });
