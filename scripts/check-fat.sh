@@ -47,18 +47,19 @@ trap 'unmount_cards; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
 # FAT answers a name too long with EINVAL ("The disk does not accept the new
-# name"); fusefat takes no name beyond ASCII (the same answer); the fixtures
-# of the other rows need hard links, symlinks or permissions, none of which
-# FAT keeps; and in photosMovedOrChangedSince the file put in the photo's
-# place has its size and, to FAT's two seconds, its time: without file
-# numbers nothing tells the two apart.
+# name"); fusefat takes no name beyond ASCII (the same answer, so no name
+# that is not UTF-8 can be made there either); the fixtures of the other rows
+# need hard links, symlinks or permissions, none of which FAT keeps, and the
+# test that runs as nobody cannot reach a FUSE disk mounted by root.
 declare -A onlyElsewhere
 onlyElsewhere[tst_saferename]='reportsFailures\(.*name too long\)|caseOnlyStepAsideNeverDestroys'
 onlyElsewhere[tst_saferename]+='|caseChangeStoppedHalfwaySaysWhere|caseChangeNeverRenamesOntoItself|failedUnlink'
 onlyElsewhere[tst_saferename]+='|namesTheCause\((folder not writable|sticky folder)'
 onlyElsewhere[tst_renamedisk]='caseChangeStoppedHalfwayIsShownAndUndone|readOnlyFolder|movesOnlyTheFileItLoaded\(.*a link\)'
-onlyElsewhere[tst_journal]='survivesAKill\(killed between link and unlink\)|photosMovedOrChangedSinceAreLeftAlone'
-onlyElsewhere[tst_runreasons]='unicodeFormsAreOneName'
+onlyElsewhere[tst_journal]='survivesAKill\(killed between link and unlink\)'
+onlyElsewhere[tst_history]='readOnlyDataFolderIsSaid'
+onlyElsewhere[tst_runreasons]='unicodeFormsAreOneName|aNameThatIsNoTextStopsTheCarry'
+onlyElsewhere[tst_runreasons]+='|nameHoldsTheValue\((a non-ASCII|a decomposed accent|letters without case|a word before an underscore)'
 
 status=0
 # Runs a whole test program with its folders on the card and sorts its failures.
@@ -82,7 +83,7 @@ run() {
 # Every step of the ladder runs for real here: the disk refuses the atomic
 # rename and hard links, so each rename ends on the placeholder step.
 mount_card tests 512M
-for test in tst_saferename tst_renamerun tst_renamedisk tst_journal tst_runreasons; do
+for test in tst_saferename tst_renamerun tst_renamedisk tst_journal tst_history tst_runreasons; do
     run "$test"
 done
 

@@ -4,7 +4,9 @@
 // a stand-in QR reader whose answers are chosen by file name.
 //   build/bench/ui/ui_scenes idle | dry-run | real-run | failed | running | open-files | load-failed
 //                            | missed-card | viewer | no-qr | roster | cards | typo | small-card | quit
-//                            | roster-fields
+//                            | roster-fields | history
+// VELMORA_SCENE_JOURNALS, when set, is the folder of the window's run
+// journals, in place of the test folder the scenes keep them in.
 // roster-fields is a real run with the real reader over photos of QR cards
 // whose codes hold pupils' keys, named and sorted from a roster CSV.
 #include "app/BarButton.h"
@@ -211,6 +213,10 @@ int main(int argc, char* argv[])
     // so the run stays in progress.
     std::vector<std::shared_ptr<QPromise<ReadResult>>> pending;
     MyHomePageState::Services services;
+    // The journals of another data folder, so that velmora-cli given that
+    // folder meets this window's runs and their lock.
+    if (const QString journals = qEnvironmentVariable("VELMORA_SCENE_JOURNALS"); !journals.isEmpty())
+        services.journal = journals;
     // The roster-fields scene reads the photos with the real reader.
     if (!fields) {
         services.readQr = [&](const QString& path, qint64 limit) {
@@ -323,6 +329,10 @@ int main(int argc, char* argv[])
             table->scrollToTop();
             if (scene == u"failed") Q_EMIT bottom->summaryLabel()->linkActivated(QStringLiteral("failed"));
             if (scene == u"roster") page.topBar()->saveReportButton()->click();
+            // The history scene opens History… over the run just made.
+            // (once the run's last rename is in).
+            if (scene == u"history")
+                QTimer::singleShot(300, &page, [&page] { page.topBar()->historyButton()->click(); });
             if (scene == u"options") {
                 // A camera and a phone whose clock runs three minutes fast.
                 ShootOptions options;

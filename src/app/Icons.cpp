@@ -14,7 +14,7 @@ namespace {
 // Every glyph is drawn on a 24 x 24 grid and scaled to the target rect.
 constexpr qreal grid = 24.0;
 constexpr qreal strokeWidth = 2.0;
-constexpr int kindCount = static_cast<int>(Icons::Kind::Options) + 1;
+constexpr int kindCount = static_cast<int>(Icons::Kind::History) + 1;
 
 QPainterPath stroked(const QPainterPath& path, qreal width = strokeWidth)
 {
@@ -189,6 +189,19 @@ QPainterPath glyph(Icons::Kind kind)
         }
         return stroked(path, 1.6).united(knobs);
     }
+    case Kind::History: {
+        // A clock's hands, and its rim open at the left, turning back to an
+        // arrow head.
+        path.arcMoveTo(QRectF(4, 4, 16, 16), 200);
+        path.arcTo(QRectF(4, 4, 16, 16), 200, -320);
+        path.moveTo(3, 9.5);
+        path.lineTo(4.6, 13.2);
+        path.lineTo(8.2, 11.6);
+        path.moveTo(12, 8);
+        path.lineTo(12, 12);
+        path.lineTo(15, 14);
+        return stroked(path, 1.8);
+    }
     }
     return path;
 }
@@ -277,6 +290,7 @@ std::optional<Icons::Kind> Icons::named(QStringView name)
         { u"report", Kind::Report },
         { u"portraits", Kind::Portraits },
         { u"options", Kind::Options },
+        { u"history", Kind::History },
     };
     for (const auto& [text, kind] : names) {
         if (text == name) return kind;

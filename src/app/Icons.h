@@ -34,6 +34,8 @@ enum class Kind {
     Portraits,
     // Three sliders: the shoot's options.
     Options,
+    // A clock whose rim turns back: the runs kept.
+    History,
 };
 
 // The icon of a command's glyph name ("undo", "qr-code"); none for a name

@@ -8,6 +8,7 @@
 #include "FormatGenerators.h"
 #include "FormatHintBar.h"
 #include "QtFileDialogs.h"
+#include "QtHistoryDialogs.h"
 #include "QtToolDialogs.h"
 #include "RosterPanel.h"
 #include "TopBar.h"
@@ -37,6 +38,10 @@ MyHomePage::MyHomePage(MyHomePageState::Services services, QWidget* parent) : QW
     if (!services.toolDialogs) {
         _toolDialogs = std::make_unique<QtToolDialogs>(this);
         services.toolDialogs = _toolDialogs.get();
+    }
+    if (!services.historyDialogs) {
+        _historyDialogs = std::make_unique<QtHistoryDialogs>(this);
+        services.historyDialogs = _historyDialogs.get();
     }
     if (!services.writeCardSheet) services.writeCardSheet = &CardSheetWriter::write;
     if (!services.revealFile) services.revealFile = &FileManager::reveal;

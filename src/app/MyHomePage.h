@@ -15,6 +15,7 @@ class FormatBar;
 class FormatGenerators;
 class FormatHintBar;
 class QtFileDialogs;
+class QtHistoryDialogs;
 class QtToolDialogs;
 class RosterPanel;
 class TopBar;
@@ -72,6 +73,7 @@ private:
 
     std::unique_ptr<QtFileDialogs> _dialogs;
     std::unique_ptr<QtToolDialogs> _toolDialogs;
+    std::unique_ptr<QtHistoryDialogs> _historyDialogs;
     MyHomePageState* _state;
     WindowActions* _actions = nullptr;
     TopBar* _topBar = nullptr;

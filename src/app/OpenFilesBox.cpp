@@ -1,6 +1,7 @@
 #include "OpenFilesBox.h"
 
 #include "BarButton.h"
+#include "LastRunLine.h"
 #include "TextLabel.h"
 #include "UIColors.h"
 #include "WindowActions.h"
@@ -44,6 +45,9 @@ OpenFilesBox::OpenFilesBox(const MyHomePageState& state, WindowActions& actions,
     _loadError->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addSpacing(10);
     column->addWidget(_loadError);
+    _lastRun = new LastRunLine(state, actions, this);
+    column->addSpacing(16);
+    column->addWidget(_lastRun);
     column->addStretch(1);
     refresh();
 }
@@ -53,6 +57,7 @@ void OpenFilesBox::refresh()
     setColor(_state.dragging ? UIColors::green1 : UIColors::gray2);
     _loadError->setText(_state.loadError);
     _loadError->setVisible(!_state.loadError.isEmpty());
+    _lastRun->refresh();
 }
 
 // While busy (a run, or renames still on their way) the box ignores drags

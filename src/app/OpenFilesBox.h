@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 class BarButton;
+class LastRunLine;
 class MyHomePageState;
 class QLabel;
 class WindowActions;
@@ -21,6 +22,8 @@ public:
     BarButton* openFolderButton() const { return _openFolder; }
     // Why the last load failed; hidden when it did not.
     QLabel* loadErrorLabel() const { return _loadError; }
+    // The last run to take back; hidden while there is none.
+    LastRunLine* lastRunLine() const { return _lastRun; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -33,4 +36,5 @@ private:
     BarButton* _openFiles;
     BarButton* _openFolder;
     QLabel* _loadError;
+    LastRunLine* _lastRun;
 };

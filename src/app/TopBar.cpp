@@ -48,6 +48,7 @@ TopBar::TopBar(const MyHomePageState& state, const WindowActions& actions, QWidg
     _saveReport = button(Command::SaveReport);
     _exportPspa = button(Command::ExportPspa);
     _shootOptions = button(Command::ChooseShootOptions);
+    _history = button(Command::ShowHistory);
 
     auto* more = new QAction(QStringLiteral("More"), this);
     more->setToolTip(QStringLiteral("The buttons there is no room for"));

@@ -35,6 +35,7 @@ public:
     BarButton* saveReportButton() const { return _saveReport; }
     BarButton* shootOptionsButton() const { return _shootOptions; }
     BarButton* exportPspaButton() const { return _exportPspa; }
+    BarButton* historyButton() const { return _history; }
     // Every button, in the order of the bar.
     const QList<BarButton*>& buttons() const { return _buttons; }
     // The button that opens the menu of the buttons there is no room for;
@@ -59,6 +60,7 @@ private:
     BarButton* _saveReport;
     BarButton* _shootOptions;
     BarButton* _exportPspa;
+    BarButton* _history;
     QList<BarButton*> _buttons;
     FlatButton* _more;
     QHBoxLayout* _row;

@@ -65,7 +65,7 @@ int exportPspa(int argc, char** argv, const QStringList& arguments)
         choice.mapping.columns.insert(*field, column);
     }
 
-    ExportSession session(RunJournal::defaultPath(), roster, choice, console);
+    ExportSession session(RunJournal::defaultFolder(), roster, choice, console);
     return runUntilFinished(session);
 }
 

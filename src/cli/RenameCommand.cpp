@@ -55,7 +55,7 @@ int rename(int argc, char** argv, const QStringList& arguments)
         console.error(QStringLiteral("warning: ") + unknown);
     settings.json = parser.isSet(CommandOptions::json());
     settings.dryRun = parser.isSet(dryRun);
-    settings.journalPath = RunJournal::defaultPath();
+    settings.journalPath = RunJournal::defaultFolder();
     settings.maximizeAccuracy = parser.isSet(maximizeAccuracy);
     // The window's order and card photos are the window's: a script says its own.
     const std::variant<ShootOptions, QString> shoot = ShootArguments::read(parser);

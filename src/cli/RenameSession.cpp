@@ -7,6 +7,7 @@
 #include "tools/RosterCheck.h"
 #include "words/AccuracySuggestion.h"
 #include "words/FileStatus.h"
+#include "words/HistoryText.h"
 #include "words/ReasonText.h"
 #include "words/RenameReport.h"
 #include "words/RosterText.h"
@@ -23,6 +24,8 @@ RenameSession::RenameSession(RenameSettings settings, Console& console, QObject*
     , _engine({ [this](const QString& path, qint64 limit) { return _reader.read_qr(path, limit); }, 0, nullptr,
           _settings.journalPath })
 {
+    connect(&_engine, &Engine::namesUndecodable, this,
+        [this](const QStringList& names) { _console.error(ReasonText::undecodableNames(names)); });
     connect(&_engine, &Engine::loadFailed, this, [this](const QString& error) {
         _console.error(error);
         end(ExitCode::usage);
@@ -30,6 +33,12 @@ RenameSession::RenameSession(RenameSettings settings, Console& console, QObject*
     connect(&_engine, &Engine::listReplaced, this, &RenameSession::startRun);
     connect(&_engine, &Engine::fileHandled, this, &RenameSession::onHandled);
     connect(&_engine, &Engine::runFinished, this, &RenameSession::onRunFinished);
+    // Nothing is renamed: the other program's run or Undo goes on alone.
+    connect(&_engine, &Engine::writerBusy, this, [this] {
+        _console.endProgress();
+        _console.error(HistoryText::anotherWriter());
+        end(ExitCode::failed);
+    });
 }
 
 RenameSession::~RenameSession() = default;
@@ -89,8 +98,7 @@ void RenameSession::startRun()
     // A real run keeps the window's journal, so that `velmora-cli undo`, or
     // Undo in the window after its next start, takes it back. A run over
     // nothing ends within the call.
-    _running = true;
-    _engine.startRun(options);
+    _running = _engine.startRun(options);
 }
 
 void RenameSession::printUpTo(qsizetype end)

@@ -30,7 +30,7 @@ struct RenameSettings
     // Where to write the report (no path for none), what it leaves alone and
     // whether it may replace a file.
     OutputPath::Target report;
-    // The journal that a real run keeps.
+    // The folder of the journals that real runs keep.
     QString journalPath;
     // One JSON object a line in place of the tab-separated lines.
     bool json = false;

@@ -23,15 +23,30 @@ int undo(int argc, char** argv, const QStringList& arguments)
     Console console;
 
     QCommandLineParser parser;
-    parser.addOptions({ CommandOptions::json(), CommandOptions::help() });
+    const QCommandLineOption list(QStringLiteral("list"));
+    const QCommandLineOption run(QStringLiteral("run"), {}, QStringLiteral("ID"));
+    const QCommandLineOption includeChanged(QStringLiteral("include-changed"));
+    parser.addOptions({ list, run, includeChanged, CommandOptions::json(), CommandOptions::help() });
     const QString command = QStringLiteral("undo");
     if (const std::optional<int> exit = CommandOptions::parse(parser, arguments, command, Usage::undo(), console))
         return *exit;
     if (!parser.positionalArguments().isEmpty())
         return CommandOptions::usageError(
-            console, command, QStringLiteral("undo takes no PATH: it takes back the last run"));
+            console, command, QStringLiteral("undo takes no PATH: it takes back a run (--list shows them)"));
+    if (parser.isSet(list) && (parser.isSet(run) || parser.isSet(includeChanged)))
+        return CommandOptions::usageError(console, command, QStringLiteral("--list takes no other option but --json"));
+    bool number = false;
+    if (parser.isSet(run) && (parser.value(run).toULongLong(&number), !number))
+        return CommandOptions::usageError(
+            console, command, QStringLiteral("--run takes the number of a run, as --list shows it"));
 
-    UndoSession session(RunJournal::defaultPath(), console, parser.isSet(CommandOptions::json()));
+    UndoSettings settings;
+    settings.journalFolder = RunJournal::defaultFolder();
+    settings.run = parser.isSet(run) ? QString::number(parser.value(run).toULongLong()) : QString();
+    settings.includeChanged = parser.isSet(includeChanged);
+    settings.list = parser.isSet(list);
+    settings.json = parser.isSet(CommandOptions::json());
+    UndoSession session(std::move(settings), console);
     return runUntilFinished(session);
 }
 

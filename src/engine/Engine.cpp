@@ -1,25 +1,25 @@
 #include "Engine.h"
 
-#include "concurrency/WhenFinished.h"
 #include "files/FileLoader.h"
 #include "files/ImageFormats.h"
 #include "files/PathTerms.h"
 #include "rename/RenameQueue.h"
 #include "rename/RunJournal.h"
-#include "rename/RunJournalRestore.h"
 #include "rename/Undo.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QLoggingCategory>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcEngine, "velmora.engine")
 
 Engine::Engine(Services services, QObject* parent)
     : QObject(parent)
     , _services(std::move(services))
     , _loader(new FileLoader(this))
     , _renameQueue(new RenameQueue(_services.disk, this))
+    , _lock(journalFolder())
 {
     connect(_renameQueue, &RenameQueue::settled, this, &Engine::settled);
 }
@@ -59,11 +59,16 @@ void Engine::load(FolderReader::Request request)
 {
     const QString chosenFolder
         = request.kind == FolderReader::Request::Kind::Directory ? request.paths.value(0) : QString();
-    _loader->load(std::move(request), ImageFormats::extensions(), [this, chosenFolder](FolderReader::Result loaded) {
+    // Photos that a run kept in the history renamed are ordered by their
+    // names before it, and known as its: on the loader's thread too.
+    request.beforeOrdering
+        = [journals = journalFolder()](QList<UIFile>& files) { RunHistory::markRenamedFiles(files, journals); };
+    const auto loaded = [this, chosenFolder](FolderReader::Result loaded) {
         if (!loaded.ok()) {
             Q_EMIT loadFailed(loaded.error);
             return;
         }
+        if (!loaded.undecodable.isEmpty()) Q_EMIT namesUndecodable(loaded.undecodable);
         // The next dialog opens where the photos came from.
         QString folder = chosenFolder;
         if (folder.isEmpty() && !loaded.files.isEmpty()) folder = PathTerms::directoryPart(loaded.files.first().path());
@@ -74,7 +79,8 @@ void Engine::load(FolderReader::Request request)
             if (_run || generation != _loader->generation()) return;
             replaceFiles(std::move(list), folder);
         });
-    });
+    };
+    _loader->load(std::move(request), ImageFormats::extensions(), loaded);
 }
 
 void Engine::cancelLoad()
@@ -97,6 +103,7 @@ void Engine::replaceFiles(QList<UIFile> list, const QString& folder)
     _files = std::move(list);
     ++_list;
     _listFolder = folder;
+    _journalOfRow = QList<std::shared_ptr<RunJournal>>(_files.size());
     // What the last run told was about the list now gone.
     _lastRun = {};
     Q_EMIT listReplaced(_list);
@@ -108,7 +115,16 @@ bool Engine::startRun(const RunOptions& options)
 {
     // A run never reads a file that a stopped run or Undo is still moving.
     if (busy()) return false;
-    std::shared_ptr<RunJournal> journal = options.dryRun ? nullptr : journalForRun();
+    std::shared_ptr<RunJournal> journal;
+    if (!options.dryRun) {
+        // One writer at a time: the run is refused before it reads a photo.
+        if (!takeLock()) return false;
+        QString folder = _listFolder;
+        if (folder.isEmpty() && !_files.isEmpty()) folder = PathTerms::directoryPart(_files.first().path());
+        journal = std::make_shared<RunJournal>(
+            journalFolder(), _files, RunJournal::RunInfo { {}, QDateTime::currentDateTime(), folder, options.format });
+    }
+    _runJournal = journal;
     auto* run = new RenameRun(
         _files, _list, options, _services.readQr,
         [this, journal](RunRename job, RenameQueue::Done done) {
@@ -141,6 +157,8 @@ void Engine::finishRun(RenameRun* run, RunEnd end)
     run->deleteLater();
     if (run != _run) return;
     _run = nullptr;
+    _runJournal.reset();
+    releaseLockWhenIdle();
     if (end == RunEnd::Completed) _lastRun.phase = RunFacts::Phase::Completed;
     Q_EMIT runFinished(end);
 }
@@ -150,6 +168,9 @@ void Engine::applyReport(const HandledFile& handled)
     UIFile* file = recordFor(handled.record);
     if (!file) return;
     file->outcome = handled.outcome;
+    if (_runJournal && handled.outcome.isDone() && !handled.outcome.newPath.isEmpty()
+        && handled.record.row < _journalOfRow.size())
+        _journalOfRow[handled.record.row] = _runJournal;
     // The next move checks the file against what it is now: a disk may give
     // a renamed file a new time.
     if (handled.moved.exists()) file->identity = handled.moved;
@@ -163,19 +184,31 @@ void Engine::applyReport(const HandledFile& handled)
 
 // Undo
 
-bool Engine::undo()
+bool Engine::undo(bool includeChanged)
 {
     // The marks tell Undo which renames worked only once every outcome is in.
-    if (busy() || !hasHandledFiles()) return false;
-    const std::shared_ptr<RunJournal> journal = journalOfList();
-    const QList<UndoRename> plan = Undo::plan(_files, _list);
+    if (busy() || !hasHandledFiles() || !takeLock()) return false;
+    const QList<UndoRename> plan = Undo::plan(_files, _list, includeChanged);
     _lastRun = {};
     _lastRun.phase = plan.isEmpty() ? RunFacts::Phase::Undone : RunFacts::Phase::Undoing;
     _lastRun.count = plan.size();
     for (UndoRename back : plan) {
-        back.file.journal = journal;
+        back.file.journal = _journalOfRow.value(back.file.record.row);
         _renameQueue->enqueue(std::move(back), [this](const RenameOutcome& outcome) { applyUndoOutcome(outcome); });
     }
+    // Photos the read-back found moved or replaced since the run stay where
+    // they are, and the run's journal says so.
+    for (qsizetype row = 0; row < _files.size(); ++row) {
+        const UIFile& file = _files[row];
+        const std::shared_ptr<RunJournal> journal = _journalOfRow.value(row);
+        if (!journal || file.outcome.reason.kind != Reason::Kind::ChangedSinceRenamed) continue;
+        _renameQueue->enqueueWork(
+            [journal, row, at = QDir::fromNativeSeparators(file.outcome.reason.detail)] {
+                journal->leftAlone(row, at);
+            },
+            [] {});
+    }
+    releaseLockWhenIdle();
     QList<qsizetype> rows;
     rows.reserve(_files.size());
     for (qsizetype row = 0; row < _files.size(); ++row) {
@@ -186,6 +219,8 @@ bool Engine::undo()
             ++_lastRun.leftAlone;
             continue;
         }
+        // An earlier Undo brought it back edited since the run: it says so.
+        if (outcome.reason.kind == Reason::Kind::EditedSinceRun && !outcome.processed) continue;
         outcome = outcome.undone();
         rows.append(row);
     }
@@ -198,7 +233,7 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
     if (_lastRun.phase == RunFacts::Phase::Undoing) {
         if (outcome.ok())
             ++_lastRun.renamedBack;
-        else if (outcome.changedOnDisk)
+        else if (outcome.changedOnDisk || outcome.match == FileIdentity::Match::ProbablyEdited)
             ++_lastRun.leftAlone;
         else
             ++_lastRun.notRenamedBack;
@@ -213,7 +248,13 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
     for (qsizetype i = 0; i < outcome.companionsMoved.size() && i < file->companions.size(); ++i) {
         if (outcome.companionsMoved[i].exists()) file->companions[i].identity = outcome.companionsMoved[i];
     }
+    const bool edited
+        = outcome.match == FileIdentity::Match::Edited || outcome.match == FileIdentity::Match::ProbablyEdited;
     // Only a record as Undo left it: nothing has handled it since.
+    if (outcome.ok() && edited && !file->outcome.processed) {
+        file->outcome.reason = { Reason::Kind::EditedSinceRun, {} };
+        Q_EMIT recordsChanged({ outcome.record.row });
+    }
     if (!outcome.ok() && !file->outcome.processed && file->newPath().isEmpty()) {
         // The file is still under its new name, or wherever a rename stopped
         // halfway left it: show it there, and keep it done so that a run
@@ -226,9 +267,13 @@ void Engine::applyUndoOutcome(const RenameOutcome& outcome)
             const QString& at = outcome.companionsUsed[i];
             file->outcome.companionPaths.append(at == file->companions[i].path ? QString() : at);
         }
-        file->outcome.reason = outcome.changedOnDisk
-            ? Reason { Reason::Kind::ChangedSinceRenamed, QDir::toNativeSeparators(outcome.from) }
-            : Reason { Reason::Kind::NotRenamedBack, outcome.error };
+        const QString at = QDir::toNativeSeparators(outcome.from);
+        if (outcome.changedOnDisk)
+            file->outcome.reason = { Reason::Kind::ChangedSinceRenamed, at };
+        else if (outcome.match == FileIdentity::Match::ProbablyEdited && outcome.used.isEmpty())
+            file->outcome.reason = { Reason::Kind::ProbablyEditedSinceRun, at };
+        else
+            file->outcome.reason = { Reason::Kind::NotRenamedBack, outcome.error };
         Q_EMIT recordsChanged({ outcome.record.row });
     }
     keepFoldersLeft(outcome.foldersLeft);
@@ -245,61 +290,4 @@ void Engine::keepFoldersLeft(const QStringList& folders)
     if (away == _files.end()) return;
     away->outcome.foldersMade += folders;
     Q_EMIT recordsChanged({ qsizetype(away - _files.begin()) });
-}
-
-// The run journal
-
-QString Engine::journalPath() const
-{
-    if (!_services.journal.isEmpty()) return _services.journal;
-    return RunJournal::defaultPath();
-}
-
-std::shared_ptr<RunJournal> Engine::journalForRun()
-{
-    if (!_journal || _journalList != _list) {
-        _journal = std::make_shared<RunJournal>(journalPath(), _files);
-        _journalList = _list;
-    }
-    return _journal;
-}
-
-std::shared_ptr<RunJournal> Engine::journalOfList() const
-{
-    return _journalList == _list ? _journal : nullptr;
-}
-
-void Engine::reopenLastRun(std::function<void(bool reopened)> then)
-{
-    const QString path = journalPath();
-    const quint64 generation = _loader->generation();
-    const quint64 list = _list;
-    // Whatever the user did meanwhile wins; the journal waits for the next
-    // start, or for the next real run to replace it.
-    const auto stillWanted
-        = [this, generation, list] { return generation == _loader->generation() && list == _list && _files.isEmpty(); };
-    // Whether there is a journal at all is a look at the disk too: off this
-    // thread, like the rest.
-    const QFuture<bool> found = QtConcurrent::run([path] { return QFileInfo::exists(path); });
-    whenFinished(found, this, [this, path, stillWanted, then](QFuture<bool> exists) {
-        if (!exists.result() || busy() || !stillWanted()) {
-            if (then) then(false);
-            return;
-        }
-        auto restored = std::make_shared<RunJournalRestore::Restored>();
-        _renameQueue->enqueueWork([path, restored] { *restored = RunJournalRestore::restore(path); },
-            [this, path, stillWanted, then, restored] {
-                const bool reopened = !restored->files.isEmpty() && stillWanted();
-                if (reopened) {
-                    replaceFiles(std::move(restored->files));
-                    _journal
-                        = std::make_shared<RunJournal>(RunJournal::continuing(path, _files, std::move(restored->away)));
-                    _journalList = _list;
-                }
-                // Once the read-back is done, so that Undo can follow at once.
-                if (then) _renameQueue->whenIdle([then, reopened] { then(reopened); });
-            });
-        // Busy from now until the list is back.
-        Q_EMIT busyStarted();
-    });
 }

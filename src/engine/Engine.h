@@ -5,7 +5,9 @@
 #include "files/FolderReader.h"
 #include "files/UIFile.h"
 #include "qr-reader-ffi/ReadResult.h"
+#include "rename/JournalLock.h"
 #include "rename/RenameRun.h"
+#include "rename/RunHistory.h"
 
 #include <QList>
 #include <QObject>
@@ -41,8 +43,8 @@ public:
         int readAhead = 0;
         // What renames go through.
         std::shared_ptr<RenameDisk> disk = nullptr;
-        // The file that keeps the last real run's renames; empty means
-        // "last-run.jsonl" in the application's data folder.
+        // The folder that keeps the journals of the last real runs; empty
+        // means "runs" in the application's data folder.
         QString journal {};
     };
 
@@ -84,13 +86,24 @@ public:
     void applyReport(const HandledFile& handled);
 
     // Renames back every file a run renamed and resets every record; false
-    // while busy or when no file was handled.
-    bool undo();
+    // while busy, when no file was handled, or when another program writes
+    // the journals (writerBusy). A photo probably the run's but edited since
+    // goes back only with includeChanged; else it stays done, marked so, for
+    // a later undo(true).
+    bool undo(bool includeChanged = false);
 
-    // Reads the journal of the last real run back (off this thread) and, when
-    // it has photos to take back and nothing was loaded meanwhile, makes its
-    // list the loaded one, marked as the run left it. then gets whether it did.
-    void reopenLastRun(std::function<void(bool reopened)> then = {});
+    // The runs kept, newest first, as last read (readHistory).
+    const QList<RunHistory::PastRun>& history() const { return _history; }
+    // Reads the runs kept (off this thread), first making the history whole
+    // when no other program writes it now (a crash's leftovers, a journal of
+    // the time before the history); then gets the runs.
+    void readHistory(std::function<void(const QList<RunHistory::PastRun>& runs)> then = {});
+    // Reads run id back (off this thread), the newest that Undo may take
+    // back when id is empty, and, when it has photos to take back and
+    // nothing was loaded meanwhile, makes its list the loaded one, marked as
+    // the run left it. then gets whether it did.
+    void reopenRun(const QString& id, std::function<void(bool reopened)> then = {});
+    void reopenLastRun(std::function<void(bool reopened)> then = {}) { reopenRun({}, std::move(then)); }
 
     // Calls then once every rename asked for so far has its outcome on its
     // record; at once when there is none.
@@ -100,6 +113,9 @@ public:
 Q_SIGNALS:
     void listReplaced(quint64 list);
     void loadFailed(const QString& error);
+    // A load put files in the list whose names the system gives in bytes that
+    // are no text: they stand there as files that cannot be read.
+    void namesUndecodable(const QStringList& names);
     void recordsChanged(const QList<qsizetype>& rows);
     // A run's report put on row's record; lastRun() counts it.
     void fileHandled(qsizetype row);
@@ -113,6 +129,12 @@ Q_SIGNALS:
     void busyStarted();
     // The last rename asked for is in, and so are the steps that waited for it.
     void settled();
+    // A run or Undo was refused: another window or velmora-cli is renaming.
+    void writerBusy();
+    // A journal kept was damaged or cannot be read now, in one sentence.
+    void journalProblem(const QString& problem);
+    // history() was read anew.
+    void historyRead();
 
 private:
     void finishRun(RenameRun* run, RunEnd end);
@@ -120,12 +142,14 @@ private:
     void keepFoldersLeft(const QStringList& folders);
     UIFile* recordFor(RecordId id);
 
-    QString journalPath() const;
-    // The journal a real run over the loaded list records in, started anew
-    // for a list that has none.
-    std::shared_ptr<RunJournal> journalForRun();
-    // The loaded list's journal, for Undo; null when its runs kept none.
-    std::shared_ptr<RunJournal> journalOfList() const;
+    QString journalFolder() const;
+    // Takes the journals' lock for a run or Undo; false, said by writerBusy,
+    // when another program holds it.
+    bool takeLock();
+    // Lets the lock go once nothing writes any more.
+    void releaseLockWhenIdle();
+    // Reads the history, making it whole first when the lock is to be had.
+    void readHistoryNow(std::function<void(const QList<RunHistory::PastRun>&)> then);
 
     Services _services;
     FileLoader* _loader;
@@ -137,7 +161,11 @@ private:
     quint64 _list = 0;
     QString _listFolder;
     RunFacts _lastRun;
-    // The journal of the last real run, and the number of its list.
-    std::shared_ptr<RunJournal> _journal;
-    quint64 _journalList = 0;
+    // For each row of the loaded list, the journal of the run that moved it
+    // last, for Undo; null where none did.
+    QList<std::shared_ptr<RunJournal>> _journalOfRow;
+    // The journal of the run in progress.
+    std::shared_ptr<RunJournal> _runJournal;
+    JournalLock _lock;
+    QList<RunHistory::PastRun> _history;
 };

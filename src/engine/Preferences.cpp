@@ -23,6 +23,7 @@ static const std::pair<QStringView, CodeKeyRule::Part> codePartNames[] = {
     { u"first", CodeKeyRule::Part::FirstPart },
     { u"query", CodeKeyRule::Part::QueryParameter },
 };
+static const QString dismissedRunKey = QStringLiteral("dismissedRun");
 
 void Preferences::nameTheStore()
 {
@@ -159,4 +160,14 @@ std::optional<QString> Preferences::cardCaption() const
 void Preferences::setCardCaption(const QString& caption)
 {
     _settings.setValue(cardCaptionKey, caption);
+}
+
+QString Preferences::dismissedRun() const
+{
+    return _settings.value(dismissedRunKey).toString();
+}
+
+void Preferences::setDismissedRun(const QString& id)
+{
+    _settings.setValue(dismissedRunKey, id);
 }

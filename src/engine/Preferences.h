@@ -10,7 +10,8 @@
 
 // Typed access to what is stored between starts: the rename format, the
 // order of a shoot's photos and what becomes of its card photos, the last
-// folder loaded and what the tools' dialogs were last given.
+// folder loaded, what the tools' dialogs were last given, and the run the
+// start screen no longer offers to take back.
 class Preferences
 {
 public:
@@ -65,6 +66,11 @@ public:
     // empty for the text the code holds.
     std::optional<QString> cardCaption() const;
     void setCardCaption(const QString& caption);
+
+    // The run whose line under the drop box the user dismissed (its number
+    // and start); empty for none.
+    QString dismissedRun() const;
+    void setDismissedRun(const QString& id);
 
 private:
     QSettings _settings;

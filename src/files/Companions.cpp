@@ -110,7 +110,7 @@ static void addSidecars(QList<UIFile>& records, const QStringList& names)
             if (!wanted.contains(name.toCaseFolded())) continue;
             const QString path = PathTerms::join(folder, name);
             record.companions.append({ path, name.mid(stem.size()), Companion::Kind::Sidecar,
-                FileIdentity::of(path, record.identity.numbersHold) });
+                FileIdentity::withFingerprint(path, record.identity.numbersHold) });
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Companions.h"
 #include "PathTerms.h"
+#include "UndecodableNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,11 +32,12 @@ static bool isAppleDouble(const QString& path)
     return file.read(4) == QByteArrayView("\x00\x05\x16\x07", 4);
 }
 
-// The record of path, with the identity the file has now.
+// The record of path, with the identity the file has now and the
+// fingerprint of its picture data: its end, read here on the loader's thread.
 static UIFile recordOf(const QString& path, bool numbersHold)
 {
     UIFile file(path);
-    file.identity = FileIdentity::of(path, numbersHold);
+    file.identity = FileIdentity::withFingerprint(path, numbersHold);
     return file;
 }
 
@@ -75,8 +77,19 @@ Result readDir(const QString& directory, const QStringList& imageExtensions)
         // subfolder does not, and an entry gone since the listing is skipped.
         UIFile file = recordOf(path, numbersHold);
         const FileIdentity::Kind kind = file.identity.kind;
-        if (kind == FileIdentity::Kind::File || (kind == FileIdentity::Kind::Link && QFileInfo(path).isFile()))
+        if (kind == FileIdentity::Kind::File || (kind == FileIdentity::Kind::Link && QFileInfo(path).isFile())) {
             result.files.append(std::move(file));
+        }
+    }
+    // No text names these: each stays in its place, unreadable, so that the
+    // value before it does not carry over it.
+    for (const QString& name : undecodableNamesIn(directory)) {
+        const QString path = QDir::toNativeSeparators(PathTerms::join(directory, name));
+        if (!hasImageExtension(path, imageExtensions)) continue;
+        UIFile file(path);
+        file.nameUndecodable = true;
+        result.undecodable.append(name);
+        result.files.append(std::move(file));
     }
     Companions::gather(result.files, names);
     return result;
@@ -84,10 +97,27 @@ Result readDir(const QString& directory, const QStringList& imageExtensions)
 
 void sortByFileNumber(QList<UIFile>& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const UIFile& a, const UIFile& b) {
-        if (const int byNumber = compareFileNumbers(a.fileNumberText, b.fileNumberText)) return byNumber < 0;
-        return a.name < b.name;
+    // A file a run renamed stands where its name before put it: "Anna (2)"
+    // holds a copy number, not the camera's.
+    struct Key
+    {
+        QString number;
+        QString name;
+    };
+    QList<std::pair<Key, UIFile>> keyed;
+    keyed.reserve(list.size());
+    for (UIFile& file : list) {
+        Key key = file.namedByRun
+            ? Key { UIFile::_extractFileNumber(file.namedByRun->originalName), file.namedByRun->originalName }
+            : Key { file.fileNumberText, file.name };
+        keyed.append({ std::move(key), std::move(file) });
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (const int byNumber = compareFileNumbers(a.first.number, b.first.number)) return byNumber < 0;
+        return a.first.name < b.first.name;
     });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i] = std::move(keyed[i].second);
 }
 
 void sortByCaptureTime(QList<UIFile>& list, const ClockOffsets& offsets)
@@ -137,6 +167,7 @@ static Result loadDrop(const QStringList& paths, const QStringList& imageExtensi
             Result folder = readDir(path, imageExtensions);
             if (!folder.ok()) return folder;
             result.files.append(std::move(folder.files));
+            result.undecodable += folder.undecodable;
         } else {
             // Dropped files are taken as they are, also ones that have vanished.
             files.append(path);
@@ -165,6 +196,7 @@ Result load(const Request& request, const QStringList& imageExtensions)
         break;
     }
     if (!result.ok()) return result;
+    if (request.beforeOrdering) request.beforeOrdering(result.files);
     sortByFileNumber(result.files);
     if (request.order == Request::Order::CaptureTime) {
         for (UIFile& file : result.files)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Turns what the user picked (files, a folder, dropped items) into an ordered
 // list of records. Everything here may run on a worker thread: it touches only
 // the disk and its arguments, never the application state.
@@ -15,13 +17,16 @@ namespace FolderReader {
 struct Request
 {
     enum class Kind { Files, Directory, Drop };
-    Request(Kind kind = Kind::Files, QStringList paths = {}) : kind(kind), paths(std::move(paths)) {}
+    Request(Kind kind = Kind::Files, QStringList paths = {}) : kind(kind), paths(std::move(paths)) { }
     Kind kind = Kind::Files;
     // Files: the chosen files; Directory: the one folder; Drop: the dropped
     // items as native paths, in drop order.
     QStringList paths;
     enum class Order { FileNumber, CaptureTime };
     Order order = Order::FileNumber;
+    // Work on the records before they are ordered, on the loader's thread:
+    // the engine marks the photos a run kept in the history renamed.
+    std::function<void(QList<UIFile>&)> beforeOrdering {};
     // For Order::CaptureTime: how far each body's clock is off.
     ClockOffsets clockOffsets;
 };
@@ -32,6 +37,9 @@ struct Result
 {
     QList<UIFile> files;
     QString error;
+    // The names of the files among them that the system gives in bytes that
+    // are no text: loaded where they stand, as files that cannot be read.
+    QStringList undecodable {};
     bool ok() const { return error.isEmpty(); }
 };
 

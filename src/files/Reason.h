@@ -68,12 +68,24 @@ struct Reason
         // photo when Undo came to it, or when the last run's list was opened
         // again at start, so nothing was moved; detail: the path.
         ChangedSinceRenamed,
+        // Undo renamed the photo back although it was edited since the run.
+        EditedSinceRun,
+        // Undo left the photo where the run put it: its picture data is the
+        // run's, but nothing else tells it is the very file (it was written
+        // anew, or the disk keeps no file numbers); detail: where it is.
+        ProbablyEditedSinceRun,
+        // A recorded run named the photo after another value than this run
+        // would; detail: that value; extra: the run's time as shown, and the
+        // value of this run.
+        NamedByEarlierRun,
     };
 
     Kind kind = Kind::None;
     QString detail;
     // SeveralCodes: the distinct codes the photo shows.
     QStringList codes = {};
+    // Further particulars, for the kinds that say more than one thing.
+    QStringList extra {};
 
     // A file left unchanged because an earlier one could not be read.
     bool isAfterUnreadable() const
@@ -94,7 +106,8 @@ struct Reason
     bool isFailure() const
     {
         return kind == Kind::Unreadable || kind == Kind::CodeUnreadable || kind == Kind::RenameFailed
-            || kind == Kind::NotRenamedBack || kind == Kind::ChangedSinceLoaded || kind == Kind::ChangedSinceRenamed;
+            || kind == Kind::NotRenamedBack || kind == Kind::ChangedSinceLoaded || kind == Kind::ChangedSinceRenamed
+            || kind == Kind::ProbablyEditedSinceRun;
     }
     bool operator==(const Reason&) const = default;
 };

@@ -4,8 +4,11 @@
 #include "FileIdentity.h"
 #include "FileOutcome.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // A file that belongs to a photo and moves with it: the other picture of a
 // RAW+JPEG pair, or an editor's sidecar (IMG_0003.xmp, IMG_0003.CR3.xmp).
@@ -21,6 +24,15 @@ struct Companion
     Kind kind = Kind::Sidecar;
     // As loaded, or as its last move left it: only this very file moves.
     FileIdentity identity;
+};
+
+// What a run kept in the history did to a loaded file: the name it had
+// before, and the value the run named it after.
+struct RunMark
+{
+    QString originalName;
+    QString value;
+    QDateTime runStarted;
 };
 
 // The record of one loaded image file: what loading found (where it is, the
@@ -43,6 +55,14 @@ public:
     FileIdentity identity;
     // The files that move with it, in the order they move.
     QList<Companion> companions;
+    // A run kept in the history renamed this very file to its name: the list
+    // orders it by its name before, and no run names it after another value
+    // without saying so. None for a file no such run renamed.
+    std::optional<RunMark> namedByRun;
+    // The system gives the file's name in bytes that are no text (not UTF-8):
+    // it cannot be opened or renamed by that name. It stands in the list
+    // where its name puts it, as a file that cannot be read.
+    bool nameUndecodable = false;
     // When and by which body it was taken; read only for a list ordered by
     // capture time.
     CaptureFacts capture;

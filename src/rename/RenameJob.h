@@ -69,6 +69,10 @@ struct UndoRename
 {
     FileMove file;
     QString to;
+    // Whether a file that is probably the photo, edited since the run (its
+    // picture data the same, nothing else to tell), goes back too; else it
+    // is left where it is, for the user to decide.
+    bool includeChanged = false;
     // Folders that runs made, removed after the move, whatever its outcome,
     // each only when it is empty; deepest first.
     QStringList foldersToRemove;
@@ -91,6 +95,10 @@ struct RenameOutcome
     // It failed because another file, a folder or a link stood at from in
     // place of the file the job was about: nothing was moved.
     bool changedOnDisk = false;
+    // How the file at from met the record when the job came to it: an
+    // edited photo is moved all the same; one probably edited only by a run,
+    // or by Undo told to include it.
+    FileIdentity::Match match = FileIdentity::Match::Same;
     // The file as it is at used, read right after the job moved it there (a
     // disk may give it a new time with its new name); missing when the job
     // moved nothing. The next move of the file checks against this.

@@ -12,6 +12,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcRename, "velmora.rename")
@@ -28,12 +29,24 @@ RenameQueue::~RenameQueue()
     _pool.waitForDone();
 }
 
-// The file at the job's path, if it is still the one the job is about: the
+// The file at the job's path, if it is still the one the job is about (an
+// edited photo is; one probably edited only when the job says so): the
 // outcome says why not otherwise, and nothing may be moved.
-static bool isStillThere(const FileMove& file, RenameDisk& disk, RenameOutcome& outcome)
+static bool isStillThere(const FileMove& file, bool takesUnsure, RenameDisk& disk, RenameOutcome& outcome)
 {
-    const FileIdentity found = disk.identityOf(file.from);
-    if (found.isSameFileAs(file.identity)) return true;
+    FileIdentity found;
+    outcome.match = disk.matchAt(file.from, file.identity, &found);
+    switch (outcome.match) {
+    case FileIdentity::Match::Same:
+    case FileIdentity::Match::Edited:
+        return true;
+    case FileIdentity::Match::ProbablyEdited:
+        if (takesUnsure) return true;
+        outcome.error = QStringLiteral("It changed since the run, probably edited.");
+        return false;
+    case FileIdentity::Match::Other:
+        break;
+    }
     // Gone, or another file, a folder or a link in its place.
     outcome.changedOnDisk = found.exists();
     outcome.error = outcome.changedOnDisk ? QStringLiteral("Another file, a folder or a link is in its place.")
@@ -41,11 +54,14 @@ static bool isStillThere(const FileMove& file, RenameDisk& disk, RenameOutcome& 
     return false;
 }
 
-// What the move left: the file as it is now where it went, and why it failed.
+// What the move left: the file as it is now where it went, with its
+// fingerprint, and why it failed.
 static void noteMove(const FileMove& file, bool movesFiles, RenameDisk& disk, RenameOutcome& outcome)
 {
-    if (movesFiles && !outcome.used.isEmpty()) outcome.moved = disk.identityOf(outcome.used);
-    if (!outcome.ok()) qCWarning(lcRename).noquote() << "Renaming" << file.from << "failed:" << outcome.error;
+    if (movesFiles && !outcome.used.isEmpty()) outcome.moved = disk.identityWithFingerprintOf(outcome.used);
+    // One probably edited waits for the user's word: no failure to log.
+    if (!outcome.ok() && outcome.match != FileIdentity::Match::ProbablyEdited)
+        qCWarning(lcRename).noquote() << "Renaming" << file.from << "failed:" << outcome.error;
 }
 
 // The disks each companion of a job moves through: the journal's, under the
@@ -59,7 +75,8 @@ static QList<qsizetype> companionsThere(const FileMove& file, const CompanionDis
     QList<qsizetype> there;
     for (qsizetype i = 0; i < file.companions.size(); ++i) {
         const CompanionMove& companion = file.companions[i];
-        if (disks[i]->identityOf(companion.from).isSameFileAs(companion.identity))
+        // A sidecar is edited more often than its photo, and moves all the same.
+        if (disks[i]->matchAt(companion.from, companion.identity) != FileIdentity::Match::Other)
             there.append(i);
         else
             qCWarning(lcRename).noquote() << "Not moving" << companion.from << "with its photo: it changed on disk";
@@ -76,7 +93,7 @@ static void noteCompanions(const FileMove& file, const QList<qsizetype>& moved, 
     outcome.companionsMoved = QList<FileIdentity>(file.companions.size());
     for (qsizetype i = 0; i < moved.size(); ++i) {
         outcome.companionsUsed[moved[i]] = targets[i];
-        outcome.companionsMoved[moved[i]] = disks[moved[i]]->identityOf(targets[i]);
+        outcome.companionsMoved[moved[i]] = disks[moved[i]]->identityWithFingerprintOf(targets[i]);
     }
 }
 
@@ -85,7 +102,8 @@ static RenameOutcome move(const RunRename& job, RenameDisk& disk, const Companio
     RenameOutcome outcome;
     outcome.record = job.file.record;
     outcome.from = job.file.from;
-    if (isStillThere(job.file, disk, outcome)) {
+    // The run renames an edited photo as it is: it is still the one loaded.
+    if (isStillThere(job.file, true, disk, outcome)) {
         const QList<qsizetype> there = companionsThere(job.file, disks);
         QList<NamePlanner::Companion> companions;
         for (const qsizetype i : there)
@@ -118,7 +136,7 @@ static RenameOutcome move(const UndoRename& job, RenameDisk& disk, const Compani
     RenameOutcome outcome;
     outcome.record = job.file.record;
     outcome.from = job.file.from;
-    if (isStillThere(job.file, disk, outcome)) {
+    if (isStillThere(job.file, job.includeChanged, disk, outcome)) {
         QList<qsizetype> back;
         for (const qsizetype i : companionsThere(job.file, disks)) {
             const CompanionMove& companion = job.file.companions[i];
@@ -150,7 +168,7 @@ static RenameOutcome move(const UndoRename& job, RenameDisk& disk, const Compani
             const CompanionMove& companion = job.file.companions[i];
             const bool moved = back.contains(i) && companion.from != companion.to;
             outcome.companionsUsed.append(back.contains(i) ? companion.to : companion.from);
-            outcome.companionsMoved.append(moved ? disks[i]->identityOf(companion.to) : FileIdentity {});
+            outcome.companionsMoved.append(moved ? disks[i]->identityWithFingerprintOf(companion.to) : FileIdentity {});
         }
     }
     noteMove(job.file, true, disk, outcome);
@@ -174,7 +192,13 @@ template <typename Job> static RenameOutcome performJob(const Job& job, RenameDi
             std::make_unique<JournaledDisk>(disk, journal, journal.companionRow(row, i), job.file.qr, job.file.card));
         disks.append(companionDisks.back().get());
     }
-    return move(job, journaled, disks);
+    RenameOutcome outcome = move(job, journaled, disks);
+    // Moved or replaced since the run: Undo leaves it, and it is no longer
+    // the run's to take back.
+    if constexpr (std::is_same_v<Job, UndoRename>) {
+        if (outcome.match == FileIdentity::Match::Other) journal.leftAlone(row, job.file.from);
+    }
+    return outcome;
 }
 
 RenameOutcome RenameQueue::perform(const RunRename& job, RenameDisk& disk)

@@ -11,6 +11,7 @@
 #include "qr-reader-ffi/ReadMemory.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QPointer>
 #include <QThread>
 
@@ -129,7 +130,11 @@ void RenameRun::readAhead()
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { onReadFinished(watcher); });
         _reads.push_back({ row, watcher, false, {} });
         ++_decoding;
-        watcher->setFuture(_readQr(file.path(), _options.qrLimit));
+        // No text names the file: nothing can open it.
+        watcher->setFuture(file.nameUndecodable
+                ? QtFuture::makeReadyFuture(ReadResult::failure(ReadStatus::FileUnreadable,
+                    QStringLiteral("its name is not valid UTF-8, so it cannot be opened by it")))
+                : _readQr(file.path(), _options.qrLimit));
     }
 }
 
@@ -196,16 +201,33 @@ Reason RenameRun::formatFault() const
     return {};
 }
 
+static bool hasWordCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 Reason RenameRun::reasonForNoName(const UIFile& file) const
 {
     if (const Reason fault = formatFault(); fault.isSet()) return fault;
     if (_currentQr.isEmpty()) return { Reason::Kind::BeforeFirstCode, {} };
     if (_fieldsMissing.isSet()) return _fieldsMissing;
+    // A run kept in the history named this very photo: after the same value
+    // it is named already, after another it is the other person's until the
+    // user says otherwise.
+    if (const std::optional<RunMark>& mark = file.namedByRun) {
+        if (mark->value.normalized(QString::NormalizationForm_C) == _currentQr.normalized(QString::NormalizationForm_C))
+            return { Reason::Kind::NameHoldsValue, _currentQr };
+        Reason named { Reason::Kind::NamedByEarlierRun, mark->value };
+        named.extra = { QLocale(QLocale::English).toString(mark->runStarted.toLocalTime(), u"d MMM"_qs), _currentQr };
+        return named;
+    }
     // The value as read, as a name given by hand holds it, or as a run wrote
-    // it into a name; either only as a word of its own, so that a "?"
-    // cleaned to "_" is not found in every IMG_.
+    // it into a name; either only as a word of its own. The value as a run
+    // writes it counts only where cleaning left a letter or a digit: a "?"
+    // cleaned to "_" is found in no name.
     if (ValueInName::holds(file.name, _currentQr)) return { Reason::Kind::NameHoldsValue, _currentQr };
-    if (ValueInName::holds(file.name, _cleanQr) || isInValuesFolders(file))
+    if ((_cleanQr != _currentQr && hasWordCharacter(_cleanQr) && ValueInName::holds(file.name, _cleanQr))
+        || isInValuesFolders(file))
         return { Reason::Kind::NameHoldsValue, _cleanQr };
     return {};
 }

@@ -114,9 +114,30 @@ static QString temporaryNameFor(const QString& from)
             .arg(extension));
 }
 
+static thread_local const StepWatch* stepWatch = nullptr;
+
+ScopedStepWatch::ScopedStepWatch(StepWatch watch) : _watch(std::move(watch)), _outer(stepWatch)
+{
+    stepWatch = &_watch;
+}
+
+ScopedStepWatch::~ScopedStepWatch()
+{
+    stepWatch = _outer;
+}
+
+QString refusedStep(Step step, const QString& path)
+{
+    QString why;
+    if (stepWatch && *stepWatch && !(*stepWatch)(step, path, &why))
+        return why.isEmpty() ? QStringLiteral("The step was refused.") : why;
+    return {};
+}
+
 Result renameThroughTemporaryName(const QString& from, const QString& to)
 {
     const QString temporary = temporaryNameFor(from);
+    if (const QString why = refusedStep(Step::Aside, temporary); !why.isEmpty()) return failed(why);
     const Result aside = renameNoReplace(from, temporary);
     if (!aside.ok()) return aside;
     const Result result = renameNoReplace(temporary, to);

@@ -43,6 +43,27 @@ bool isFreeFor(const QString& from, const QString& to);
 // create and a rename over it (see ARCHITECTURE.md).
 Result renameNoReplace(const QString& from, const QString& to);
 
+// The names a rename gives a file, or makes, on its way to the new one: a
+// temporary name a change of case steps aside to, an empty placeholder that
+// claims the new name on a disk without an atomic no-replace rename or hard
+// links. Whoever keeps track of where files are (the run journal) hears of
+// each before it is taken, and may refuse it: the rename then fails there.
+enum class Step { Aside, Placeholder };
+using StepWatch = std::function<bool(Step step, const QString& path, QString* why)>;
+// Watches the renames this thread makes while it lives.
+class ScopedStepWatch
+{
+public:
+    explicit ScopedStepWatch(StepWatch watch);
+    ~ScopedStepWatch();
+    ScopedStepWatch(const ScopedStepWatch&) = delete;
+    ScopedStepWatch& operator=(const ScopedStepWatch&) = delete;
+
+private:
+    StepWatch _watch;
+    const StepWatch* _outer;
+};
+
 #ifdef Q_OS_UNIX
 // The system calls of a rename, for tests that have the disk refuse one.
 enum class Call { NoReplaceRename, Link, Unlink, CreateExclusive, PlainRename };

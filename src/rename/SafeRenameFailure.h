@@ -36,6 +36,10 @@ Result renameCaseOnly(const QString& from, const QString& to);
 // change the case of a name directly.
 Result renameThroughTemporaryName(const QString& from, const QString& to);
 
+// Asks the thread's step watch, if any, whether the rename may take step
+// to path; empty when it may, else why not.
+QString refusedStep(Step step, const QString& path);
+
 #ifdef Q_OS_UNIX
 // The errno that the fault set for testing gives call on path; 0 when none.
 int forcedError(Call call, const QString& path);

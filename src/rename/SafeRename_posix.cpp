@@ -120,6 +120,8 @@ static Result renameOverPlaceholder(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    // Noted first, so that after a crash the empty file is known for ours.
+    if (const QString why = refusedStep(Step::Placeholder, to); !why.isEmpty()) return failed(why);
     int descriptor = -1;
     const int created = systemCall(Call::CreateExclusive, to, [&] {
         descriptor = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

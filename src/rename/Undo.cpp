@@ -6,7 +6,7 @@
 
 namespace Undo {
 
-QList<UndoRename> plan(const QList<UIFile>& files, quint64 list)
+QList<UndoRename> plan(const QList<UIFile>& files, quint64 list, bool includeChanged)
 {
     QList<UndoRename> renames;
     QStringList folders;
@@ -26,6 +26,7 @@ QList<UndoRename> plan(const QList<UIFile>& files, quint64 list)
                 { at.isEmpty() ? companion.path : at, companion.identity, companion.tail, companion.path });
         }
         back.to = file.path();
+        back.includeChanged = includeChanged;
         renames.append(std::move(back));
         folders += file.outcome.foldersMade;
     }

@@ -13,7 +13,8 @@ namespace Undo {
 // so that a name one file left is free again before another needs it; with
 // the last of them, the folders the runs made for new names go, each once it
 // is empty. The marks decide; the disk is not looked at. list: the loaded list's number,
-// for the records the renames belong to.
-QList<UndoRename> plan(const QList<UIFile>& files, quint64 list);
+// for the records the renames belong to. includeChanged: a photo that is
+// probably the run's, edited since, goes back too (UndoRename).
+QList<UndoRename> plan(const QList<UIFile>& files, quint64 list, bool includeChanged = false);
 
 } // namespace Undo

@@ -107,6 +107,19 @@ const QList<CommandInfo>& MyHomePageState::commands()
             [](State& state, const QVariant& row) { state._selectRow(row.value<qsizetype>()); } },
         { Command::UserScrolled, u"user-scrolled"_qs, {}, {}, {}, {}, [](const State& state) { return state.running; },
             [](State& state, const QVariant& inView) { state._userScrolled(inView.toBool()); } },
+        { Command::ShowHistory, u"history"_qs, u"History\u2026"_qs, u"The last runs, to take one back"_qs,
+            u"history"_qs, {}, [](const State& state) { return state.canShowHistory(); },
+            [](State& state, const QVariant&) { state._showHistory(); } },
+        // No keys: a stray Ctrl+Z must never take back last week's shoot.
+        { Command::ShowLastRun, u"show-last-run"_qs, u"Show"_qs, u"Open the list of the last run"_qs, {}, {},
+            [](const State& state) { return state.canTakeUpLastRun(); },
+            [](State& state, const QVariant&) { state._showRun(state.lastRunOffered->id, false); } },
+        { Command::UndoLastRun, u"undo-last-run"_qs, u"Undo"_qs, u"Take the last run back"_qs, {}, {},
+            [](const State& state) { return state.canTakeUpLastRun(); },
+            [](State& state, const QVariant&) { state._showRun(state.lastRunOffered->id, true); } },
+        { Command::DismissLastRun, u"dismiss-last-run"_qs, u"Dismiss"_qs, u"No more of this line"_qs, u"close"_qs, {},
+            [](const State& state) { return state.lastRunOffered.has_value(); },
+            [](State& state, const QVariant&) { state._dismissLastRun(); } },
     };
     return table;
 }

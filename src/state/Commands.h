@@ -49,6 +49,13 @@ enum class Command {
     // The user scrolled during a run. Argument: whether the row in hand is
     // still in view.
     UserScrolled,
+    // The runs kept, to take one back or show it.
+    ShowHistory,
+    // The line under the drop box that offers the last run: its list, Undo
+    // of it, and no more of the line.
+    ShowLastRun,
+    UndoLastRun,
+    DismissLastRun,
 };
 
 // One row of the command table: what the window shows of a command and how

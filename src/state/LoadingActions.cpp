@@ -45,6 +45,8 @@ void MyHomePageState::onListReplaced()
         // Portraits chosen for the index were photos of the list now gone.
         indexPhotos.clear();
     });
+    // Back on the drop box: its line offers the newest run to take back.
+    if (files.isEmpty()) _engine->readHistory();
 }
 
 void MyHomePageState::_browseFiles()

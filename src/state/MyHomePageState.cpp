@@ -1,6 +1,8 @@
 #include "MyHomePageState.h"
 
 #include "files/ImageFormats.h"
+#include "words/HistoryText.h"
+#include "words/ReasonText.h"
 
 #include <QTimer>
 
@@ -28,8 +30,9 @@ MyHomePageState::MyHomePageState(Services services, QObject* parent)
     // The store arrives after construction, on the event loop, like any
     // asynchronous source: a stored format then replaces the default.
     QTimer::singleShot(0, this, &MyHomePageState::loadPreferences);
-    // The last run's list opens again while it has photos to take back.
-    _engine->reopenLastRun();
+    // The start screen is the drop box; a line under it offers the last run
+    // while it can be taken back.
+    _engine->readHistory();
 }
 
 MyHomePageState::~MyHomePageState() = default;
@@ -38,6 +41,8 @@ void MyHomePageState::followEngine()
 {
     connect(_engine, &Engine::listReplaced, this, &MyHomePageState::onListReplaced);
     connect(_engine, &Engine::loadFailed, this, [this](const QString& error) { setState([&] { loadError = error; }); });
+    connect(_engine, &Engine::namesUndecodable, this,
+        [this](const QStringList& names) { tell(ReasonText::undecodableNames(names)); });
     connect(_engine, &Engine::fileHandled, this, &MyHomePageState::onFileHandled);
     // Views of single records change those rows; the update shows the rest.
     connect(_engine, &Engine::recordsChanged, this, [this](const QList<qsizetype>& rows) {
@@ -54,6 +59,9 @@ void MyHomePageState::followEngine()
         if (!running) setState([] {});
     });
     connect(_engine, &Engine::busyStarted, this, [this] { setState([] {}); });
+    connect(_engine, &Engine::historyRead, this, &MyHomePageState::onHistoryRead);
+    connect(_engine, &Engine::writerBusy, this, [this] { tell(HistoryText::anotherWriter()); });
+    connect(_engine, &Engine::journalProblem, this, &MyHomePageState::tell);
 }
 
 void MyHomePageState::setState(const std::function<void()>& change)

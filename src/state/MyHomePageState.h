@@ -22,6 +22,7 @@
 #include <optional>
 
 class FileDialogs;
+class HistoryDialogs;
 class ToolDialogs;
 class RenameDisk;
 struct RunOptions;
@@ -45,8 +46,8 @@ public:
         int readAhead = 0;
         // What renames go through.
         std::shared_ptr<RenameDisk> disk = nullptr;
-        // The file that keeps the last real run's renames; empty means
-        // "last-run.jsonl" in the application's data folder.
+        // The folder that keeps the journals of the last real runs; empty
+        // means "runs" in the application's data folder.
         QString journal {};
         // The shoot's tools: their dialogs, and what writes a card sheet (on
         // a worker thread); the tools are unavailable without them.
@@ -57,6 +58,9 @@ public:
         // without them.
         std::function<void(const QString& path)> revealFile = nullptr;
         std::function<void(const QString& text)> copyText = nullptr;
+        // The runs kept and Undo's one question; History… is unavailable
+        // without them, and Undo then asks nothing.
+        HistoryDialogs* historyDialogs = nullptr;
     };
 
     // What the shoot's tools last told: a sheet or a report saved, or why not.
@@ -113,6 +117,10 @@ public:
     bool canUseForIndex(qsizetype row) const;
     // Whether the user chose the photo of row as its pupil's portrait.
     bool isIndexPhoto(qsizetype row) const;
+    // History…: between runs, with a place to show it.
+    bool canShowHistory() const;
+    // Show and Undo of the line under the drop box.
+    bool canTakeUpLastRun() const;
 
     // The engine that holds the list; the state's own fields say what the
     // window shows of it.
@@ -168,6 +176,9 @@ public:
     // The portraits the user chose for the PSPA index: the row of each
     // pupil's, by roster key; a pupil not here gets the first photo.
     QHash<QString, qsizetype> indexPhotos;
+    // The run the line under the drop box offers: the newest that Undo may
+    // take back, unless the user dismissed its line; none for no line.
+    std::optional<RunHistory::PastRun> lastRunOffered;
 
     // The summary line under the table.
     SummaryLine summary() const;
@@ -238,6 +249,17 @@ private:
     void _exportPspa();
     void writePspa(const PspaChoice& choice);
     void _useForIndex();
+
+    // The runs kept
+    void _showHistory();
+    // Opens run id's list, as the run left it, and takes it back if undo.
+    void _showRun(const QString& id, bool undo);
+    void _dismissLastRun();
+    void onHistoryRead();
+    // Once Undo's renames are in: asks once whether the photos it left as
+    // probably edited go back too.
+    void askAboutChangedPhotos();
+    void tell(const QString& notice);
 
     // Renaming
     void _insertFormatter(const QString& formatter);

@@ -4,6 +4,7 @@
 #include "RowRules.h"
 
 #include "words/AccuracySuggestion.h"
+#include <QPointer>
 
 #include <cmath>
 
@@ -123,7 +124,13 @@ void MyHomePageState::_undo()
     // which canUndo waits for.
     if (!canUndo()) return;
     setState([this] {
-        _engine->undo();
+        if (!_engine->undo()) return;
         progress = -1;
+    });
+    // Photos probably edited since the run stay where they are until the
+    // user says they go back too.
+    QPointer<MyHomePageState> self(this);
+    _engine->whenIdle([self] {
+        if (self) self->askAboutChangedPhotos();
     });
 }

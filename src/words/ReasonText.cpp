@@ -56,6 +56,13 @@ QString of(const Reason& reason, bool dryRun)
     case Reason::Kind::ChangedSinceRenamed:
         return QStringLiteral("Not renamed back: moved or changed on disk since the run renamed it to %1")
             .arg(reason.detail);
+    case Reason::Kind::EditedSinceRun:
+        return QStringLiteral("Renamed back; edited since the run");
+    case Reason::Kind::ProbablyEditedSinceRun:
+        return QStringLiteral("Not renamed back: changed since the run, probably edited (%1)").arg(reason.detail);
+    case Reason::Kind::NamedByEarlierRun:
+        return QStringLiteral("Named after \u201C%1\u201D by the run of %2; this run would name it \u201C%3\u201D")
+            .arg(reason.detail, reason.extra.value(0), reason.extra.value(1));
     }
     return {};
 }
@@ -66,6 +73,19 @@ QString ofRow(const UIFile& file, const RunFacts& run)
     if (statusOf(file) != FileStatus::NotHandled) return {};
     return run.phase == RunFacts::Phase::Stopped ? QStringLiteral("Not handled: the run was stopped")
                                                  : QStringLiteral("Not read yet");
+}
+
+QString undecodableNames(const QStringList& names)
+{
+    if (names.size() == 1) {
+        return QStringLiteral("1 file's name is not valid UTF-8: it stays as it is, and the photos after it wait for "
+                              "the next card: %1")
+            .arg(names.first());
+    }
+    return QStringLiteral("%1 files' names are not valid UTF-8: they stay as they are, and the photos after each "
+                          "wait for the next card: %2")
+        .arg(names.size())
+        .arg(names.join(u", "_qs));
 }
 
 } // namespace ReasonText

@@ -5,6 +5,7 @@
 #include "files/UIFile.h"
 
 #include <QString>
+#include <QStringList>
 
 // The one place where a reason becomes words for the user.
 namespace ReasonText {
@@ -18,5 +19,9 @@ QString of(const Reason& reason, bool dryRun);
 // that never came to it "Not handled: the run was stopped"; empty for a file
 // that got its name.
 QString ofRow(const UIFile& file, const RunFacts& run);
+
+// The load's notice of files whose names the system gives in bytes that are
+// no text: they stay as they are, and the carry stops at them.
+QString undecodableNames(const QStringList& names);
 
 } // namespace ReasonText

@@ -7,9 +7,11 @@
 #include "cards/CardLayout.h"
 #include "cards/CardSheet.h"
 #include "files/FolderReader.h"
+#include "rename/RunHistory.h"
 #include "state/MyHomePageState.h"
 #include "tools/CsvText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -68,7 +71,8 @@ private Q_SLOTS:
     void storedFormatIsTheDefault();
     void interruptLetsTheRunEnd();
     void undoTakesBackARealRun();
-    void undoLeavesAPhotoChangedSinceTheRun();
+    void undoAfterTheRunChangedAPhoto_data();
+    void undoAfterTheRunChangedAPhoto();
     void undoTakesBackTheWindowsRun();
     void cardSheet();
     void outputTargets_data();
@@ -81,8 +85,8 @@ private:
     Outcome run(const QStringList& arguments);
     void touch(const QString& name, const QByteArray& content = "photo");
     QStringList folderNames() const;
-    // Where the window and velmora-cli keep the journal of the last run,
-    // under the test's own data folder.
+    // Where the window and velmora-cli keep the journals of the runs, under
+    // the test's own data folder.
     QString journal() const;
 
     std::unique_ptr<QTemporaryDir> _dir;
@@ -140,7 +144,7 @@ void TestCli::touch(const QString& name, const QByteArray& content)
 
 QString TestCli::journal() const
 {
-    return _dir->filePath(u"data/Velmora/Velmora/last-run.jsonl"_qs);
+    return _dir->filePath(u"data/Velmora/Velmora/runs"_qs);
 }
 
 QStringList TestCli::folderNames() const
@@ -157,7 +161,8 @@ void TestCli::help_data()
                             << u"Usage: velmora-cli rename [options] PATH..."_qs;
     QTest::newRow("cards") << QStringList { u"cards"_qs, u"-h"_qs }
                            << u"Usage: velmora-cli cards [options] LIST OUT.pdf"_qs;
-    QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs } << u"Usage: velmora-cli undo [--json]"_qs;
+    QTest::newRow("undo") << QStringList { u"undo"_qs, u"--help"_qs }
+                          << u"Usage: velmora-cli undo [--run ID] [--include-changed] [--json]"_qs;
     QTest::newRow("export-pspa") << QStringList { u"export-pspa"_qs, u"--help"_qs }
                                  << u"Usage: velmora-cli export-pspa --roster FILE [options] OUT"_qs;
 }
@@ -180,7 +185,11 @@ void TestCli::usageErrors_data()
     QTest::newRow("no command") << QStringList {} << u"velmora-cli: no command given"_qs;
     QTest::newRow("unknown command") << QStringList { u"move"_qs } << u"velmora-cli: no command \u201Cmove\u201D"_qs;
     QTest::newRow("undo of a folder") << QStringList { u"undo"_qs, shoot }
-                                      << u"velmora-cli: undo: undo takes no PATH: it takes back the last run"_qs;
+                                      << u"velmora-cli: undo: undo takes no PATH: it takes back a run"_qs;
+    QTest::newRow("undo of a run that is no number") << QStringList { u"undo"_qs, u"--run"_qs,
+        u"last"_qs } << u"velmora-cli: undo: --run takes the number of a run, as --list shows it"_qs;
+    QTest::newRow("undo --list with a run") << QStringList { u"undo"_qs, u"--list"_qs, u"--run"_qs, u"1"_qs }
+                                            << u"velmora-cli: undo: --list takes no other option but --json"_qs;
     QTest::newRow("undo with an option it has not")
         << QStringList { u"undo"_qs, u"--dry-run"_qs } << u"velmora-cli: undo: Unknown option 'dry-run'."_qs;
     QTest::newRow("unknown option") << QStringList { u"rename"_qs, u"--dryrun"_qs, shoot }
@@ -676,7 +685,7 @@ void TestCli::undoTakesBackARealRun()
         (QStringList { u"Ben _B_ 3.jpg/"_qs, u"Ben _B_ 3.jpg/0004.jpg=IMG_0004.jpg"_qs,
             u"Ben _B_ 3.jpg/3.jpg="_qs + cardBen, u"IMG_0000.jpg=IMG_0000.jpg"_qs, u"Lee, _Ann_ 1.jpg/"_qs,
             u"Lee, _Ann_ 1.jpg/0002.jpg=IMG_0002.jpg"_qs, u"Lee, _Ann_ 1.jpg/1.jpg="_qs + cardAnn }));
-    QVERIFY(QFile::exists(journal()));
+    QCOMPARE(RunHistory::ids(journal()), QStringList { u"1"_qs });
 
     const Outcome undone = run({ u"undo"_qs });
     QCOMPARE(undone.exitCode, 0);
@@ -691,7 +700,10 @@ void TestCli::undoTakesBackARealRun()
             u"Renamed back 4 of 4, removed 2 folders the run made"_qs,
         }));
     QCOMPARE(Fixture::treeOf(_shoot), start);
-    QVERIFY(!QFile::exists(journal()));
+    // Kept among the runs, taken back.
+    const QList<RunHistory::PastRun> runs = RunHistory::list(journal());
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(runs.first().undone());
 
     // Nothing is left to take back.
     const Outcome again = run({ u"undo"_qs });
@@ -701,24 +713,79 @@ void TestCli::undoTakesBackARealRun()
     QCOMPARE(Fixture::treeOf(_shoot), start);
 }
 
-void TestCli::undoLeavesAPhotoChangedSinceTheRun()
+void TestCli::undoAfterTheRunChangedAPhoto_data()
 {
-    for (const QString& name : { cardAnn, u"IMG_0002.jpg"_qs })
-        touch(name);
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("backWhenIncluded");
+    QTest::newRow("edited in place") << u"edit"_qs << true << true;
+    QTest::newRow("touched") << u"touch"_qs << true << true;
+    QTest::newRow("written anew by a tool") << u"rewrite"_qs << false << true;
+    QTest::newRow("replaced by another file") << u"replace"_qs << false << false;
+}
+
+// A photo edited since the run is the run's photo still: Undo renames it
+// back. One written anew (beside, then renamed over it, as exiftool does)
+// keeps its picture data but not its file: Undo leaves it unless told to
+// include it. Another file in its place is never moved.
+void TestCli::undoAfterTheRunChangedAPhoto()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, back);
+    QFETCH(bool, backWhenIncluded);
+    // Larger than the fingerprint, so that a tool writing its metadata at
+    // the start leaves the end of the picture data as it was.
+    const QByteArray picture = QByteArray(100 * 1024, 'p');
+    touch(cardAnn, picture + "card");
+    touch(u"IMG_0002.jpg"_qs, picture + "IMG_0002");
     QVERIFY(run({ u"rename"_qs, u"--format"_qs, u"{file-number} {qr}"_qs, u"shoot"_qs }).exitCode == 0);
-    // Edited since the run: no longer the photo the run renamed.
-    const QString edited = QDir(_shoot).filePath(u"0002 Lee, _Ann_ 1.jpg"_qs);
-    QFile photo(edited);
-    QVERIFY(photo.open(QIODevice::Append));
-    photo.write(" edited");
+    const QString renamed = QDir(_shoot).filePath(u"0002 Lee, _Ann_ 1.jpg"_qs);
+    QFile photo(renamed);
+    if (change == u"edit") {
+        QVERIFY(photo.open(QIODevice::ReadWrite));
+        photo.write("EXIF");
+    } else if (change == u"touch") {
+        QVERIFY(photo.open(QIODevice::ReadWrite));
+        QVERIFY(photo.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    } else {
+        const QString beside = renamed + u".tmp"_qs;
+        QFile written(beside);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(change == u"rewrite" ? "XMP " + picture + "IMG_0002" : "another picture");
+        written.close();
+        QVERIFY(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(renamed).constData()) == 0);
+    }
     photo.close();
 
     const Outcome undone = run({ u"undo"_qs });
-    QCOMPARE(undone.exitCode, 1);
+    QCOMPARE(undone.exitCode, back ? 0 : 1);
+    // A file in the photo's place is no photo of the run's to take back.
+    const bool replaced = change == u"replace";
+    QCOMPARE(undone.lines().last(),
+        back           ? u"Renamed back 2 of 2"_qs
+            : replaced ? u"Renamed back 1 of 1"_qs
+                       : u"Renamed back 1 of 2"_qs);
+    const QStringList home { u"IMG_0002.jpg"_qs, cardAnn };
+    if (back) {
+        QCOMPARE(folderNames(), home);
+        return;
+    }
     QVERIFY2(undone.out.contains(u"\tleft alone\n"_qs), qPrintable(undone.out));
-    QCOMPARE(undone.lines().last(), u"Renamed back 1 of 1"_qs);
-    QVERIFY2(undone.err.contains(u"shoot/IMG_0002.jpg: "_qs), qPrintable(undone.err));
+    QVERIFY2(undone.err.contains(replaced ? u"shoot/IMG_0002.jpg: Not renamed back: moved or changed on disk"_qs
+                                          : u"shoot/0002 Lee, _Ann_ 1.jpg: changed since the run, probably edited"_qs),
+        qPrintable(undone.err));
     QCOMPARE(folderNames(), (QStringList { u"0002 Lee, _Ann_ 1.jpg"_qs, cardAnn }));
+
+    const Outcome included = run({ u"undo"_qs, u"--include-changed"_qs });
+    if (backWhenIncluded) {
+        QCOMPARE(included.exitCode, 0);
+        QCOMPARE(included.lines().last(), u"Renamed back 1 of 1"_qs);
+        QCOMPARE(folderNames(), home);
+    } else {
+        QCOMPARE(included.exitCode, 0);
+        QVERIFY2(included.err.contains(u"no run to take back"_qs), qPrintable(included.err));
+        QCOMPARE(folderNames(), (QStringList { u"0002 Lee, _Ann_ 1.jpg"_qs, cardAnn }));
+    }
 }
 
 // One journal for both: a run made in the window is taken back by the

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EngineFixture.h"
+#include "FakeHistoryDialogs.h"
 #include "FakeQrReader.h"
 #include "TestDisk.h"
 
 #include "files/FolderReader.h"
+#include "rename/RunHistory.h"
 #include "state/MyHomePageState.h"
 #include "words/ReasonText.h"
 
@@ -28,8 +30,10 @@ public:
     // start of the application.
     void restart(const QString& journalPath = {})
     {
-        state = std::make_unique<MyHomePageState>(MyHomePageState::Services {
-            _dialogs, reader.function(), _readAhead, disk, journalPath.isEmpty() ? journal() : journalPath });
+        MyHomePageState::Services services { _dialogs, reader.function(), _readAhead, disk,
+            journalPath.isEmpty() ? journal() : journalPath };
+        services.historyDialogs = &history;
+        state = std::make_unique<MyHomePageState>(services);
         QObject::connect(state.get(), &MyHomePageState::changed, state.get(), [this] {
             if (state->progress != lastProgress) progressShown.append(state->progress);
             lastProgress = state->progress;
@@ -41,13 +45,36 @@ public:
     ~RunFixture() { disk->release(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
-    // The run journal, in a data folder of this fixture's own.
-    QString journal() const { return appData.filePath(u"last-run.jsonl"_qs); }
-    // What the journal holds; empty when there is none.
+    // The folder of the run journals, in a data folder of this fixture's own.
+    QString journal() const { return appData.filePath(u"runs"_qs); }
+    // The journal of the newest run kept; empty when there is none.
+    QString newestJournal() const
+    {
+        const QStringList ids = RunHistory::ids(journal());
+        return ids.isEmpty() ? QString() : RunHistory::pathOf(journal(), ids.first());
+    }
+    // What it holds; empty when there is none.
     QByteArray journalText() const
     {
-        QFile file(journal());
+        QFile file(newestJournal());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Whether a run kept has photos away to take back.
+    bool hasRunToTakeBack() const
+    {
+        const QList<RunHistory::PastRun> runs = RunHistory::list(journal());
+        return std::any_of(runs.cbegin(), runs.cend(), [](const RunHistory::PastRun& run) { return !run.undone(); });
+    }
+    // The next start, which shows the drop box with the line that offers the
+    // last run, and Show on that line: the run's list as it left it.
+    bool reopen(int timeoutMs = 10'000)
+    {
+        restart();
+        if (!QTest::qWaitFor([this] { return state->lastRunOffered.has_value() && !state->busy(); }, timeoutMs))
+            return false;
+        if (!state->files.isEmpty()) return false;
+        state->trigger(Command::ShowLastRun);
+        return QTest::qWaitFor([this] { return !state->files.isEmpty() && !state->busy(); }, timeoutMs);
     }
 
     // Creates the files and loads the folder, as Open Folder would.
@@ -124,6 +151,8 @@ public:
     // journal is: on the home disk, wherever the photos' folder is.
     QTemporaryDir appData { appDataTemplate() };
     FakeQrReader reader;
+    // What History… shows and Undo asks; Undo's question is answered No.
+    FakeHistoryDialogs history;
     std::shared_ptr<TestDisk> disk = std::make_shared<TestDisk>();
     std::unique_ptr<MyHomePageState> state;
     // Each new percentage that an update showed, in order.

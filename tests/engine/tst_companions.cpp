@@ -132,13 +132,13 @@ void TestCompanions::undoAfterARestartBringsEveryFileHome()
     QCOMPARE(f.onDisk(), QStringList { u"Anna"_qs });
 
     // The next start finds the run in the journal, companions and all.
-    f.restart();
-    QTRY_COMPARE(f.state->files.size(), 2);
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), 2);
     QCOMPARE(rowsOf(f.state->files), (QStringList { u"IMG_1.JPG .CR3 .CR3.xmp"_qs, u"IMG_2.JPG"_qs }));
     QVERIFY(f.state->canUndo());
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), before);
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
 }
 
 QTEST_GUILESS_MAIN(TestCompanions)

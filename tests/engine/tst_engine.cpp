@@ -21,7 +21,7 @@ private Q_SLOTS:
     void aSecondEngineTakesTheRunBack();
 
 private:
-    Engine::Services services() { return { _reader.function(), 1, nullptr, _appData->filePath(u"last-run.jsonl"_qs) }; }
+    Engine::Services services() { return { _reader.function(), 1, nullptr, _appData->filePath(u"runs"_qs) }; }
     // Loads the four photos of the shoot, two of them cards.
     bool load(Engine& engine);
 
@@ -145,7 +145,10 @@ void TestEngine::aSecondEngineTakesTheRunBack()
     QTRY_VERIFY(reopened && !second.busy());
     QCOMPARE(Fixture::namesIn(_dir->path()),
         (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs, u"IMG_4.jpg"_qs }));
-    QVERIFY(!QFile::exists(_appData->filePath(u"last-run.jsonl"_qs)));
+    // Kept in the history, with nothing left to take back.
+    const QList<RunHistory::PastRun> runs = RunHistory::list(_appData->filePath(u"runs"_qs));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(runs.first().undone());
 }
 
 QTEST_GUILESS_MAIN(TestEngine)

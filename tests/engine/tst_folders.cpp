@@ -369,14 +369,13 @@ void TestFolders::undoAfterARestartRemovesTheFolders()
         (QStringList { u"sorted/"_qs, u"sorted/Anna/"_qs, u"sorted/Anna/IMG_1.jpg=IMG_1.jpg"_qs,
             u"sorted/Anna/IMG_2.jpg=IMG_2.jpg"_qs, u"sorted/Ben/"_qs, u"sorted/Ben/IMG_3.jpg=IMG_3.jpg"_qs }));
 
-    f.restart();
-    QTRY_COMPARE(f.state->files.size(), 3);
-    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), 3);
     QCOMPARE(shownNames(f.state->files),
         (QStringList { u"sorted/Anna/IMG_1.jpg"_qs, u"sorted/Anna/IMG_2.jpg"_qs, u"sorted/Ben/IMG_3.jpg"_qs }));
     QVERIFY(f.undo());
     QCOMPARE(Fixture::treeOf(f.dir.path()), start);
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
 }
 
 QTEST_GUILESS_MAIN(TestFolders)

@@ -1,6 +1,9 @@
 #include "RunFixture.h"
 #include "TestChild.h"
 
+#include "FolderTree.h"
+
+#include "rename/RunHistory.h"
 #include "rename/RunJournal.h"
 #include "rename/SafeRename.h"
 
@@ -29,8 +32,12 @@ private Q_SLOTS:
     void photosMovedOrChangedSinceAreLeftAlone();
     void journalComesAndGoesWithTheRun();
     void folderOutOfReachKeepsTheJournal();
-    void journalOfAnotherRunIsLeftAlone();
     void unwritableJournalRenamesNothing();
+    void crashLeftoversGo_data();
+    void crashLeftoversGo();
+    void emptyFileOfSomeoneElseStays();
+    void caseChangeStoppedHalfwayIsSettled();
+    void retimedPhotoIsFoundByItsPictureData();
 };
 
 namespace {
@@ -53,15 +60,28 @@ QMap<QString, QString> folderOf(const QString& dir)
 }
 
 // The real disk, each rename made slow on demand, so that a kill lands
-// between two of them.
+// between two of them; or dying right after it made a folder, or right
+// before it removes one.
 class SlowDisk : public RenameDisk
 {
 public:
     std::atomic<int> delayMs { 0 };
+    QString dieAt;
     SafeRename::Result rename(const QString& from, const QString& to) override
     {
         QThread::msleep(delayMs);
         return RenameDisk::rename(from, to);
+    }
+    bool makeFolder(const QString& path) override
+    {
+        const bool made = RenameDisk::makeFolder(path);
+        if (dieAt == u"makeFolder") ::kill(::getpid(), SIGKILL);
+        return made;
+    }
+    bool removeFolder(const QString& path) override
+    {
+        if (dieAt == u"removeFolder") ::kill(::getpid(), SIGKILL);
+        return RenameDisk::removeFolder(path);
     }
 };
 
@@ -95,13 +115,19 @@ int childMain()
 
     auto disk = std::make_shared<SlowDisk>();
     disk->delayMs = qEnvironmentVariableIntValue("VELMORA_CHILD_RUN_DELAY");
+    // Dies there only during the run, or only during Undo.
+    const QString dieOnDisk = dieAt == u"makeFolder" || dieAt == u"removeFolder" ? dieAt : QString();
+    if (!undo) disk->dieAt = dieOnDisk;
     FakeQrReader reader;
     reader.answers = cards;
     MyHomePageState state(MyHomePageState::Services {
         nullptr, reader.function(), 1, disk, qEnvironmentVariable("VELMORA_CHILD_JOURNAL") });
     state.engine().replaceFiles(
         FolderReader::load({ FolderReader::Request::Kind::Directory, { folder } }, state.imageExtensions).files);
-    state.formatController.setText(u"{qr}"_qs);
+    // After the stored format, which would take its place.
+    if (!QTest::qWaitFor([&] { return state.preferences.has_value(); })) return 1;
+    const QString format = qEnvironmentVariable("VELMORA_CHILD_FORMAT");
+    state.formatController.setText(format.isEmpty() ? u"{qr}"_qs : format);
     waitUntilSettled(state);
     state.trigger(Command::ToggleRunning);
     if (dieAt == u"quit") {
@@ -116,7 +142,8 @@ int childMain()
     }
     waitUntilSettled(state);
     if (undo) {
-        disk->delayMs = 100;
+        disk->delayMs = dieOnDisk.isEmpty() ? 100 : 0;
+        disk->dieAt = dieOnDisk;
         state.trigger(Command::Undo);
         waitUntilSettled(state);
     }
@@ -182,12 +209,17 @@ void TestJournal::survivesAKill()
     QCOMPARE(child->exitStatus(), quits ? QProcess::NormalExit : QProcess::CrashExit);
     const QMap<QString, QString> killed = folderOf(f.dir.path());
     QVERIFY2(killed != before, "the child died before it renamed anything");
-    QCOMPARE(killed.size(), photos.size() + leftovers);
+    // A kill from outside on a disk whose renames take a placeholder (FAT
+    // through FUSE) may land between the placeholder and the rename.
+    const bool placeholders = !FileIdentity::numbersHoldOn(f.dir.path());
+    if (dieAt.isEmpty() && placeholders)
+        QVERIFY(killed.size() == photos.size() || killed.size() == photos.size() + 1);
+    else
+        QCOMPARE(killed.size(), photos.size() + leftovers);
 
-    // The next start: the list comes back as the run left it.
-    f.restart();
-    QTRY_COMPARE_WITH_TIMEOUT(f.state->files.size(), photos.size(), 10'000);
-    QTRY_VERIFY(!f.state->busy());
+    // The next start, and Show: the list comes back as the run left it.
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), photos.size());
     for (qsizetype row = 0; row < photos.size(); ++row) {
         const UIFile& file = f.state->files[row];
         QCOMPARE(file.name, photos[row]);
@@ -202,7 +234,7 @@ void TestJournal::survivesAKill()
 
     QVERIFY(f.undo());
     QCOMPARE(folderOf(f.dir.path()), before);
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
 }
 
 // Since the run, one photo was replaced by another file and one was moved
@@ -219,9 +251,8 @@ void TestJournal::photosMovedOrChangedSinceAreLeftAlone()
     QVERIFY(QFile::rename(f.path(u"X IMG_2.jpg"_qs), f.path(u"kept.jpg"_qs)));
     const QMap<QString, QString> changed = folderOf(f.dir.path());
 
-    f.restart();
-    QTRY_COMPARE(f.state->files.size(), 3);
-    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), 3);
     const QString leftAlone = u"Not renamed back: moved or changed on disk since the run renamed it to %1"_qs;
     QCOMPARE(f.marks(),
         (QStringList { u"-|real||"_qs + leftAlone.arg(f.path(u"X IMG_1.jpg"_qs)),
@@ -232,11 +263,12 @@ void TestJournal::photosMovedOrChangedSinceAreLeftAlone()
     QMap<QString, QString> expected = changed;
     expected.insert(u"IMG_3.jpg"_qs, expected.take(u"X IMG_3.jpg"_qs));
     QCOMPARE(folderOf(f.dir.path()), expected);
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
 }
 
-// Written by a real run only, never into the photo folder; removed once Undo
-// has brought everything back; replaced by a real run on another list.
+// Written by a real run only, never into the photo folder; kept when Undo
+// has brought everything back, as undone; a real run over another list is
+// a run of its own, and the first stays as it was.
 void TestJournal::journalComesAndGoesWithTheRun()
 {
     RunFixture f;
@@ -244,18 +276,18 @@ void TestJournal::journalComesAndGoesWithTheRun()
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     f.state->trigger(Command::ToggleDryRun);
     QVERIFY(f.run());
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(RunHistory::ids(f.journal()).isEmpty());
     QVERIFY(f.undo());
     f.state->trigger(Command::ToggleDryRun);
 
     QVERIFY(f.run());
-    QVERIFY(QFile::exists(f.journal()));
+    QVERIFY(f.hasRunToTakeBack());
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QVERIFY(f.undo());
-    QVERIFY(!QFile::exists(f.journal()));
+    QVERIFY(!f.hasRunToTakeBack());
+    QCOMPARE(RunHistory::ids(f.journal()), QStringList { u"1"_qs });
 
-    // Run again, then a real run over another list: its journal replaces the
-    // first, whose photos stay renamed.
+    // Run again, then a real run over another list: both are kept.
     QVERIFY(f.run());
     QTemporaryDir other;
     QVERIFY(Fixture::touch(other.filePath(u"IMG_9.jpg"_qs)));
@@ -269,10 +301,16 @@ void TestJournal::journalComesAndGoesWithTheRun()
     QVERIFY(written.contains("IMG_9.jpg"));
     QVERIFY(!written.contains("IMG_1.jpg"));
     QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
+    const QList<RunHistory::PastRun> runs = RunHistory::list(f.journal());
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[0].folder, other.path());
+    QCOMPARE(runs[1].folder, f.dir.path());
+    QVERIFY(runs[0].undoable && runs[1].undoable && runs[2].undone());
+    QCOMPARE(runs[1].photosAway, 2);
 }
 
-// A card that is not inserted at the next start: nothing opens, and the
-// journal waits for the card.
+// A card that is not inserted when its run is shown: nothing opens, the
+// line says why, and the run waits for the card.
 void TestJournal::folderOutOfReachKeepsTheJournal()
 {
     RunFixture f;
@@ -283,54 +321,16 @@ void TestJournal::folderOutOfReachKeepsTheJournal()
     const QString pulled = card + u"-pulled"_qs;
     QVERIFY(QDir().rename(card, pulled));
 
-    auto start = [&](int waitMs) {
-        f.restart();
-        return QTest::qWaitFor([&] { return !f.state->files.isEmpty(); }, waitMs);
-    };
-    const bool opened = start(300);
+    const bool opened = f.reopen(300);
     QVERIFY(QDir().rename(pulled, card));
     QVERIFY(!opened);
-    QVERIFY(QFile::exists(f.journal()));
+    QVERIFY2(f.state->toolNotice.text.contains(u"cannot be reached now"_qs), qPrintable(f.state->toolNotice.text));
+    QVERIFY(f.hasRunToTakeBack());
 
-    QVERIFY(start(10'000));
+    QVERIFY(f.reopen());
     QCOMPARE(f.newNames(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-}
-
-// velmora-cli (or a second window) renames another folder while the window
-// still holds its list: the journal is the other run's now. The window's Undo
-// brings its photos home, but neither mixes its records into that journal
-// nor removes it: the other run could no longer be taken back, and after a
-// crash its Undo would move this list's photos to the other list's names.
-void TestJournal::journalOfAnotherRunIsLeftAlone()
-{
-    RunFixture f;
-    QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
-    QVERIFY(f.run());
-    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
-
-    QTemporaryDir other;
-    const QString photo = other.filePath(u"IMG_9.jpg"_qs);
-    QVERIFY(Fixture::touch(photo));
-    RunJournal otherRun(f.journal(), { UIFile(photo) });
-    QString why;
-    QVERIFY2(otherRun.willMove(0, other.filePath(u"Y IMG_9.jpg"_qs), u"Y"_qs, &why), qPrintable(why));
-    const QByteArray otherRecords = f.journalText();
-    QVERIFY(otherRecords.contains("IMG_9.jpg"));
-
-    QVERIFY(f.undo());
-    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
-    for (const UIFile& file : std::as_const(f.state->files))
-        QVERIFY2(!file.outcome.reason.isSet(), qPrintable(file.outcome.reason.detail));
-    QCOMPARE(f.journalText(), otherRecords);
-
-    // With every photo home, a new run of the list starts a journal of its
-    // own, as a run over any other list does.
-    QVERIFY(f.run());
-    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs }));
-    QVERIFY(f.journalText().contains("IMG_1.jpg"));
 }
 
 // Without its record a crash would lose the old name: no record, no rename.
@@ -338,7 +338,7 @@ void TestJournal::unwritableJournalRenamesNothing()
 {
     RunFixture f;
     QVERIFY(Fixture::touch(f.appData.filePath(u"not-a-folder"_qs)));
-    f.restart(f.appData.filePath(u"not-a-folder/last-run.jsonl"_qs));
+    f.restart(f.appData.filePath(u"not-a-folder/runs"_qs));
     QVERIFY(f.load({ u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs }));
     f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
     QVERIFY(f.run());
@@ -349,6 +349,120 @@ void TestJournal::unwritableJournalRenamesNothing()
             qPrintable(file.outcome.reason.detail));
         QVERIFY(file.newPath().isEmpty());
     }
+}
+
+void TestJournal::crashLeftoversGo_data()
+{
+    QTest::addColumn<QString>("dieAt");
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("killed as the run made a folder") << u"makeFolder"_qs << false;
+    QTest::newRow("killed as Undo removed the folders") << u"removeFolder"_qs << true;
+}
+
+// What a kill leaves of a run that sorts photos into folders goes at the
+// next start: a folder made just before the kill, folders Undo did not get
+// to remove. Nothing else.
+void TestJournal::crashLeftoversGo()
+{
+    QFETCH(QString, dieAt);
+    QFETCH(bool, undo);
+    RunFixture f;
+    for (const QString& name : photos)
+        QVERIFY(Fixture::touch(f.path(name)));
+    QVERIFY(QDir(f.dir.path()).mkdir(u"mine"_qs));
+    const QStringList before = Fixture::treeOf(f.dir.path());
+
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(childVariable), u"1"_qs);
+    environment.insert(u"VELMORA_CHILD_FOLDER"_qs, f.dir.path());
+    environment.insert(u"VELMORA_CHILD_JOURNAL"_qs, f.journal());
+    environment.insert(u"VELMORA_CHILD_DIE_AT"_qs, dieAt);
+    environment.insert(u"VELMORA_CHILD_FORMAT"_qs, u"{qr}/{file-name}"_qs);
+    if (undo) environment.insert(u"VELMORA_CHILD_UNDO"_qs, u"1"_qs);
+    const std::unique_ptr<QProcess> child = TestChild::start({}, environment);
+    QVERIFY(child->waitForFinished(20'000));
+    QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo(f.path(u"Anna"_qs)).isDir());
+
+    f.restart();
+    QTRY_VERIFY(!f.state->busy());
+    QTRY_COMPARE(Fixture::treeOf(f.dir.path()), before);
+    QVERIFY(!f.hasRunToTakeBack());
+}
+
+// A run killed after the record of a move, before the move: someone makes
+// an empty file of that very name. It is theirs, and stays.
+void TestJournal::emptyFileOfSomeoneElseStays()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    RunJournal journal(f.journal(), f.state->files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+    QString why;
+    QVERIFY2(journal.willMove(0, f.path(u"X.jpg"_qs), u"X"_qs, &why), qPrintable(why));
+    QFile theirs(f.path(u"X.jpg"_qs));
+    QVERIFY(theirs.open(QIODevice::WriteOnly));
+    theirs.close();
+
+    f.restart();
+    QTRY_VERIFY(!f.state->busy());
+    QTest::qWait(50);
+    QTRY_VERIFY(!f.state->busy());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"X.jpg"_qs }));
+    QVERIFY(!f.hasRunToTakeBack());
+}
+
+// A change of letter case stopped by a kill on a disk without an atomic
+// rename or links: the photo under its temporary name, an empty placeholder
+// at its new one. The next start puts the photo back under its name, the
+// placeholder goes, and Undo takes back the rest of the run.
+void TestJournal::caseChangeStoppedHalfwayIsSettled()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs }));
+    RunJournal journal(f.journal(), f.state->files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+    QString why;
+    QVERIFY(journal.willMove(0, f.path(u"A.JPG"_qs), u"A"_qs, &why));
+    QVERIFY(QFile::rename(f.path(u"IMG_1.JPG"_qs), f.path(u"A.JPG"_qs)));
+    journal.moved(0, f.path(u"A.JPG"_qs), FileIdentity::withFingerprint(f.path(u"A.JPG"_qs), true), u"A"_qs);
+    const QString aside = f.path(u"IMG_2.velmora-0a1b2c3d.JPG"_qs);
+    QVERIFY(journal.willMove(1, f.path(u"img_2.JPG"_qs), u"img"_qs, &why));
+    QVERIFY(journal.willStep(1, SafeRename::Step::Aside, aside, &why));
+    QVERIFY(QFile::rename(f.path(u"IMG_2.JPG"_qs), aside));
+    QVERIFY(journal.willStep(1, SafeRename::Step::Placeholder, f.path(u"img_2.JPG"_qs), &why));
+    QFile placeholder(f.path(u"img_2.JPG"_qs));
+    QVERIFY(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+
+    QVERIFY(f.reopen());
+    QCOMPARE(f.onDisk(), (QStringList { u"A.JPG"_qs, u"IMG_2.JPG"_qs }));
+    QCOMPARE(f.newNames(), (QStringList { u"A.JPG"_qs, QString() }));
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.JPG"_qs, u"IMG_2.JPG"_qs }));
+    QCOMPARE(Fixture::contentOf(f.path(u"IMG_2.JPG"_qs)), u"IMG_2.JPG"_qs);
+}
+
+// A disk without file numbers that gives a renamed file the time of its
+// rename (fusefat), and a kill between the rename and its record: the
+// photo at its new name is known by its picture data.
+void TestJournal::retimedPhotoIsFoundByItsPictureData()
+{
+    RunFixture f;
+    QVERIFY(f.load({ u"IMG_1.jpg"_qs }));
+    QList<UIFile> files = f.state->files;
+    files[0].identity.numbersHold = false;
+    RunJournal journal(f.journal(), files, { {}, QDateTime::currentDateTime(), f.dir.path(), u"{qr}"_qs });
+    QString why;
+    QVERIFY(journal.willMove(0, f.path(u"X.jpg"_qs), u"X"_qs, &why));
+    QVERIFY(QFile::rename(f.path(u"IMG_1.jpg"_qs), f.path(u"X.jpg"_qs)));
+    QFile renamed(f.path(u"X.jpg"_qs));
+    QVERIFY(renamed.open(QIODevice::ReadWrite));
+    QVERIFY(renamed.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    renamed.close();
+
+    QVERIFY(f.reopen());
+    QCOMPARE(f.newNames(), QStringList { u"X.jpg"_qs });
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), QStringList { u"IMG_1.jpg"_qs });
 }
 
 int main(int argc, char** argv)

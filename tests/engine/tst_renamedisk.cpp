@@ -43,6 +43,7 @@ private Q_SLOTS:
     void fileThatHasItsNewNameKeepsIt();
     void movesOnlyTheFileItLoaded_data();
     void movesOnlyTheFileItLoaded();
+    void aPhotoEditedSinceLoadingIsRenamed();
 
     void undoAfterDryRun();
     void undoAfterRealRun();
@@ -394,6 +395,40 @@ void TestRenameDisk::movesOnlyTheFileItLoaded()
     }
 }
 
+// A photo touched or edited in place between loading and Run is still the
+// photo loaded: the run renames it, and Undo brings it back.
+void TestRenameDisk::aPhotoEditedSinceLoadingIsRenamed()
+{
+    RunFixture f;
+    // Larger than the fingerprint: an edit of its metadata leaves the end of
+    // the picture data as it was.
+    const QByteArray picture(100 * 1024, 'p');
+    for (const QString& name : { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }) {
+        QFile photo(f.path(name));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(picture + name.toUtf8());
+    }
+    QVERIFY(f.reload());
+    f.reader.answers = { { u"IMG_1.jpg"_qs, u"X"_qs } };
+    QFile edited(f.path(u"IMG_2.jpg"_qs));
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    edited.write("EXIF");
+    edited.close();
+    QFile touched(f.path(u"IMG_3.jpg"_qs));
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    touched.close();
+
+    QVERIFY(f.run());
+    QCOMPARE(f.onDisk(), (QStringList { u"X IMG_1.jpg"_qs, u"X IMG_2.jpg"_qs, u"X IMG_3.jpg"_qs }));
+    QFile renamed(f.path(u"X IMG_2.jpg"_qs));
+    QVERIFY(renamed.open(QIODevice::ReadOnly));
+    QCOMPARE(renamed.read(4), "EXIF");
+    renamed.close();
+    QVERIFY(f.undo());
+    QCOMPARE(f.onDisk(), (QStringList { u"IMG_1.jpg"_qs, u"IMG_2.jpg"_qs, u"IMG_3.jpg"_qs }));
+}
+
 void TestRenameDisk::undoAfterDryRun()
 {
     RunFixture f;
@@ -479,9 +514,8 @@ void TestRenameDisk::diskThatRetimesRenamedFiles()
     QVERIFY(f.run());
     QCOMPARE(f.onDisk(), renamed);
 
-    f.restart();
-    QTRY_COMPARE(f.state->files.size(), photos.size());
-    QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.reopen());
+    QCOMPARE(f.state->files.size(), photos.size());
     QVERIFY(f.undo());
     QCOMPARE(f.onDisk(), photos);
     for (const QString& photo : photos)

@@ -4,7 +4,13 @@
 #include "state/RowRules.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 // What a run reports beyond the names: which photos were cards, where each
 // value came from, why a file was left as it is, what the summary says at
@@ -30,6 +36,7 @@ private Q_SLOTS:
     void unicodeFormsAreOneName();
     void nameHoldsTheValue_data();
     void nameHoldsTheValue();
+    void aNameThatIsNoTextStopsTheCarry();
 };
 
 void TestRunReasons::initTestCase()
@@ -308,7 +315,12 @@ void TestRunReasons::nameHoldsTheValue_data()
     // A value is held as read, not as it is cleaned for a name.
     QTest::newRow("? is not the _ it becomes") << u"?"_qs << u"IMG_0003.jpg"_qs << plain << u"_ IMG_0003.jpg"_qs;
     QTest::newRow(". is not the _ it becomes") << u"."_qs << u"IMG_0003.jpg"_qs << plain << u"_ IMG_0003.jpg"_qs;
-    QTest::newRow("? as a run wrote it") << u"?"_qs << u"_ IMG_0003.jpg"_qs << plain << QString();
+    // As a run writes it, a value counts only where cleaning left a letter
+    // or a digit: "_" is in too many names. The runs kept know the photos
+    // they named after "?" (tst_history).
+    QTest::newRow("? as a run wrote it") << u"?"_qs << u"_ IMG_0003.jpg"_qs << plain << u"_ _ IMG_0003.jpg"_qs;
+    QTest::newRow("? in a name of underscores") << u"?"_qs << u"Party _ 3.jpg"_qs << plain << u"_ Party _ 3.jpg"_qs;
+    QTest::newRow("A/B as a run wrote it") << u"A/B"_qs << u"A_B IMG_0003.jpg"_qs << plain << QString();
     QTest::newRow("a second run finds the value") << u"Anna"_qs << u"Anna IMG_1.jpg"_qs << plain << QString();
     QTest::newRow("the value after the camera's name") << u"Anna"_qs << u"IMG_1 Anna.jpg"_qs << plain << QString();
     QTest::newRow("the start of a word") << u"Ann"_qs << u"Anna IMG_1.jpg"_qs << plain << u"Ann Anna IMG_1.jpg"_qs;
@@ -347,6 +359,38 @@ void TestRunReasons::nameHoldsTheValue()
     QCOMPARE(photo.name, name);
     QCOMPARE(photo.newName(), newName);
     QCOMPARE(photo.outcome.reason.kind, newName.isEmpty() ? Reason::Kind::NameHoldsValue : Reason::Kind::None);
+}
+
+// A card named by a Mac or a camera in bytes that are no UTF-8: the loader
+// says so, and the file stands where its name puts it, as a file that cannot
+// be read, so the value before it does not name the photos after it.
+void TestRunReasons::aNameThatIsNoTextStopsTheCarry()
+{
+#ifdef Q_OS_UNIX
+    RunFixture f;
+    for (const char* name : { "IMG_0001.jpg", "IMG_0002\xff.jpg", "IMG_0003.jpg" }) {
+        const QByteArray path = QFile::encodeName(f.dir.path()) + '/' + name;
+        const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(descriptor >= 0);
+        ::close(descriptor);
+    }
+    f.reader.answers = { { u"IMG_0001.jpg"_qs, u"Anna"_qs } };
+    QSignalSpy replaced(&f.state->engine(), &Engine::listReplaced);
+    f.state->engine().load({ FolderReader::Request::Kind::Directory, { f.dir.path() } });
+    QVERIFY(replaced.wait());
+    QCOMPARE(f.state->files.size(), 3);
+    const QString unnamed = f.state->files[1].name;
+    QCOMPARE(unnamed, u"IMG_0002\uFFFD.jpg"_qs);
+    QCOMPARE(f.state->toolNotice.text,
+        u"1 file's name is not valid UTF-8: it stays as it is, and the photos after it wait for the next card: "_qs
+            + unnamed);
+    QVERIFY(f.run());
+    QCOMPARE(f.newNames(), (QStringList { u"Anna IMG_0001.jpg"_qs, QString(), QString() }));
+    QCOMPARE(f.state->files[1].outcome.reason.kind, Reason::Kind::Unreadable);
+    QCOMPARE(f.state->files[2].outcome.reason, (Reason { Reason::Kind::AfterUnreadable, unnamed }));
+    // Where it was, as it was.
+    QCOMPARE(::access((QFile::encodeName(f.dir.path()) + "/IMG_0002\xff.jpg").constData(), F_OK), 0);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestRunReasons)

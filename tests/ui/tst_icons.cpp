@@ -36,6 +36,7 @@ void TestIcons::drawsInTheAskedColour_data()
         { "report", Icons::Kind::Report },
         { "portraits", Icons::Kind::Portraits },
         { "options", Icons::Kind::Options },
+        { "history", Icons::Kind::History },
     };
     for (const auto& [name, kind] : kinds) {
         QTest::addRow("%s 18 @1x", name) << int(kind) << 18 << 1.0;

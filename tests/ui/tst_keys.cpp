@@ -36,8 +36,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void ctrlZAtStartUpUndoesTheLastRun_data();
-    void ctrlZAtStartUpUndoesTheLastRun();
+    void ctrlZUndoesTheLastRunOnceShown_data();
+    void ctrlZUndoesTheLastRunOnceShown();
     void aTokenPressedIsTheFieldsToUndo();
     void focusGoesToTheListAfterALoadAndARun();
     void tabFollowsTheScreenAndSkipsWhatIsUnavailable();
@@ -107,11 +107,11 @@ bool TestKeys::loadAndRun(MyHomePage& page)
         [&] { return !page.state().busy() && page.state().lastRun.phase == RunFacts::Phase::Completed; });
 }
 
-void TestKeys::ctrlZAtStartUpUndoesTheLastRun_data()
+void TestKeys::ctrlZUndoesTheLastRunOnceShown_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("typed");
-    // The list reopened from the journal takes the keys.
+    // The list shown again from the journal takes the keys.
     QTest::newRow("the table") << u"table"_qs << QString();
     // The format field has nothing of its own to take back.
     QTest::newRow("the format field") << u"field"_qs << QString();
@@ -120,7 +120,7 @@ void TestKeys::ctrlZAtStartUpUndoesTheLastRun_data()
     QTest::newRow("a button") << u"button"_qs << QString();
 }
 
-void TestKeys::ctrlZAtStartUpUndoesTheLastRun()
+void TestKeys::ctrlZUndoesTheLastRunOnceShown()
 {
     QFETCH(QString, focus);
     QFETCH(QString, typed);
@@ -131,8 +131,14 @@ void TestKeys::ctrlZAtStartUpUndoesTheLastRun()
     }
     QCOMPARE(namesOnDisk(), (QStringList { u"Ann IMG_0101.JPG"_qs, u"Ann IMG_0102.JPG"_qs, u"Ann IMG_0103.JPG"_qs }));
 
-    // The next start: the last run's list opens again, ready for Undo.
+    // The next start shows the drop box, and its line offers the run: no
+    // stray Ctrl+Z takes a shoot back that the window does not show.
     const std::unique_ptr<MyHomePage> page = openWindow();
+    QTRY_VERIFY(page->state().lastRunOffered.has_value() && !page->state().busy());
+    QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(namesOnDisk(), (QStringList { u"Ann IMG_0101.JPG"_qs, u"Ann IMG_0102.JPG"_qs, u"Ann IMG_0103.JPG"_qs }));
+    // Show opens its list, ready for Undo.
+    page->action(Command::ShowLastRun)->trigger();
     QTRY_VERIFY(page->state().canUndo());
     QLineEdit* field = page->formatBar()->field();
     const QString format = field->text();

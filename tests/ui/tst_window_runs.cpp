@@ -10,7 +10,9 @@
 #include "app/FileTableModel.h"
 #include "app/FilesArea.h"
 #include "app/FormatGenerators.h"
+#include "app/LastRunLine.h"
 #include "app/MyHomePage.h"
+#include "app/OpenFilesBox.h"
 #include "app/PhotoViewer.h"
 #include "app/TopBar.h"
 #include "app/UIColors.h"
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void realRunShowsGreenMarks();
     void failedRenameShowsItsReason();
     void undoClearsTheTable();
+    void theNextStartShowsTheDropBoxAndOffersTheRun();
     void windowDuringARun();
     void windowWhileUndoIsOnItsWay();
     void tableKeepsItsPlaceThroughRunsAndUndo();
@@ -95,7 +98,9 @@ private:
     FakeDialogs _dialogs;
     FakeQrReader _reader;
     std::shared_ptr<TestDisk> _disk;
-    // Where the run journal goes, so that no test reopens another's run.
+    // A window as at a start of the application.
+    void openWindow();
+    // Where the run journals go, so that no test reopens another's run.
     std::unique_ptr<QTemporaryDir> _appData;
     std::unique_ptr<MyHomePage> _page;
 };
@@ -114,10 +119,17 @@ void TestWindowRuns::init()
     _reader.answers = { { u"IMG_0101.JPG"_qs, u"Smith"_qs }, { u"IMG_0103.JPG"_qs, u"Table 4"_qs } };
     _disk = std::make_shared<TestDisk>();
     _appData = std::make_unique<QTemporaryDir>();
-    _page = std::make_unique<MyHomePage>(MyHomePageState::Services {
-        &_dialogs, _reader.function(), 1, _disk, _appData->filePath(u"last-run.jsonl"_qs) });
+    openWindow();
+}
+
+void TestWindowRuns::openWindow()
+{
+    _page.reset();
+    _page = std::make_unique<MyHomePage>(
+        MyHomePageState::Services { &_dialogs, _reader.function(), 1, _disk, _appData->filePath(u"runs"_qs) });
     _page->show();
     QVERIFY(QTest::qWaitForWindowExposed(_page.get()));
+    QTRY_VERIFY(state().preferences.has_value());
     state().formatController.setText(u"{qr} {file-name}"_qs);
 }
 
@@ -325,6 +337,31 @@ void TestWindowRuns::undoClearsTheTable()
     QVERIFY(!_page->topBar()->undoButton()->isAvailable());
     QCOMPARE(namesIn(_dir->path()),
         (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
+}
+
+// After a run, the next start shows the drop box, with one line for the run
+// that Undo on it takes back; then the line goes.
+void TestWindowRuns::theNextStartShowsTheDropBoxAndOffersTheRun()
+{
+    QVERIFY(loadFolder());
+    QVERIFY(runToTheEnd());
+    openWindow();
+    FilesArea* area = _page->filesArea();
+    LastRunLine* line = area->openFilesBox()->lastRunLine();
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(area->currentWidget(), area->openFilesBox());
+    QVERIFY(
+        line->textLabel()->text().startsWith(u"Last run: 4 photos in "_qs + QDir(_dir->path()).dirName() + u", "_qs));
+    QVERIFY(line->undoButton()->isAvailable() && line->showButton()->isAvailable());
+    QVERIFY(!_page->topBar()->undoButton()->isAvailable());
+
+    press(line->undoButton());
+    QTRY_COMPARE(namesIn(_dir->path()),
+        (QStringList { u"IMG_0101.JPG"_qs, u"IMG_0102.JPG"_qs, u"IMG_0103.JPG"_qs, u"IMG_0104.JPG"_qs }));
+    QTRY_VERIFY(!state().busy());
+    QCOMPARE(area->currentWidget(), area->fileTable());
+    QVERIFY(!line->isVisibleTo(area->openFilesBox()));
+    QVERIFY(_page->topBar()->historyButton()->isAvailable());
 }
 
 void TestWindowRuns::windowDuringARun()

@@ -1,0 +1,6 @@
+#include "UndecodableNames.h"
+
+QStringList undecodableNamesIn(const QString&)
+{
+    return {};
+}
