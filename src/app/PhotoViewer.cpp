@@ -6,6 +6,7 @@
 #include "TextLabel.h"
 #include "UIColors.h"
 #include "WindowActions.h"
+#include "concurrency/WhenFinished.h"
 #include "state/MyHomePageState.h"
 #include "words/ViewerText.h"
 
@@ -91,8 +92,10 @@ void PhotoViewer::decode(const QString& path)
     _canvas->showMessage(QStringLiteral("Loading\u2026"));
     const quint64 decode = ++_decode;
     const qreal ratio = devicePixelRatioF();
-    PhotoDecoder::decodeLater(path, _decodedFor).then(this, [this, decode, ratio](QImage image) {
+    // A viewer closed meanwhile takes no picture.
+    whenFinished(PhotoDecoder::decodeLater(path, _decodedFor), this, [this, decode, ratio](QFuture<QImage> done) {
         if (decode != _decode) return;
+        QImage image = done.result();
         if (image.isNull()) {
             _canvas->showMessage(QStringLiteral("No preview for this file"));
             return;
